@@ -1,0 +1,327 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "app/call.h"
+
+#include "app/aboutpage.h"
+#include "app/mainapp.h"
+#include "data/datasource.h"
+#include "platform/propertypage.h"
+#include "platform/settings.h"
+
+#ifdef DAVARO_HAS_PAGE_PARTS
+#include "pages/parts/partspage.h"
+#endif
+#ifdef DAVARO_HAS_PAGE_PAD
+#include "pages/pad/padpage.h"
+#endif
+#ifdef DAVARO_HAS_PAGE_HEAD
+#include "pages/head/headpage.h"
+#endif
+#ifdef DAVARO_HAS_PAGE_FILL
+#include "pages/fill/fillpage.h"
+#endif
+#ifdef DAVARO_HAS_PAGE_FLANGE
+#include "pages/flange/flangepage.h"
+#endif
+#ifdef DAVARO_HAS_PAGE_MANHOLE
+#include "pages/manhole/manholepage.h"
+#endif
+#ifdef DAVARO_HAS_PAGE_SUPPORT
+#include "pages/support/supportpage.h"
+#endif
+#ifdef DAVARO_HAS_PAGE_STANDARDS
+#include "pages/standards/standardspage.h"
+#endif
+#ifdef DAVARO_HAS_PAGE_ROOF
+#include "pages/roof/roofpage.h"
+#endif
+#ifdef DAVARO_HAS_PAGE_STAIRWAY
+#include "pages/stairway/stairwaypage.h"
+#endif
+#ifdef DAVARO_HAS_PAGE_SPHERE
+#include "pages/sphere/spherepage.h"
+#endif
+
+#include <QAudioDevice>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QMediaDevices>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSoundEffect>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+struct MenuItem
+{
+    const char *text;
+    int commandId;
+    const char *pageClass; // the class of the page it shows; nullptr: the options dialog
+};
+
+// Menu 168, in order.
+constexpr MenuItem kMenuItems[] = {
+    {"  零  件  [&L]", 32771, "CTube"},
+    {"  补强圈  [&R]", 32772, "CRing"},
+    {"  封  头  [&E]", 32773, "CEllipse"},
+    {"　充满系数[&C]", 32774, "CVolumn"},
+    {"　管法兰  [&F]", 32775, "CFlange"},
+    {"  人  孔  [&M]", 32782, "CMan"},
+    {"  容器支座[&D]", 32784, "CBrase"},
+    {"  标准大全[&S]", 49998, "CStandardDlg"},
+    {"　罐顶设计[&T]", 32776, "CTankTopDlg"},
+    {"  盘  梯  [&P]", 32781, "CPanTi"},
+    {"　球  罐  [&B]", 32777, "CQTKDLG"},
+    {"　关  于  [&A]", 32778, "CAboutPage"},
+    {"▲选 项...[&O]", kCommandOptions, nullptr},
+};
+
+} // namespace
+
+CAll::CAll(QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint)
+    , m_menuBar(new QMenuBar(this))
+    , m_menu(nullptr)
+    , m_tabs(new QTabWidget(this))
+    , m_alwaysOnTop(new QCheckBox(this))
+    , m_minimize(new QPushButton(this))
+    , m_exit(new QPushButton(this))
+    , m_timer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("sheet"));
+    setWindowTitle(QStringLiteral("Davaro 2000"));
+    setWindowIcon(QIcon(QStringLiteral(":/app/davaro2000.svg")));
+
+    m_tabs->setObjectName(QStringLiteral("tabs"));
+    // All tabs in one row, with scroll arrows where they do not fit.
+    m_tabs->setUsesScrollButtons(true);
+    m_tabs->tabBar()->setExpanding(false);
+    m_tabs->setIconSize(QSize(12, 15));
+    m_tabs->setDocumentMode(false);
+
+    BuildMenu();
+    BuildButtons();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(m_menuBar);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->addWidget(m_tabs, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_alwaysOnTop);
+    buttons->addStretch(1);
+    buttons->addWidget(m_minimize);
+    buttons->addSpacing(m_exit->sizeHint().width() + 6);
+    buttons->addWidget(m_exit);
+    layout->addLayout(buttons);
+
+    m_timer->setObjectName(QStringLiteral("startupTimer"));
+    m_timer->setInterval(50);
+    m_timer->setSingleShot(false);
+
+    // Message map.
+    connect(m_timer, &QTimer::timeout, this, &CAll::OnTimer);
+    connect(m_alwaysOnTop, &QCheckBox::clicked, this, &CAll::OnAlwaysOnTop);
+    connect(m_minimize, &QPushButton::clicked, this, &CAll::OnMinimize);
+    connect(m_exit, &QPushButton::clicked, this, &CAll::reject);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (PropertyPage *shown = page(index))
+            shown->EnsureInitialized();
+    });
+
+    AddPages();
+}
+
+CAll::~CAll()
+{
+    // The data source goes first; the pages close their connections after it, as they are destroyed.
+    if (m_dataSourceCreated)
+        RemoveDataSource();
+}
+
+void CAll::AddPages()
+{
+#ifdef DAVARO_HAS_PAGE_PARTS
+    AddPage(new CTube);
+#endif
+#ifdef DAVARO_HAS_PAGE_PAD
+    AddPage(new CRing);
+#endif
+#ifdef DAVARO_HAS_PAGE_HEAD
+    AddPage(new CEllipse);
+#endif
+#ifdef DAVARO_HAS_PAGE_FILL
+    AddPage(new CVolumn);
+#endif
+#ifdef DAVARO_HAS_PAGE_FLANGE
+    AddPage(new CFlange);
+#endif
+#ifdef DAVARO_HAS_PAGE_MANHOLE
+    AddPage(new CMan);
+#endif
+#ifdef DAVARO_HAS_PAGE_SUPPORT
+    AddPage(new CBrase);
+#endif
+#ifdef DAVARO_HAS_PAGE_STANDARDS
+    AddPage(new CStandardDlg);
+#endif
+#ifdef DAVARO_HAS_PAGE_ROOF
+    AddPage(new CTankTopDlg);
+#endif
+#ifdef DAVARO_HAS_PAGE_STAIRWAY
+    AddPage(new CPanTi);
+#endif
+#ifdef DAVARO_HAS_PAGE_SPHERE
+    AddPage(new CQTKDLG);
+#endif
+    AddPage(new CAboutPage);
+}
+
+void CAll::BuildMenu()
+{
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+    m_menu = m_menuBar->addMenu(QStringLiteral("功 能 表[&D] ↓"));
+    m_menu->setObjectName(QStringLiteral("menuFunctions"));
+    for (const MenuItem &item : kMenuItems) {
+        QAction *action = m_menu->addAction(QString::fromUtf8(item.text));
+        action->setData(item.commandId);
+        const int id = item.commandId;
+        connect(action, &QAction::triggered, this, [this, id]() { OnPageCommand(id); });
+    }
+}
+
+void CAll::BuildButtons()
+{
+    m_alwaysOnTop->setObjectName(QStringLiteral("checkAlwaysOnTop"));
+    m_alwaysOnTop->setProperty("controlId", 9);
+    m_alwaysOnTop->setText(QStringLiteral("总在最前面 "));
+    m_alwaysOnTop->setChecked(false);
+    m_minimize->setObjectName(QStringLiteral("buttonMinimize"));
+    m_minimize->setProperty("controlId", 1);
+    m_minimize->setText(QStringLiteral("最小化"));
+    m_minimize->setAutoDefault(false);
+    m_exit->setObjectName(QStringLiteral("buttonExit"));
+    m_exit->setProperty("controlId", 2);
+    m_exit->setText(QStringLiteral("退  出"));
+    m_exit->setAutoDefault(false);
+}
+
+void CAll::AddPage(PropertyPage *page)
+{
+    m_pages.append(page);
+    m_tabs->addTab(page, QIcon(QStringLiteral(":/app/tab.svg")), page->caption());
+}
+
+int CAll::pageCount() const
+{
+    return static_cast<int>(m_pages.size());
+}
+
+PropertyPage *CAll::page(int index) const
+{
+    return index >= 0 && index < m_pages.size() ? m_pages.at(index) : nullptr;
+}
+
+PropertyPage *CAll::activePage() const
+{
+    return page(m_tabs->currentIndex());
+}
+
+void CAll::SetActivePage(int index)
+{
+    if (index < 0 || index >= pageCount())
+        return;
+    m_tabs->setCurrentIndex(index);
+    page(index)->EnsureInitialized();
+}
+
+int CAll::PageIndexOfCommand(int commandId)
+{
+    int index = 0;
+    for (const MenuItem &item : kMenuItems) {
+        if (item.commandId == commandId)
+            return item.pageClass ? index : -1;
+        ++index;
+    }
+    return -1;
+}
+
+void CAll::OnPageCommand(int commandId)
+{
+    if (commandId == kCommandOptions) {
+        OnOptions();
+        return;
+    }
+    // The menu names the page by its class; the sheet shows whichever pages exist.
+    const int item = PageIndexOfCommand(commandId);
+    if (item < 0)
+        return;
+    const char *wanted = kMenuItems[item].pageClass;
+    for (int i = 0; i < pageCount(); ++i) {
+        if (qstrcmp(page(i)->metaObject()->className(), wanted) == 0) {
+            SetActivePage(i);
+            return;
+        }
+    }
+}
+
+bool CAll::OnCreate()
+{
+    if (!CreateDataSource())
+        return false;
+    m_dataSourceCreated = true;
+    m_timer->start();
+    return true;
+}
+
+int CAll::exec()
+{
+    if (!m_dataSourceCreated && !OnCreate())
+        return QDialog::Rejected;
+    if (PropertyPage *first = page(0))
+        first->EnsureInitialized();
+    return QDialog::exec();
+}
+
+void CAll::OnTimer()
+{
+    m_timer->stop();
+    m_timerFired = true;
+    if (!CurrentSwitches().m_bSound)
+        return;
+    m_soundRequested = true;
+    // Without an audio device the effect neither plays nor fails; skip it. The sound plays
+    // without holding up the window.
+    if (QMediaDevices::audioOutputs().isEmpty())
+        return;
+    if (!m_sound) {
+        m_sound = new QSoundEffect(this);
+        m_sound->setSource(QUrl(QStringLiteral("qrc:/app/startup.wav")));
+    }
+    m_sound->play();
+}
+
+void CAll::OnAlwaysOnTop()
+{
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, m_alwaysOnTop->isChecked());
+    if (wasVisible)
+        show();
+    if (!m_alwaysOnTop->isChecked()) {
+        raise();
+        activateWindow();
+    }
+}
+
+void CAll::OnMinimize()
+{
+}
+
+void CAll::OnOptions()
+{
+}

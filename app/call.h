@@ -1,0 +1,96 @@
+// davaro2000 - engineering calculator for process plant design.
+//
+// CAll is the program's one window, and this is where to start reading.
+//
+// The sheet owns the twelve pages (one PropertyPage each, in tab order), its menu "功 能 表[&D] ↓", the
+// tab image and the row of three buttons. When it opens it adds the ODBC data source "flange" over
+// flange.dat (data/datasource.h); when it goes it removes it again, before its pages close their
+// connections.
+//
+// A lookup travels: tab or menu -> the page's first showing runs its OnInitDialog (lists, its
+// TableLoader connects over the data source) -> a selection forms "select all * from <table>" from the
+// page's own fixed texts -> the loader reads the rows as text into the page's GridCtrl, sized and
+// coloured by the switches of the running CMainApp.
+// A calculation travels: the page's button -> UpdateData takes the edit boxes into the fields
+// (platform/dataexchange.h) -> the page's UI-free Compute... function (pages/<page>/<page>calc.h,
+// also used by davaro-calc) -> the returned texts into the result box, fields or list.
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+class PropertyPage;
+class QAction;
+class QCheckBox;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSoundEffect;
+class QTabWidget;
+class QTimer;
+
+class CAll : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CAll(QWidget *parent = nullptr);
+    ~CAll() override;
+
+    // Creates the data source, then runs the sheet. Returns Rejected at once, without showing the
+    // sheet, when the data source cannot be created.
+    int exec() override;
+
+    // Window creation: the data source, then the 50 ms start-up timer. False: creation aborted.
+    bool OnCreate();
+
+    void AddPage(PropertyPage *page);
+    int pageCount() const;
+    PropertyPage *page(int index) const;
+    PropertyPage *activePage() const;
+    void SetActivePage(int index);
+
+    // A command of the menu bar (ids 32771 to 49998); ids without a page do nothing.
+    void OnPageCommand(int commandId);
+    void OnAlwaysOnTop();
+
+    QMenuBar *menuBar() const { return m_menuBar; }
+    QMenu *functionMenu() const { return m_menu; }
+    QTabWidget *tabs() const { return m_tabs; }
+    QCheckBox *alwaysOnTopButton() const { return m_alwaysOnTop; }
+    QPushButton *minimizeButton() const { return m_minimize; }
+    QPushButton *exitButton() const { return m_exit; }
+    // Whether the start-up timer has fired (it fires once).
+    bool startupTimerFired() const { return m_timerFired; }
+    // Whether the timer asked for the start-up sound (the sound setting was on).
+    bool startupSoundRequested() const { return m_soundRequested; }
+
+    // The tab index each menu command shows, -1 for none.
+    static int PageIndexOfCommand(int commandId);
+
+private:
+    void OnTimer();
+    void OnMinimize();
+    void OnOptions();
+    void BuildMenu();
+    void BuildButtons();
+    void AddPages();
+
+    QMenuBar *m_menuBar;
+    QMenu *m_menu;
+    QTabWidget *m_tabs;
+    QCheckBox *m_alwaysOnTop;
+    QPushButton *m_minimize;
+    QPushButton *m_exit;
+    QTimer *m_timer;
+    QSoundEffect *m_sound = nullptr;
+    QList<PropertyPage *> m_pages;
+    bool m_dataSourceCreated = false;
+    bool m_timerFired = false;
+    bool m_soundRequested = false;
+};
+
+// Command ids of the menu bar.
+inline constexpr int kCommandFirst = 32771;
+inline constexpr int kCommandLast = 49998;
+inline constexpr int kCommandOptions = 32780;

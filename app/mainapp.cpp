@@ -1,0 +1,55 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "app/mainapp.h"
+
+#include "app/call.h"
+#include "platform/message.h"
+#include "platform/messagebox.h"
+#include "platform/singleinstance.h"
+
+#include <QFont>
+#include <QIcon>
+
+CMainApp::CMainApp(int &argc, char **argv) : QApplication(argc, argv)
+{
+    InstallSwitches(this);
+    setApplicationName(QStringLiteral("davaro2000"));
+    setOrganizationName(QString::fromLatin1(kSettingsOrganisation));
+    setApplicationDisplayName(QStringLiteral("Davaro 2000"));
+    setWindowIcon(QIcon(QStringLiteral(":/app/davaro2000.svg")));
+    // The templates are laid out for a 12 px font (one dialog unit = 1.5 px across, 1.625 px down).
+    QFont font = QApplication::font();
+    font.setPixelSize(12);
+    setFont(font);
+}
+
+CMainApp::~CMainApp()
+{
+    InstallSwitches(nullptr);
+}
+
+CMainApp *CMainApp::instance()
+{
+    return qobject_cast<CMainApp *>(QCoreApplication::instance());
+}
+
+void CMainApp::LoadSettings()
+{
+    m_bAutoCellSize = ReadSwitchSetting(QString::fromLatin1(kKeyAutoCellSize));
+    m_bFillColor = ReadSwitchSetting(QString::fromLatin1(kKeyFillColor));
+    m_bSound = ReadSwitchSetting(QString::fromLatin1(kKeySound));
+}
+
+bool CMainApp::InitInstance()
+{
+    InstallMessageBoxHandler();
+    // The mark lives until the process ends, like the running copy it marks.
+    static SingleInstance mark;
+    if (!mark.TryAcquire()) {
+        ShowMessage(QString::fromUtf8(kAlreadyRunningMessage));
+        return false;
+    }
+    LoadSettings();
+    CAll sheet;
+    sheet.exec();
+    return true;
+}

@@ -1,0 +1,163 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "cli/command.h"
+
+#include "pages/common/textformat.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace {
+
+std::vector<CliCommand> &Registry()
+{
+    static std::vector<CliCommand> commands;
+    return commands;
+}
+
+const CliCommand *FindCommand(const std::string &name)
+{
+    for (const CliCommand &command : Registry()) {
+        if (command.name == name)
+            return &command;
+    }
+    return nullptr;
+}
+
+const CliInput *FindInput(const CliCommand &command, const std::string &name)
+{
+    for (const CliInput &input : command.inputs) {
+        if (input.name == name)
+            return &input;
+    }
+    return nullptr;
+}
+
+void PrintUsage(std::ostream &out)
+{
+    out << "usage: davaro-calc COMMAND [NAME=VALUE ...]\n"
+           "       davaro-calc --help | COMMAND --help\n\n"
+           "commands:\n";
+    std::vector<const CliCommand *> sorted;
+    for (const CliCommand &command : Registry())
+        sorted.push_back(&command);
+    std::sort(sorted.begin(), sorted.end(), [](auto *a, auto *b) { return a->name < b->name; });
+    for (const CliCommand *command : sorted) {
+        std::string name = command->name;
+        name.resize(std::max<size_t>(name.size(), 12), ' ');
+        out << "  " << name << command->summary << '\n';
+    }
+}
+
+void PrintCommandHelp(std::ostream &out, const CliCommand &command)
+{
+    out << "usage: davaro-calc " << command.name;
+    for (const CliInput &input : command.inputs)
+        out << " [" << input.name << "=...]";
+    out << "\n\n" << command.summary << "\n\ninputs (the page's defaults):\n";
+    for (const CliInput &input : command.inputs) {
+        const char *kind = input.kind == CliInput::Double ? "number" : input.kind == CliInput::Int ? "integer" : "text";
+        out << "  " << input.name << '=' << input.defaultText << "  (" << kind;
+        if (!input.help.empty())
+            out << "; " << input.help;
+        out << ")\n";
+    }
+}
+
+} // namespace
+
+double CliValues::d(const std::string &name) const
+{
+    double value = 0;
+    ParseDouble(s(name), value);
+    return value;
+}
+
+int CliValues::i(const std::string &name) const
+{
+    int value = 0;
+    ParseInt(s(name), value);
+    return value;
+}
+
+const std::string &CliValues::s(const std::string &name) const
+{
+    static const std::string empty;
+    const auto found = m_texts.find(name);
+    return found == m_texts.end() ? empty : found->second;
+}
+
+CliRegistration::CliRegistration(CliCommand command)
+{
+    Registry().push_back(std::move(command));
+}
+
+const std::vector<CliCommand> &CliCommands()
+{
+    return Registry();
+}
+
+void CliPrintReport(std::ostream &out, const std::string &report)
+{
+    std::string text;
+    text.reserve(report.size() + 1);
+    for (size_t i = 0; i < report.size(); ++i) {
+        if (report[i] == '\r' && i + 1 < report.size() && report[i + 1] == '\n')
+            continue;
+        text += report[i];
+    }
+    if (text.empty() || text.back() != '\n')
+        text += '\n';
+    out << text;
+}
+
+int CliMain(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    if (args.empty()) {
+        err << "davaro-calc: no command given; see davaro-calc --help\n";
+        return 2;
+    }
+    if (args[0] == "--help" || args[0] == "-h") {
+        PrintUsage(out);
+        return 0;
+    }
+    const CliCommand *command = FindCommand(args[0]);
+    if (!command) {
+        err << "davaro-calc: unknown command '" << args[0] << "'; see davaro-calc --help\n";
+        return 2;
+    }
+    std::map<std::string, std::string> texts;
+    for (const CliInput &input : command->inputs)
+        texts[input.name] = input.defaultText;
+    for (size_t a = 1; a < args.size(); ++a) {
+        const std::string &arg = args[a];
+        if (arg == "--help" || arg == "-h") {
+            PrintCommandHelp(out, *command);
+            return 0;
+        }
+        const size_t equals = arg.find('=');
+        if (equals == std::string::npos || equals == 0) {
+            err << "davaro-calc: " << command->name << ": expected NAME=VALUE, got '" << arg << "'\n";
+            return 2;
+        }
+        const std::string name = arg.substr(0, equals);
+        const CliInput *input = FindInput(*command, name);
+        if (!input) {
+            err << "davaro-calc: " << command->name << ": unknown input '" << name << "'; see davaro-calc "
+                << command->name << " --help\n";
+            return 2;
+        }
+        const std::string value = arg.substr(equals + 1);
+        double d = 0;
+        int i = 0;
+        if (input->kind == CliInput::Double && !ParseDouble(value, d)) {
+            err << "davaro-calc: " << name << ": " << kNotANumberMessage << '\n';
+            return 2;
+        }
+        if (input->kind == CliInput::Int && !ParseInt(value, i)) {
+            err << "davaro-calc: " << name << ": " << kNotAnIntegerMessage << '\n';
+            return 2;
+        }
+        texts[name] = value;
+    }
+    return command->run(CliValues(std::move(texts)), out, err);
+}

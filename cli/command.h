@@ -1,0 +1,60 @@
+// davaro2000 - engineering calculator for process plant design.
+// The commands of davaro-calc. Each command file registers itself with a static Registration:
+//
+//     static const CliRegistration reg({"pipe", "pipe weight and volume",
+//         {{"D", CliInput::Double, "45"}, {"t", CliInput::Double, "4"}, {"L", CliInput::Double, "1000"}},
+//         [](const CliValues &in, std::ostream &out, std::ostream &err) { ...; return 0; }});
+//
+// Inputs are checked before the command runs: an unknown name, or a value that is not a number
+// (not an integer) is refused with the page's message and exit status 2.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+struct CliInput
+{
+    enum Kind { Double, Int, Text };
+    std::string name;
+    Kind kind;
+    std::string defaultText; // the value the page shows when it opens
+    std::string help = {};
+};
+
+class CliValues
+{
+public:
+    explicit CliValues(std::map<std::string, std::string> texts) : m_texts(std::move(texts)) {}
+    // The value given on the command line, else the input's default. Names are declared inputs.
+    double d(const std::string &name) const;
+    int i(const std::string &name) const;
+    const std::string &s(const std::string &name) const;
+
+private:
+    std::map<std::string, std::string> m_texts;
+};
+
+struct CliCommand
+{
+    std::string name;
+    std::string summary;
+    std::vector<CliInput> inputs;
+    // Returns the exit status. Reports print with CliPrintReport.
+    std::function<int(const CliValues &in, std::ostream &out, std::ostream &err)> run;
+};
+
+struct CliRegistration
+{
+    explicit CliRegistration(CliCommand command);
+};
+
+const std::vector<CliCommand> &CliCommands();
+
+// Prints a report as the page shows it, each CR LF written as LF, ending with a line break.
+void CliPrintReport(std::ostream &out, const std::string &report);
+
+// Runs davaro-calc on its arguments (argv[0] excluded). Returns the exit status.
+int CliMain(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);

@@ -1,0 +1,17 @@
+// davaro2000 - engineering calculator for process plant design.
+// davaro-calc: the program's calculations and lookups for scripts and batch work.
+#include "cli/command.h"
+
+#include <QCoreApplication>
+#include <iostream>
+
+int main(int argc, char *argv[])
+{
+    // Qt Core for the data layer (table, head, import); no display is ever needed.
+    QCoreApplication app(argc, argv);
+    std::ios::sync_with_stdio(false);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const int status = CliMain(args, std::cout, std::cerr);
+    std::cout.flush();
+    return status;
+}

@@ -1,0 +1,46 @@
+# Helpers shared by the folders of the project.
+
+# The page folders in tab order. A folder that exists joins the sheet; the sheet runs with whichever
+# pages exist.
+set(DAVARO_PAGE_FOLDERS parts pad head fill flange manhole support standards roof stairway sphere)
+
+# Adds the page folders that exist. Each defines a library page_<folder> and calls davaro_register_page.
+macro(davaro_add_pages)
+  foreach(folder IN LISTS DAVARO_PAGE_FOLDERS)
+    if(EXISTS ${CMAKE_SOURCE_DIR}/pages/${folder}/CMakeLists.txt)
+      add_subdirectory(${CMAKE_SOURCE_DIR}/pages/${folder} ${CMAKE_BINARY_DIR}/pages/${folder})
+    endif()
+  endforeach()
+endmacro()
+
+# Registers a page library with the sheet: the app links it and sees DAVARO_HAS_PAGE_<FOLDER>.
+function(davaro_register_page target folder)
+  string(TOUPPER ${folder} upper)
+  set_property(GLOBAL APPEND PROPERTY DAVARO_PAGE_TARGETS ${target})
+  set_property(GLOBAL APPEND PROPERTY DAVARO_PAGE_DEFINES DAVARO_HAS_PAGE_${upper})
+endfunction()
+
+# Adds a Qt Test program as one CTest test: offscreen, C locale, settings and ODBC files in a
+# temporary folder made by the test itself (tests/common/testenv.h).
+function(davaro_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE davaro_testenv Qt6::Test ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;DAVARO_BIN_DIR=${DAVARO_DATA_OUT};DAVARO_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0"
+    TIMEOUT 300)
+endfunction()
+
+# Builds a small fixture database from CSVs (table name = file name) for tests:
+#   davaro_add_fixture_db(<target> OUTPUT <file> CSVS <csv>...)
+function(davaro_add_fixture_db target)
+  cmake_parse_arguments(ARG "" "OUTPUT" "CSVS" ${ARGN})
+  get_filename_component(dir ${ARG_OUTPUT} DIRECTORY)
+  add_custom_command(OUTPUT ${ARG_OUTPUT}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND davaro-builddb ${ARG_OUTPUT} ${ARG_CSVS}
+    DEPENDS davaro-builddb ${ARG_CSVS} VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${ARG_OUTPUT})
+endfunction()

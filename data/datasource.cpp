@@ -1,0 +1,206 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "data/datasource.h"
+
+#include "platform/message.h"
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringConverter>
+
+#include <odbcinst.h>
+
+namespace {
+
+QString &DataFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+QByteArray Local8(const QString &text)
+{
+    return text.toLocal8Bit();
+}
+
+// The installer's lists are NUL-separated and end with an empty string.
+QStringList SplitNulList(const char *buffer, size_t size)
+{
+    QStringList items;
+    size_t start = 0;
+    for (size_t i = 0; i < size; ++i) {
+        if (buffer[i] != '\0')
+            continue;
+        if (i == start)
+            break;
+        items.append(QString::fromLocal8Bit(buffer + start, static_cast<qsizetype>(i - start)));
+        start = i + 1;
+    }
+    return items;
+}
+
+bool DriverInstalled(const QString &driver)
+{
+    char buffer[16384] = {};
+    WORD used = 0;
+    if (!SQLGetInstalledDrivers(buffer, sizeof(buffer) - 1, &used))
+        return false;
+    return SplitNulList(buffer, sizeof(buffer)).contains(driver);
+}
+
+bool WriteKey(const char *key, const QString &value)
+{
+    return SQLWritePrivateProfileString(kDataSourceName, key, Local8(value).constData(), "odbc.ini");
+}
+
+// Bytes of a text in the GBK form the attribute list has always been measured in.
+qsizetype GbkLength(const QString &text)
+{
+    QStringEncoder encoder("GBK");
+    if (!encoder.isValid())
+        return text.toLocal8Bit().size();
+    const QByteArray bytes = encoder.encode(text);
+    return bytes.size();
+}
+
+} // namespace
+
+QString DataFolder()
+{
+    if (!DataFolderOverride().isEmpty())
+        return DataFolderOverride();
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    if (programDir.exists(QString::fromLatin1(kDatabaseFileName)))
+        return programDir.absolutePath();
+    const QDir shared(programDir.absoluteFilePath(QStringLiteral("../share/davaro2000")));
+    if (shared.exists(QString::fromLatin1(kDatabaseFileName)))
+        return shared.absolutePath();
+    return programDir.absolutePath();
+}
+
+QString DataFilePath(const QString &fileName)
+{
+    return QDir(DataFolder()).absoluteFilePath(fileName);
+}
+
+void SetDataFolderOverride(const QString &folder)
+{
+    DataFolderOverride() = folder;
+}
+
+QString DatabasePassword()
+{
+    return ReadTextSetting(QString::fromLatin1(kKeyDatabasePassword), QString::fromLatin1(kDefaultDatabasePassword));
+}
+
+QString OdbcDriverName()
+{
+    return ReadTextSetting(QString::fromLatin1(kKeyOdbcDriver), QString::fromLatin1(kDefaultOdbcDriver));
+}
+
+QByteArray DataSourceAttributes(const QString &dataFile)
+{
+    QByteArray list = Local8(QStringLiteral("DSN=%1*SERVER=DEC*dbq=%2*defaultdir=%2")
+                                 .arg(QString::fromLatin1(kDataSourceName), dataFile));
+    list.replace('*', '\0');
+    list.append('\0');
+    list.append('\0');
+    return list;
+}
+
+bool CreateDataSource()
+{
+    const QString dataFile = DataFilePath(QString::fromLatin1(kDatabaseFileName));
+    const QString driver = OdbcDriverName();
+    const QString text = QStringLiteral("DSN=%1*SERVER=DEC*dbq=%2*defaultdir=%2").arg(QString::fromLatin1(kDataSourceName), dataFile);
+    if (GbkLength(text) >= 260)
+        ShowMessage(QString::fromUtf8(kPathTooLongMessage));
+
+    const auto fail = [&]() {
+        ShowMessage(QString::fromUtf8(kDataSourceFailureMessage)
+                    + QStringLiteral("请确认已安装ODBC驱动程序“%1”(Debian 软件包 libsqliteodbc)，并且数据文件 %2 存在且可读。")
+                          .arg(driver, dataFile));
+        return false;
+    };
+    // A missing file would be created empty by the driver; refuse it here so the user learns why.
+    const QFileInfo file(dataFile);
+    if (!file.isFile() || !file.isReadable())
+        return fail();
+
+    const QByteArray attributes = DataSourceAttributes(dataFile);
+    const QByteArray driverName = Local8(driver);
+    bool added = SQLConfigDataSource(nullptr, ODBC_ADD_DSN, driverName.constData(), attributes.constData());
+    if (!added) {
+        // Drivers without a setup routine (the SQLite driver among them) cannot add their own
+        // data source: write it the way the installer would.
+        if (!DriverInstalled(driver))
+            return fail();
+        SQLRemoveDSNFromIni(kDataSourceName);
+        added = SQLWriteDSNToIni(kDataSourceName, driverName.constData()) && WriteKey("SERVER", QStringLiteral("DEC"))
+                && WriteKey("dbq", dataFile) && WriteKey("defaultdir", dataFile);
+    }
+    // The SQLite driver reads Database=; NoCreat=1 makes a missing file an error, never a new empty
+    // database.
+    added = added && WriteKey("Database", dataFile) && WriteKey("NoCreat", QStringLiteral("1"));
+    if (!added)
+        return fail();
+    return true;
+}
+
+bool RemoveDataSource()
+{
+    const QByteArray driverName = Local8(OdbcDriverName());
+    const char attributes[] = "DSN=flange\0";
+    if (SQLConfigDataSource(nullptr, ODBC_REMOVE_DSN, driverName.constData(), attributes))
+        return true;
+    if (!DataSourceExists())
+        return false;
+    return SQLRemoveDSNFromIni(kDataSourceName);
+}
+
+bool DataSourceExists()
+{
+    char buffer[64] = {};
+    const int length = SQLGetPrivateProfileString(kDataSourceName, "Driver", "", buffer, sizeof(buffer), "odbc.ini");
+    return length > 0;
+}
+
+QSqlDatabase OpenConnection(const QString &connectionName)
+{
+    if (QSqlDatabase::contains(connectionName)) {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        if (!db.isOpen())
+            db.open();
+        return db;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
+    // The DSN alone as the name and the password apart: QODBC would rewrite "flange;PWD=..." wrongly.
+    db.setDatabaseName(QString::fromLatin1(kDataSourceName));
+    db.setPassword(DatabasePassword());
+    if (db.open() && OdbcDriverName().startsWith(QStringLiteral("SQLite"), Qt::CaseInsensitive)) {
+        // The SQLite driver has no read-only switch; the engine's own one keeps the file unchanged.
+        QSqlQuery pragma(db);
+        pragma.exec(QStringLiteral("PRAGMA query_only = 1"));
+    }
+    return db;
+}
+
+void CloseConnection(const QString &connectionName)
+{
+    if (!QSqlDatabase::contains(connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+QString CleanColumnName(const QString &reported)
+{
+    const qsizetype nul = reported.indexOf(QChar(u'\0'));
+    return nul < 0 ? reported : reported.left(nul);
+}

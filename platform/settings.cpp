@@ -1,0 +1,67 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "platform/settings.h"
+
+#include <QSettings>
+
+std::unique_ptr<QSettings> OpenSettings()
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QString::fromLatin1(kSettingsOrganisation),
+                                       QString::fromLatin1(kSettingsApplication));
+}
+
+bool ReadSwitchSetting(const QString &key)
+{
+    const std::unique_ptr<QSettings> settings = OpenSettings();
+    if (!settings->contains(key)) {
+        if (settings->isWritable())
+            settings->setValue(key, QString());
+        return false;
+    }
+    const QString text = settings->value(key).toString();
+    return text.startsWith(QLatin1Char('1'));
+}
+
+bool SettingsWritable()
+{
+    return OpenSettings()->isWritable();
+}
+
+bool WriteSwitchSetting(const QString &key, bool on)
+{
+    const std::unique_ptr<QSettings> settings = OpenSettings();
+    if (!settings->isWritable())
+        return false;
+    settings->setValue(key, on ? QStringLiteral("1") : QStringLiteral("0"));
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}
+
+QString ReadTextSetting(const QString &key, const QString &defaultValue)
+{
+    const std::unique_ptr<QSettings> settings = OpenSettings();
+    return settings->value(key, defaultValue).toString();
+}
+
+namespace {
+
+SwitchSettings *&Installed()
+{
+    static SwitchSettings *installed = nullptr;
+    return installed;
+}
+
+} // namespace
+
+void InstallSwitches(SwitchSettings *switches)
+{
+    Installed() = switches;
+}
+
+SwitchSettings &CurrentSwitches()
+{
+    if (SwitchSettings *installed = Installed())
+        return *installed;
+    static SwitchSettings fallback;
+    return fallback;
+}

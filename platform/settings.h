@@ -1,0 +1,48 @@
+// davaro2000 - engineering calculator for process plant design.
+// The program's settings store: QSettings of the user, organisation "devove2Z". The three switches of
+// the options dialog keep the names and the one-character texts they have always had ("1" on, "0"
+// off); the data layer keeps its password and ODBC driver name here too.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QSettings;
+
+inline constexpr const char *kSettingsOrganisation = "devove2Z";
+inline constexpr const char *kSettingsApplication = "davaro2000";
+
+inline constexpr const char *kKeyAutoCellSize = "AutoCellSize";
+inline constexpr const char *kKeyFillColor = "FillColor";
+inline constexpr const char *kKeySound = "Sound";
+
+std::unique_ptr<QSettings> OpenSettings();
+
+// On exactly when the stored text begins with '1'. A missing key is created without a value (empty
+// text) and reads as off.
+bool ReadSwitchSetting(const QString &key);
+
+// Stores "1" or "0". False when the store cannot be written (nothing is then written).
+bool WriteSwitchSetting(const QString &key, bool on);
+
+// True when the settings store accepts writes.
+bool SettingsWritable();
+
+// A text setting with its default; a missing key reads as the default and is not created.
+QString ReadTextSetting(const QString &key, const QString &defaultValue);
+
+// The three switches in force for this run. The application object owns them (CMainApp derives
+// from this); the sheet reads m_bSound, the table loader m_bAutoCellSize and m_bFillColor at every
+// load, the options dialog changes them.
+struct SwitchSettings
+{
+    bool m_bSound = false;
+    bool m_bAutoCellSize = false;
+    bool m_bFillColor = false;
+};
+
+// The switches of the running application object, or one set of defaults (all off) where there is
+// none (tests, davaro-calc).
+SwitchSettings &CurrentSwitches();
+// The application object installs its switches at construction (nullptr removes them).
+void InstallSwitches(SwitchSettings *switches);

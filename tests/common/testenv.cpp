@@ -1,0 +1,50 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "tests/common/testenv.h"
+
+#include "data/datasource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+QString BuildBinFolder()
+{
+    return qEnvironmentVariable("DAVARO_BIN_DIR");
+}
+
+QString SourceFolder()
+{
+    return qEnvironmentVariable("DAVARO_SOURCE_DIR");
+}
+
+QString InitTestEnvironment()
+{
+    static QTemporaryDir folder;
+    static bool done = false;
+    if (done)
+        return folder.path();
+    done = true;
+    const QDir dir(folder.path());
+    dir.mkpath(QStringLiteral("config"));
+    dir.mkpath(QStringLiteral("odbc"));
+    dir.mkpath(QStringLiteral("tmp"));
+    qputenv("HOME", folder.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
+    // The ODBC drivers as installed, the data sources in a file of the test's own.
+    QFile::copy(QStringLiteral("/etc/odbcinst.ini"), dir.filePath(QStringLiteral("odbc/odbcinst.ini")));
+    QFile(dir.filePath(QStringLiteral("odbc/odbc.ini"))).open(QIODevice::WriteOnly);
+    QFile(dir.filePath(QStringLiteral("odbc.ini"))).open(QIODevice::WriteOnly);
+    qputenv("ODBCSYSINI", dir.filePath(QStringLiteral("odbc")).toLocal8Bit());
+    qputenv("ODBCINI", dir.filePath(QStringLiteral("odbc.ini")).toLocal8Bit());
+    qputenv("TMPDIR", dir.filePath(QStringLiteral("tmp")).toLocal8Bit());
+    if (!BuildBinFolder().isEmpty())
+        SetDataFolderOverride(BuildBinFolder());
+    QLocale::setDefault(QLocale::c());
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    return folder.path();
+}

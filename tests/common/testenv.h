@@ -1,0 +1,30 @@
+// davaro2000 - engineering calculator for process plant design.
+// Every test program calls InitTestEnvironment() first (in initTestCase): settings, ODBC files and
+// the single-instance mark then live in a temporary folder of the test's own, never the user's.
+#pragma once
+
+#include <QString>
+#include <cmath>
+
+// Returns the temporary folder. Points the data folder at the build tree's bin folder (where
+// flange.dat, ring.lib and ft.lib are built), pins the C locale and makes Qt warnings fail the test.
+QString InitTestEnvironment();
+
+// The folder of the built program and data files, and of the sources (fixtures).
+QString BuildBinFolder();
+QString SourceFolder();
+
+// Numbers compared with a visible tolerance: the failure prints actual, expected and tolerance.
+#define DAVARO_COMPARE_NEAR(actual, expected, tolerance)                                                        \
+    do {                                                                                                        \
+        const double davaroActual = (actual);                                                                   \
+        const double davaroExpected = (expected);                                                               \
+        const double davaroTolerance = (tolerance);                                                             \
+        if (!(std::fabs(davaroActual - davaroExpected) <= davaroTolerance)) {                                   \
+            QFAIL(qPrintable(QStringLiteral("%1 = %2, expected %3 within %4")                                   \
+                                 .arg(QStringLiteral(#actual))                                                  \
+                                 .arg(davaroActual, 0, 'g', 17)                                                 \
+                                 .arg(davaroExpected, 0, 'g', 17)                                               \
+                                 .arg(davaroTolerance, 0, 'g', 3)));                                            \
+        }                                                                                                       \
+    } while (false)
