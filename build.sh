@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# davaro2000: set up, build and run, or build and test, on Debian 12.
+#
+#   ./build.sh run    install what is missing, build, start davaro2000 on its embedded database
+#   ./build.sh test   install what is missing, build, run the whole test suite with no display,
+#                     then again built with AddressSanitizer and UndefinedBehaviorSanitizer
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(cmake g++ make pkg-config
+  qt6-base-dev qt6-multimedia-dev libqt6svg6-dev libqt6sql6-odbc libqt6sql6-sqlite
+  unixodbc unixodbc-dev odbcinst libsqliteodbc sqlite3
+  fonts-wqy-microhei xvfb xauth libbenchmark-dev)
+
+install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+build() { # folder, extra cmake arguments...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build "$dir" -j"$(jobs)"
+}
+
+case "${1:-}" in
+  run)
+    install_packages
+    build build
+    exec build/bin/davaro2000
+    ;;
+  test)
+    install_packages
+    build build
+    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)")
+    build build-sanitize -DDAVARO_SANITIZE=ON -DDAVARO_BENCH=OFF
+    (cd build-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)")
+    ;;
+  *)
+    echo "usage: $0 run | test" >&2
+    exit 2
+    ;;
+esac
