@@ -3,7 +3,6 @@
 
 #include "app/call.h"
 #include "platform/message.h"
-#include "platform/messagebox.h"
 #include "platform/singleinstance.h"
 
 #include <QFont>
@@ -41,7 +40,6 @@ void CMainApp::LoadSettings()
 
 bool CMainApp::InitInstance()
 {
-    InstallMessageBoxHandler();
     // The mark lives until the process ends, like the running copy it marks.
     static SingleInstance mark;
     if (!mark.TryAcquire()) {

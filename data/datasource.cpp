@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -154,18 +155,32 @@ bool RemoveDataSource()
 {
     const QByteArray driverName = Local8(OdbcDriverName());
     const char attributes[] = "DSN=flange\0";
-    if (SQLConfigDataSource(nullptr, ODBC_REMOVE_DSN, driverName.constData(), attributes))
-        return true;
-    if (!DataSourceExists())
-        return false;
-    return SQLRemoveDSNFromIni(kDataSourceName);
+    const bool existed = DataSourceExists();
+    SQLConfigDataSource(nullptr, ODBC_REMOVE_DSN, driverName.constData(), attributes);
+    // The installer may answer yes for a driver without a setup routine and leave the entry: make
+    // sure it is gone.
+    if (DataSourceExists())
+        SQLRemoveDSNFromIni(kDataSourceName);
+    return existed && !DataSourceExists();
 }
 
 bool DataSourceExists()
 {
-    char buffer[64] = {};
-    const int length = SQLGetPrivateProfileString(kDataSourceName, "Driver", "", buffer, sizeof(buffer), "odbc.ini");
-    return length > 0;
+    // Read the user's data source file itself: the installer's own reader keeps answers in a cache
+    // that does not see a change made within the same second.
+    QString path = qEnvironmentVariable("ODBCINI");
+    if (path.isEmpty())
+        path = QDir::home().filePath(QStringLiteral(".odbc.ini"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    const QString section = QStringLiteral("[%1]").arg(QString::fromLatin1(kDataSourceName));
+    while (!file.atEnd()) {
+        const QString line = QString::fromLocal8Bit(file.readLine()).trimmed();
+        if (line.compare(section, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 QSqlDatabase OpenConnection(const QString &connectionName)

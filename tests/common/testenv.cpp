@@ -45,6 +45,11 @@ QString InitTestEnvironment()
     if (!BuildBinFolder().isEmpty())
         SetDataFolderOverride(BuildBinFolder());
     QLocale::setDefault(QLocale::c());
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    FailOnAnyWarning();
     return folder.path();
+}
+
+void FailOnAnyWarning()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
 }

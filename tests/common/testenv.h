@@ -7,8 +7,13 @@
 #include <cmath>
 
 // Returns the temporary folder. Points the data folder at the build tree's bin folder (where
-// flange.dat, ring.lib and ft.lib are built), pins the C locale and makes Qt warnings fail the test.
+// flange.dat, ring.lib and ft.lib are built), pins the C locale and makes Qt warnings fail
+// initTestCase.
 QString InitTestEnvironment();
+
+// Makes any Qt warning fail the current test function; call it from init() (QTest::ignoreMessage
+// still lets an expected warning through).
+void FailOnAnyWarning();
 
 // The folder of the built program and data files, and of the sources (fixtures).
 QString BuildBinFolder();

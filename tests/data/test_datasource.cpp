@@ -1,0 +1,232 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "data/csv.h"
+#include "data/datasource.h"
+#include "platform/message.h"
+#include "platform/settings.h"
+#include "tests/common/testenv.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDataSource : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init() { FailOnAnyWarning(); }
+    void cleanup();
+
+    void attributeList();
+    void addedQueriedAndRemoved();
+    void leftoverIsReplaced();
+    void failures_data();
+    void failures();
+    void databaseIsNeverWritten();
+    void vanishedFileIsNotCreatedEmpty();
+    void columnNamesAreCut_data();
+    void columnNamesAreCut();
+    void csv_data();
+    void csv();
+
+private:
+    QString odbcIni() const { return qEnvironmentVariable("ODBCINI"); }
+    QString readOdbcIni() const
+    {
+        QFile file(odbcIni());
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    }
+};
+
+void TestDataSource::initTestCase()
+{
+    InitTestEnvironment();
+    QVERIFY2(QFile::exists(DataFilePath(QStringLiteral("flange.dat"))), "flange.dat is built beside the program");
+}
+
+void TestDataSource::cleanup()
+{
+    CloseConnection(QStringLiteral("test"));
+    RemoveDataSource();
+    SetDataFolderOverride(BuildBinFolder());
+    OpenSettings()->remove(QString::fromLatin1(kKeyOdbcDriver));
+}
+
+void TestDataSource::attributeList()
+{
+    const QByteArray list = DataSourceAttributes(QStringLiteral("/opt/davaro/flange.dat"));
+    static const char raw[] = "DSN=flange\0SERVER=DEC\0dbq=/opt/davaro/flange.dat\0defaultdir=/opt/davaro/flange.dat\0";
+    const QByteArray expected(raw, sizeof(raw)); // the literal's own NUL is the closing one
+    QCOMPARE(list, expected);
+}
+
+void TestDataSource::addedQueriedAndRemoved()
+{
+    QVERIFY(!DataSourceExists());
+    MessageCapture capture;
+    QVERIFY(CreateDataSource());
+    QCOMPARE(capture.messages(), QStringList());
+    QVERIFY(DataSourceExists());
+    const QString ini = readOdbcIni();
+    QVERIFY2(ini.contains(QStringLiteral("NoCreat")), qPrintable(ini));
+    QVERIFY(ini.contains(QStringLiteral("Database")));
+    // The password is a setting handed to the driver, never written to the data source.
+    QVERIFY(!ini.contains(QString::fromLatin1(kDefaultDatabasePassword)));
+
+    {
+        QSqlDatabase db = OpenConnection(QStringLiteral("test"));
+        QVERIFY(db.isOpen());
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        QVERIFY(query.exec(QStringLiteral("select all * from PLPN1_6")));
+        QVERIFY(CleanColumnName(query.record().fieldName(0)).startsWith(QStringLiteral("公称通径")));
+        int rows = 0;
+        while (query.next())
+            ++rows;
+        QVERIFY(rows > 0);
+    }
+    CloseConnection(QStringLiteral("test"));
+    QVERIFY(RemoveDataSource());
+    QVERIFY(!DataSourceExists());
+}
+
+void TestDataSource::leftoverIsReplaced()
+{
+    // A data source of an earlier run that points at a file that no longer exists.
+    QFile file(odbcIni());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[flange]\nDriver=SQLite3\nDatabase=/nowhere/flange.dat\nNoCreat=1\n");
+    file.close();
+    QVERIFY(DataSourceExists());
+    QVERIFY(CreateDataSource());
+    QVERIFY(!readOdbcIni().contains(QStringLiteral("/nowhere")));
+    QSqlDatabase db = OpenConnection(QStringLiteral("test"));
+    QSqlQuery query(db);
+    QVERIFY(query.exec(QStringLiteral("select all * from PLPN1_6")));
+    QVERIFY(query.next());
+}
+
+void TestDataSource::failures_data()
+{
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<bool>("missingFile");
+    QTest::newRow("driver not installed") << "No Such Driver" << false;
+    QTest::newRow("data file missing") << QString() << true;
+}
+
+void TestDataSource::failures()
+{
+    QFETCH(QString, driver);
+    QFETCH(bool, missingFile);
+    QTemporaryDir empty;
+    if (!driver.isEmpty())
+        OpenSettings()->setValue(QString::fromLatin1(kKeyOdbcDriver), driver);
+    if (missingFile)
+        SetDataFolderOverride(empty.path());
+    MessageCapture capture;
+    QVERIFY(!CreateDataSource());
+    QCOMPARE(capture.messages().size(), 1);
+    QVERIFY(capture.last().startsWith(QString::fromUtf8(kDataSourceFailureMessage)));
+    QVERIFY(!DataSourceExists());
+    // The driver must not have made an empty database in place of the missing one.
+    QVERIFY(!QFile::exists(QDir(empty.path()).filePath(QStringLiteral("flange.dat"))));
+}
+
+void TestDataSource::databaseIsNeverWritten()
+{
+    const QString path = DataFilePath(QStringLiteral("flange.dat"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    file.close();
+    QVERIFY(CreateDataSource());
+    {
+        QSqlDatabase db = OpenConnection(QStringLiteral("test"));
+        QSqlQuery query(db);
+        QVERIFY(!query.exec(QStringLiteral("create table scratch (a text)")));
+        QVERIFY(!query.exec(QStringLiteral("delete from PLPN1_6")));
+    }
+    CloseConnection(QStringLiteral("test"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256), before);
+}
+
+void TestDataSource::vanishedFileIsNotCreatedEmpty()
+{
+    QTemporaryDir folder;
+    const QString copy = QDir(folder.path()).filePath(QStringLiteral("flange.dat"));
+    QVERIFY(QFile::copy(DataFilePath(QStringLiteral("flange.dat")), copy));
+    SetDataFolderOverride(folder.path());
+    QVERIFY(CreateDataSource());
+    QVERIFY(QFile::remove(copy));
+    {
+        QSqlDatabase db = OpenConnection(QStringLiteral("test"));
+        QTest::ignoreMessage(QtWarningMsg, "QSqlQuery::exec: database not open");
+        QSqlQuery query(db);
+        QVERIFY(!query.exec(QStringLiteral("select all * from PLPN1_6")));
+    }
+    CloseConnection(QStringLiteral("test"));
+    QVERIFY(!QFile::exists(copy));
+}
+
+void TestDataSource::columnNamesAreCut_data()
+{
+    QTest::addColumn<QString>("reported");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("ascii") << "DN" << "DN";
+    QTest::newRow("chinese with garbage") << QString(QStringLiteral("公称通径DN") + QChar(u'\0') + QStringLiteral("\u00e5x"))
+                                          << "公称通径DN";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestDataSource::columnNamesAreCut()
+{
+    QFETCH(QString, reported);
+    QFETCH(QString, name);
+    QCOMPARE(CleanColumnName(reported), name);
+}
+
+void TestDataSource::csv_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("lastCell");
+    QTest::newRow("plain") << QByteArray("a,b\n1,2\n3,4\n") << true << 2 << "4";
+    QTest::newRow("crlf and bom") << QByteArray("\xEF\xBB\xBF" "a,b\r\n1,2\r\n") << true << 1 << "2";
+    QTest::newRow("quoted comma and quote") << QByteArray("a,b\n1,\"x, \"\"y\"\"\"\n") << true << 1 << "x, \"y\"";
+    QTest::newRow("empty values") << QByteArray("a,b,c\n,,\n") << true << 1 << "";
+    QTest::newRow("no final newline") << QByteArray("a\n5") << true << 1 << "5";
+    QTest::newRow("header only") << QByteArray("a,b\n") << true << 0 << "";
+    QTest::newRow("ragged") << QByteArray("a,b\n1\n") << false << 0 << "";
+    QTest::newRow("open quote") << QByteArray("a\n\"1\n") << false << 0 << "";
+    QTest::newRow("nothing") << QByteArray() << false << 0 << "";
+}
+
+void TestDataSource::csv()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, ok);
+    QFETCH(int, rows);
+    QFETCH(QString, lastCell);
+    CsvTable table;
+    QString error;
+    QCOMPARE(ParseCsv(text, table, error), ok);
+    if (!ok) {
+        QVERIFY(!error.isEmpty());
+        return;
+    }
+    QCOMPARE(table.rows.size(), rows);
+    if (rows > 0)
+        QCOMPARE(table.rows.last().last(), lastCell);
+}
+
+QTEST_GUILESS_MAIN(TestDataSource)
+#include "test_datasource.moc"

@@ -1,0 +1,264 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "pages/common/textformat.h"
+#include "platform/dataexchange.h"
+#include "platform/message.h"
+#include "platform/propertypage.h"
+#include "platform/settings.h"
+#include "platform/singleinstance.h"
+#include "tests/common/testenv.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A page with the bindings of a typical calculation page: three doubles, a ranged integer, an integer.
+class ExchangePage : public PropertyPage
+{
+public:
+    ExchangePage() : PropertyPage(999, QStringLiteral("测试 "))
+    {
+        for (QLineEdit *&box : boxes) {
+            box = new QLineEdit(this);
+            connect(box, &QLineEdit::textChanged, this, [this]() { ++changes; });
+        }
+    }
+    QLineEdit *boxes[5];
+    double a = 1, b = 2, c = 3;
+    int n = 4, m = 5;
+    int changes = 0;
+
+protected:
+    void DoDataExchange(DataExchange &dx) override
+    {
+        dx.Double(boxes[0], a);
+        dx.Double(boxes[1], b);
+        dx.Double(boxes[2], c);
+        dx.IntRange(boxes[3], n, 1, 8);
+        dx.Int(boxes[4], m);
+    }
+};
+
+} // namespace
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
+
+    void parseNumbers_data();
+    void parseNumbers();
+    void shortestForm_data();
+    void shortestForm();
+    void exchangeStopsAtFirstBadBox_data();
+    void exchangeStopsAtFirstBadBox();
+    void exchangeWritesShortestFormWithoutSignals();
+    void pageInitialisesOnce();
+    void switchSettings_data();
+    void switchSettings();
+    void secondMarkIsRefused();
+    void markOfDeadProcessDoesNotBlock();
+};
+
+void TestPlatform::parseNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isDouble");
+    QTest::addColumn<double>("doubleValue");
+    QTest::addColumn<bool>("isInt");
+    QTest::addColumn<int>("intValue");
+    QTest::newRow("integer") << "42" << true << 42.0 << true << 42;
+    QTest::newRow("blanks around") << "  7 " << true << 7.0 << true << 7;
+    QTest::newRow("negative") << "-3" << true << -3.0 << true << -3;
+    QTest::newRow("decimal") << "3.5" << true << 3.5 << false << 0;
+    QTest::newRow("exponent") << "1e3" << true << 1000.0 << false << 0;
+    QTest::newRow("empty") << "" << false << 0.0 << false << 0;
+    QTest::newRow("blank only") << "   " << false << 0.0 << false << 0;
+    QTest::newRow("trailing letters") << "12mm" << false << 0.0 << false << 0;
+    QTest::newRow("comma decimal") << "3,5" << false << 0.0 << false << 0;
+    QTest::newRow("inf") << "inf" << false << 0.0 << false << 0;
+    QTest::newRow("hex") << "0x10" << false << 0.0 << false << 0;
+    QTest::newRow("beyond 32 bits") << "2147483648" << true << 2147483648.0 << false << 0;
+    QTest::newRow("lowest int") << "-2147483648" << true << -2147483648.0 << true << int(-2147483647 - 1);
+}
+
+void TestPlatform::parseNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, isDouble);
+    QFETCH(double, doubleValue);
+    QFETCH(bool, isInt);
+    QFETCH(int, intValue);
+    double d = -1;
+    int i = -1;
+    QCOMPARE(ParseDouble(text.toStdString(), d), isDouble);
+    if (isDouble)
+        QCOMPARE(d, doubleValue);
+    QCOMPARE(ParseInt(text.toStdString(), i), isInt);
+    if (isInt)
+        QCOMPARE(i, intValue);
+}
+
+void TestPlatform::shortestForm_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("integer") << 1000.0 << "1000";
+    QTest::newRow("half") << 3.5 << "3.5";
+    QTest::newRow("tenth") << 0.1 << "0.1";
+    QTest::newRow("15 digits") << 1.0 / 3.0 << "0.333333333333333";
+    QTest::newRow("large") << 1e20 << "1e+20";
+    QTest::newRow("negative zero") << -0.0 << "-0";
+}
+
+void TestPlatform::shortestForm()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(FormatShortest(value)), text);
+}
+
+void TestPlatform::exchangeStopsAtFirstBadBox_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("failingBox");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QList<double>>("after"); // a, b, c, n, m
+    QTest::newRow("all good") << QStringList{"10", "20", "30", "6", "7"} << -1 << QString()
+                              << QList<double>{10, 20, 30, 6, 7};
+    QTest::newRow("second not a number") << QStringList{"10", "x", "30", "6", "7"} << 1 << "请键入一个数。"
+                                         << QList<double>{10, 2, 3, 4, 5};
+    QTest::newRow("empty box") << QStringList{"", "20", "30", "6", "7"} << 0 << "请键入一个数。"
+                               << QList<double>{1, 2, 3, 4, 5};
+    QTest::newRow("integer box with decimal") << QStringList{"10", "20", "30", "2.5", "7"} << 3
+                                              << "请键入一个整数。" << QList<double>{10, 20, 30, 4, 5};
+    // A range failure has stored the value already; the fields after it keep theirs.
+    QTest::newRow("out of range") << QStringList{"10", "20", "30", "9", "7"} << 3
+                                  << "“请填入一个在1和8之间的整数。”" << QList<double>{10, 20, 30, 9, 5};
+}
+
+void TestPlatform::exchangeStopsAtFirstBadBox()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(int, failingBox);
+    QFETCH(QString, message);
+    QFETCH(QList<double>, after);
+    ExchangePage page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    for (int i = 0; i < 5; ++i)
+        page.boxes[i]->setText(texts.at(i));
+    page.changes = 0;
+    MessageCapture capture;
+    QCOMPARE(page.UpdateData(true), failingBox < 0);
+    QCOMPARE(capture.last(), message);
+    QCOMPARE(capture.messages().size(), failingBox < 0 ? 0 : 1);
+    const QList<double> values{page.a, page.b, page.c, double(page.n), double(page.m)};
+    QCOMPARE(values, after);
+    if (failingBox >= 0) {
+        QLineEdit *bad = page.boxes[failingBox];
+        QCOMPARE(QApplication::focusWidget(), bad);
+        QCOMPARE(bad->selectedText(), bad->text());
+    }
+    QCOMPARE(page.changes, 0);
+}
+
+void TestPlatform::exchangeWritesShortestFormWithoutSignals()
+{
+    ExchangePage page;
+    page.a = 1000;
+    page.b = 3.5;
+    page.c = 0.1 + 0.2;
+    QVERIFY(page.UpdateData(false));
+    QCOMPARE(page.boxes[0]->text(), QStringLiteral("1000"));
+    QCOMPARE(page.boxes[1]->text(), QStringLiteral("3.5"));
+    QCOMPARE(page.boxes[2]->text(), QStringLiteral("0.3"));
+    QCOMPARE(page.boxes[3]->text(), QStringLiteral("4"));
+    QCOMPARE(page.changes, 0);
+}
+
+void TestPlatform::pageInitialisesOnce()
+{
+    ExchangePage page;
+    QVERIFY(!page.initialized());
+    QCOMPARE(page.caption(), QStringLiteral("测试 "));
+    page.show();
+    QVERIFY(page.initialized());
+    QCOMPARE(page.boxes[0]->text(), QStringLiteral("1"));
+    page.boxes[0]->setText(QStringLiteral("77"));
+    page.hide();
+    page.show();
+    // Shown again: the page keeps what the user typed.
+    QCOMPARE(page.boxes[0]->text(), QStringLiteral("77"));
+}
+
+void TestPlatform::switchSettings_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("stored"); // invalid: no key at all
+    QTest::addColumn<bool>("on");
+    for (const char *key : {kKeyAutoCellSize, kKeyFillColor, kKeySound}) {
+        QTest::addRow("%s 1", key) << key << QVariant(QStringLiteral("1")) << true;
+        QTest::addRow("%s 0", key) << key << QVariant(QStringLiteral("0")) << false;
+        QTest::addRow("%s empty", key) << key << QVariant(QString()) << false;
+        QTest::addRow("%s x", key) << key << QVariant(QStringLiteral("x")) << false;
+        QTest::addRow("%s 10", key) << key << QVariant(QStringLiteral("10")) << true;
+        QTest::addRow("%s missing", key) << key << QVariant() << false;
+    }
+}
+
+void TestPlatform::switchSettings()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, stored);
+    QFETCH(bool, on);
+    {
+        const auto settings = OpenSettings();
+        settings->remove(key);
+        if (stored.isValid())
+            settings->setValue(key, stored);
+    }
+    QCOMPARE(ReadSwitchSetting(key), on);
+    // A missing key is created, without a value.
+    const auto settings = OpenSettings();
+    QVERIFY(settings->contains(key));
+    if (!stored.isValid())
+        QCOMPARE(settings->value(key).toString(), QString());
+}
+
+void TestPlatform::secondMarkIsRefused()
+{
+    QTemporaryDir folder;
+    SingleInstance first(folder.path());
+    QVERIFY(first.TryAcquire());
+    SingleInstance second(folder.path());
+    QVERIFY(!second.TryAcquire());
+}
+
+void TestPlatform::markOfDeadProcessDoesNotBlock()
+{
+    QTemporaryDir folder;
+    const pid_t child = fork();
+    if (child == 0) {
+        // The child takes the mark and dies without giving it back.
+        SingleInstance mark(folder.path());
+        _exit(mark.TryAcquire() ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QCOMPARE(WEXITSTATUS(status), 0);
+    SingleInstance next(folder.path());
+    QVERIFY(QFile::exists(next.lockFilePath()));
+    QVERIFY(next.TryAcquire());
+}
+
+QTEST_MAIN(TestPlatform)
+#include "test_platform.moc"
