@@ -9,14 +9,18 @@
 CAboutPage::CAboutPage(QWidget *parent) : PropertyPage(100, QStringLiteral("ABOUT"), parent)
 {
     setObjectName(QStringLiteral("aboutPage"));
-    // Control 1049 at 81, 14, 158 x 29 dialog units; bold, 28 units high.
+    // Control 1049 at 81, 14, 158 x 29 dialog units; bold, 28 pixels from the top of the tallest
+    // letter to the bottom of the lowest (the font's cell height), which is the em size below.
     m_title = new QLabel(QStringLiteral("Davaro2000 V2.0"), this);
     m_title->setObjectName(QStringLiteral("labelTitle"));
     m_title->setProperty("controlId", 1049);
     m_title->setGeometry(81 * 3 / 2, 14 * 13 / 8, 158 * 3 / 2, 29 * 13 / 8);
     QFont font = m_title->font();
-    font.setPixelSize(28);
     font.setWeight(QFont::Bold);
+    int size = 28;
+    font.setPixelSize(size);
+    while (size > 8 && QFontMetrics(font).height() > 28)
+        font.setPixelSize(--size);
     m_title->setFont(font);
 
     auto *icon = new PictureWidget(this);

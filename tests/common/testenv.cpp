@@ -51,5 +51,7 @@ QString InitTestEnvironment()
 
 void FailOnAnyWarning()
 {
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    // What the offscreen platform and a machine without a sound server say is not the program's.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(
+        "^(?!This plugin does not support|PulseAudioService|QStandardPaths: XDG_RUNTIME_DIR).*")));
 }

@@ -1,0 +1,267 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "app/aboutpage.h"
+#include "app/call.h"
+#include "app/mainapp.h"
+#include "data/datasource.h"
+#include "platform/message.h"
+#include "platform/propertypage.h"
+#include "platform/settings.h"
+#include "platform/singleinstance.h"
+#include "tests/common/testenv.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Every page the sheet can hold, in tab order, with its tab caption.
+const QList<QPair<QString, QString>> kPages = {
+    {"CTube", "零件"},          {"CRing", "补强圈 "},      {"CEllipse", "椭圆封头"}, {"CVolumn", "充满系数"},
+    {"CFlange", "管法兰  "},    {"CMan", "人 孔"},         {"CBrase", "容器支座"},   {"CStandardDlg", "标准大全"},
+    {"CTankTopDlg", "罐顶设计"}, {"CPanTi", "盘梯"},        {"CQTKDLG", "球罐设计"},  {"CAboutPage", "ABOUT"},
+};
+
+} // namespace
+
+class TestApp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
+    void cleanup()
+    {
+        RemoveDataSource();
+        SetDataFolderOverride(BuildBinFolder());
+    }
+
+    void loadSettings_data();
+    void loadSettings();
+    void sheetCaptionTabsAndButtons();
+    void menuTextsAndIds();
+    void pageCommands();
+    void startupTimer_data();
+    void startupTimer();
+    void alwaysOnTop();
+    void failedDataSourceEndsWithoutWindow();
+    void dataSourceLivesWithTheSheet();
+    void secondCopyIsRefused();
+    void aboutPage();
+};
+
+void TestApp::loadSettings_data()
+{
+    QTest::addColumn<QVariant>("autoCellSize");
+    QTest::addColumn<QVariant>("fillColor");
+    QTest::addColumn<QVariant>("sound");
+    QTest::addColumn<QList<bool>>("fields"); // m_bAutoCellSize, m_bFillColor, m_bSound
+    const QVariant missing;
+    QTest::newRow("first start") << missing << missing << missing << QList<bool>{false, false, false};
+    QTest::newRow("all on") << QVariant("1") << QVariant("1") << QVariant("1") << QList<bool>{true, true, true};
+    QTest::newRow("0, empty, x") << QVariant("0") << QVariant("") << QVariant("x") << QList<bool>{false, false, false};
+    QTest::newRow("one each") << QVariant("1") << QVariant("0") << missing << QList<bool>{true, false, false};
+    QTest::newRow("sound only") << missing << QVariant("x") << QVariant("1") << QList<bool>{false, false, true};
+}
+
+void TestApp::loadSettings()
+{
+    QFETCH(QVariant, autoCellSize);
+    QFETCH(QVariant, fillColor);
+    QFETCH(QVariant, sound);
+    QFETCH(QList<bool>, fields);
+    {
+        const auto settings = OpenSettings();
+        settings->clear();
+        const QList<QPair<const char *, QVariant>> stored{
+            {kKeyAutoCellSize, autoCellSize}, {kKeyFillColor, fillColor}, {kKeySound, sound}};
+        for (const auto &[key, value] : stored) {
+            if (value.isValid())
+                settings->setValue(QString::fromLatin1(key), value);
+        }
+    }
+    CMainApp *app = CMainApp::instance();
+    app->LoadSettings();
+    QCOMPARE((QList<bool>{app->m_bAutoCellSize, app->m_bFillColor, app->m_bSound}), fields);
+    // Missing keys are created empty, and the next start reads them as off again.
+    const auto settings = OpenSettings();
+    for (const char *key : {kKeyAutoCellSize, kKeyFillColor, kKeySound})
+        QVERIFY(settings->contains(QString::fromLatin1(key)));
+    app->LoadSettings();
+    QCOMPARE((QList<bool>{app->m_bAutoCellSize, app->m_bFillColor, app->m_bSound}), fields);
+}
+
+void TestApp::sheetCaptionTabsAndButtons()
+{
+    CAll sheet;
+    QCOMPARE(sheet.windowTitle(), QStringLiteral("Davaro 2000"));
+    QVERIFY(sheet.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(sheet.pageCount() >= 1);
+    // The pages that exist, in the tab order, with their captions exactly (trailing blanks too).
+    int expected = 0;
+    for (int i = 0; i < sheet.pageCount(); ++i) {
+        const QString className = QString::fromLatin1(sheet.page(i)->metaObject()->className());
+        while (expected < kPages.size() && kPages.at(expected).first != className)
+            ++expected;
+        QVERIFY2(expected < kPages.size(), qPrintable(className + QStringLiteral(" out of tab order")));
+        QCOMPARE(sheet.tabs()->tabText(i), kPages.at(expected).second);
+        QVERIFY(!sheet.tabs()->tabIcon(i).isNull());
+    }
+    QCOMPARE(QString::fromLatin1(sheet.page(sheet.pageCount() - 1)->metaObject()->className()), QStringLiteral("CAboutPage"));
+    QCOMPARE(sheet.alwaysOnTopButton()->text(), QStringLiteral("总在最前面 "));
+    QVERIFY(!sheet.alwaysOnTopButton()->isChecked());
+    QCOMPARE(sheet.minimizeButton()->text(), QStringLiteral("最小化"));
+    QCOMPARE(sheet.exitButton()->text(), QStringLiteral("退  出"));
+    QCOMPARE(sheet.alwaysOnTopButton()->property("controlId").toInt(), 9);
+    QCOMPARE(sheet.minimizeButton()->property("controlId").toInt(), 1);
+    QCOMPARE(sheet.exitButton()->property("controlId").toInt(), 2);
+}
+
+void TestApp::menuTextsAndIds()
+{
+    CAll sheet;
+    QCOMPARE(sheet.menuBar()->actions().size(), 1);
+    QCOMPARE(sheet.functionMenu()->title(), QStringLiteral("功 能 表[&D] ↓"));
+    const QList<QPair<QString, int>> items = {
+        {"  零  件  [&L]", 32771}, {"  补强圈  [&R]", 32772}, {"  封  头  [&E]", 32773}, {"　充满系数[&C]", 32774},
+        {"　管法兰  [&F]", 32775}, {"  人  孔  [&M]", 32782}, {"  容器支座[&D]", 32784}, {"  标准大全[&S]", 49998},
+        {"　罐顶设计[&T]", 32776}, {"  盘  梯  [&P]", 32781}, {"　球  罐  [&B]", 32777}, {"　关  于  [&A]", 32778},
+        {"▲选 项...[&O]", 32780},
+    };
+    const QList<QAction *> actions = sheet.functionMenu()->actions();
+    QCOMPARE(actions.size(), items.size());
+    for (int i = 0; i < items.size(); ++i) {
+        QCOMPARE(actions.at(i)->text(), items.at(i).first);
+        QCOMPARE(actions.at(i)->data().toInt(), items.at(i).second);
+    }
+}
+
+void TestApp::pageCommands()
+{
+    CAll sheet;
+    const int about = sheet.pageCount() - 1;
+    sheet.OnPageCommand(32778);
+    QCOMPARE(sheet.tabs()->currentIndex(), about);
+    QVERIFY(sheet.page(about)->initialized());
+    // The same command again, and ids in the range without a page, change nothing.
+    sheet.OnPageCommand(32778);
+    QCOMPARE(sheet.tabs()->currentIndex(), about);
+    for (int id : {32779, 32783, 40000, 49999})
+        sheet.OnPageCommand(id);
+    QCOMPARE(sheet.tabs()->currentIndex(), about);
+    // Through the menu itself.
+    sheet.functionMenu()->actions().at(11)->trigger();
+    QCOMPARE(sheet.tabs()->currentIndex(), about);
+    if (sheet.pageCount() > 1) {
+        const QString firstClass = QString::fromLatin1(sheet.page(0)->metaObject()->className());
+        for (QAction *action : sheet.functionMenu()->actions()) {
+            if (CAll::PageIndexOfCommand(action->data().toInt()) == kPages.indexOf({firstClass, sheet.page(0)->caption()})) {
+                action->trigger();
+                QCOMPARE(sheet.tabs()->currentIndex(), 0);
+            }
+        }
+    }
+}
+
+void TestApp::startupTimer_data()
+{
+    QTest::addColumn<bool>("sound");
+    QTest::newRow("sound off") << false;
+    QTest::newRow("sound on") << true;
+}
+
+void TestApp::startupTimer()
+{
+    QFETCH(bool, sound);
+    CMainApp::instance()->m_bSound = sound;
+    CAll sheet;
+    QVERIFY(sheet.OnCreate());
+    QVERIFY(!sheet.startupTimerFired());
+    QTRY_VERIFY_WITH_TIMEOUT(sheet.startupTimerFired(), 2000);
+    QCOMPARE(sheet.startupSoundRequested(), sound);
+    QTimer *timer = sheet.findChild<QTimer *>(QStringLiteral("startupTimer"));
+    QVERIFY(timer);
+    QVERIFY(!timer->isActive());
+    CMainApp::instance()->m_bSound = false;
+}
+
+void TestApp::alwaysOnTop()
+{
+    CAll sheet;
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    sheet.alwaysOnTopButton()->click();
+    QVERIFY(sheet.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(sheet.isVisible());
+    sheet.alwaysOnTopButton()->click();
+    QVERIFY(!(sheet.windowFlags() & Qt::WindowStaysOnTopHint));
+    QVERIFY(sheet.isVisible());
+}
+
+void TestApp::failedDataSourceEndsWithoutWindow()
+{
+    QTemporaryDir empty;
+    SetDataFolderOverride(empty.path());
+    MessageCapture capture;
+    CAll sheet;
+    QCOMPARE(sheet.exec(), int(QDialog::Rejected));
+    QVERIFY(!sheet.isVisible());
+    QCOMPARE(capture.messages().size(), 1);
+    QVERIFY(capture.last().startsWith(QString::fromUtf8(kDataSourceFailureMessage)));
+    QVERIFY(!sheet.startupTimerFired());
+}
+
+void TestApp::dataSourceLivesWithTheSheet()
+{
+    {
+        CAll sheet;
+        QVERIFY(sheet.OnCreate());
+        QVERIFY(DataSourceExists());
+        // Closed with "退  出".
+        QTimer::singleShot(0, sheet.exitButton(), &QPushButton::click);
+        QCOMPARE(sheet.exec(), int(QDialog::Rejected));
+        QVERIFY(DataSourceExists());
+    }
+    QVERIFY(!DataSourceExists());
+}
+
+void TestApp::secondCopyIsRefused()
+{
+    SingleInstance running;
+    QVERIFY(running.TryAcquire());
+    MessageCapture capture;
+    QVERIFY(!CMainApp::instance()->InitInstance());
+    QCOMPARE(capture.messages(), QStringList{QString::fromUtf8(kAlreadyRunningMessage)});
+    QVERIFY(!DataSourceExists());
+}
+
+void TestApp::aboutPage()
+{
+    CAboutPage page;
+    QCOMPARE(page.caption(), QStringLiteral("ABOUT"));
+    QCOMPARE(page.templateId(), 100);
+    QCOMPARE(page.titleLabel()->text(), QStringLiteral("Davaro2000 V2.0"));
+    QCOMPARE(page.titleLabel()->font().weight(), QFont::Bold);
+    const int height = page.titleLabel()->fontMetrics().height();
+    QVERIFY2(height <= 28 && height >= 24, qPrintable(QString::number(height)));
+    // The title fits its control.
+    QVERIFY(page.titleLabel()->fontMetrics().horizontalAdvance(page.titleLabel()->text()) <= page.titleLabel()->width());
+}
+
+int main(int argc, char *argv[])
+{
+    CMainApp app(argc, argv);
+    TestApp test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_app.moc"

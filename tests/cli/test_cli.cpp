@@ -1,0 +1,108 @@
+// davaro2000 - engineering calculator for process plant design.
+// The command frame of davaro-calc: argument checks, error forms and exit codes, report printing.
+#include "cli/command.h"
+#include "tests/common/testenv.h"
+
+#include <QTest>
+#include <sstream>
+
+namespace {
+
+// A command of the test's own, to see what reaches a command.
+std::string g_seen;
+const CliRegistration kProbe({"probe", "test command",
+                              {{"x", CliInput::Double, "1.5"}, {"n", CliInput::Int, "3"}, {"s", CliInput::Text, ""}},
+                              [](const CliValues &in, std::ostream &out, std::ostream &) {
+                                  g_seen = std::to_string(in.d("x")) + "|" + std::to_string(in.i("n")) + "|" + in.s("s");
+                                  CliPrintReport(out, "line 1\r\nline 2\r\n");
+                                  return 0;
+                              }});
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitTestEnvironment(); }
+    void arguments_data();
+    void arguments();
+    void reportLineBreaks_data();
+    void reportLineBreaks();
+};
+
+void TestCli::arguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QString>("seen");
+    QTest::newRow("defaults") << QStringList{"probe"} << 0 << "line 1\nline 2\n" << "" << "1.500000|3|";
+    QTest::newRow("given") << QStringList{"probe", "x=2", "n=-4", "s=0,22,38"} << 0 << "line 1\nline 2\n" << ""
+                           << "2.000000|-4|0,22,38";
+    QTest::newRow("not a number") << QStringList{"probe", "x=abc"} << 2 << "" << "davaro-calc: x: 请键入一个数。\n" << "";
+    QTest::newRow("empty number") << QStringList{"probe", "x="} << 2 << "" << "davaro-calc: x: 请键入一个数。\n" << "";
+    QTest::newRow("not an integer") << QStringList{"probe", "n=2.5"} << 2 << "" << "davaro-calc: n: 请键入一个整数。\n" << "";
+    QTest::newRow("names are case-sensitive") << QStringList{"probe", "X=1"} << 2 << "" << "*unknown input*" << "";
+    QTest::newRow("no equals") << QStringList{"probe", "x"} << 2 << "" << "*NAME=VALUE*" << "";
+    QTest::newRow("unknown command") << QStringList{"nonesuch"} << 2 << "" << "*unknown command*" << "";
+    QTest::newRow("no command") << QStringList{} << 2 << "" << "*--help*" << "";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "*probe*test command*" << "" << "";
+    QTest::newRow("command help") << QStringList{"probe", "--help"} << 0 << "*x=1.5*n=3*" << "" << "";
+}
+
+void TestCli::arguments()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(QString, seen);
+    std::vector<std::string> argv;
+    for (const QString &arg : args)
+        argv.push_back(arg.toStdString());
+    std::ostringstream outStream;
+    std::ostringstream errStream;
+    g_seen.clear();
+    QCOMPARE(CliMain(argv, outStream, errStream), status);
+    const QString actualOut = QString::fromStdString(outStream.str());
+    const QString actualErr = QString::fromStdString(errStream.str());
+    const auto matches = [](const QString &actual, const QString &expected) {
+        if (expected.contains(QLatin1Char('*')))
+            return QRegularExpression(QRegularExpression::wildcardToRegularExpression(expected, QRegularExpression::UnanchoredWildcardConversion),
+                                      QRegularExpression::DotMatchesEverythingOption)
+                .match(actual)
+                .hasMatch();
+        return actual == expected;
+    };
+    QVERIFY2(matches(actualOut, out), qPrintable(actualOut));
+    QVERIFY2(matches(actualErr, err), qPrintable(actualErr));
+    // The error lines are one line each.
+    if (status == 2)
+        QCOMPARE(actualErr.count(QLatin1Char('\n')), 1);
+    QCOMPARE(QString::fromStdString(g_seen), seen);
+}
+
+void TestCli::reportLineBreaks_data()
+{
+    QTest::addColumn<QByteArray>("report");
+    QTest::addColumn<QByteArray>("printed");
+    QTest::newRow("crlf") << QByteArray("a\r\nb") << QByteArray("a\nb\n");
+    QTest::newRow("crlf at end") << QByteArray("a\r\n") << QByteArray("a\n");
+    QTest::newRow("lone cr kept") << QByteArray("a\rb") << QByteArray("a\rb\n");
+    QTest::newRow("empty") << QByteArray() << QByteArray("\n");
+}
+
+void TestCli::reportLineBreaks()
+{
+    QFETCH(QByteArray, report);
+    QFETCH(QByteArray, printed);
+    std::ostringstream out;
+    CliPrintReport(out, report.toStdString());
+    QCOMPARE(QByteArray::fromStdString(out.str()), printed);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"
