@@ -3,6 +3,8 @@
 
 #include "app/aboutpage.h"
 #include "app/mainapp.h"
+#include "app/optionsdlg.h"
+#include "app/trayicon.h"
 #include "data/datasource.h"
 #include "platform/propertypage.h"
 #include "platform/settings.h"
@@ -93,6 +95,7 @@ CAll::CAll(QWidget *parent)
     , m_minimize(new QPushButton(this))
     , m_exit(new QPushButton(this))
     , m_timer(new QTimer(this))
+    , m_trayIcon(std::make_unique<CTrayIcon>())
 {
     setObjectName(QStringLiteral("sheet"));
     setWindowTitle(QStringLiteral("Davaro 2000"));
@@ -127,7 +130,7 @@ CAll::CAll(QWidget *parent)
     // Message map.
     connect(m_timer, &QTimer::timeout, this, &CAll::OnTimer);
     connect(m_alwaysOnTop, &QCheckBox::clicked, this, &CAll::OnAlwaysOnTop);
-    connect(m_minimize, &QPushButton::clicked, this, &CAll::OnMinimize);
+    connect(m_minimize, &QPushButton::clicked, this, &CAll::OnMinimizeToTray);
     connect(m_exit, &QPushButton::clicked, this, &CAll::reject);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (PropertyPage *shown = page(index))
@@ -191,7 +194,7 @@ void CAll::BuildMenu()
         QAction *action = m_menu->addAction(QString::fromUtf8(item.text));
         action->setData(item.commandId);
         const int id = item.commandId;
-        connect(action, &QAction::triggered, this, [this, id]() { OnPageCommand(id); });
+        connect(action, &QAction::triggered, this, [this, id]() { OnCommand(id); });
     }
 }
 
@@ -204,7 +207,8 @@ void CAll::BuildButtons()
     m_minimize->setObjectName(QStringLiteral("buttonMinimize"));
     m_minimize->setProperty("controlId", 1);
     m_minimize->setText(QStringLiteral("最小化"));
-    m_minimize->setAutoDefault(false);
+    // Button 1 is the sheet's default button, as the OK button it replaces was.
+    m_minimize->setDefault(true);
     m_exit->setObjectName(QStringLiteral("buttonExit"));
     m_exit->setProperty("controlId", 2);
     m_exit->setText(QStringLiteral("退  出"));
@@ -318,10 +322,42 @@ void CAll::OnAlwaysOnTop()
     }
 }
 
-void CAll::OnMinimize()
+void CAll::OnCommand(int commandId)
 {
+    if (commandId == kCommandShow)
+        OnShowFromTray();
+    else if (commandId >= kCommandFirst && commandId <= kCommandLast)
+        OnPageCommand(commandId);
+}
+
+void CAll::OnMinimizeToTray()
+{
+    const QIcon icon(QStringLiteral(":/app/davaro2000.svg"));
+    const bool added = m_trayIcon->AddIcon(this, kTrayCallbackMessage, windowTitle(), icon, kTrayIconId,
+                                           [this](int commandId) { OnCommand(commandId); });
+    // Without a tray the sheet stays, so it is never left without a way back.
+    if (added)
+        hide();
+}
+
+void CAll::OnShowFromTray()
+{
+    show();
+    m_trayIcon->DeleteIcon();
+}
+
+int CAll::OnTrayMessage(int wParam, int lParam)
+{
+    return m_trayIcon->OnIconMessage(wParam, lParam);
+}
+
+void CAll::SetTrayBackend(std::unique_ptr<TrayBackend> backend)
+{
+    m_trayIcon = std::make_unique<CTrayIcon>(std::move(backend));
 }
 
 void CAll::OnOptions()
 {
+    COptionsDlg dialog;
+    dialog.exec();
 }

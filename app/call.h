@@ -18,8 +18,10 @@
 
 #include <QDialog>
 #include <QList>
+#include <memory>
 
 class PropertyPage;
+class CTrayIcon;
 class QAction;
 class QCheckBox;
 class QMenu;
@@ -28,6 +30,7 @@ class QPushButton;
 class QSoundEffect;
 class QTabWidget;
 class QTimer;
+class TrayBackend;
 
 class CAll : public QDialog
 {
@@ -54,6 +57,18 @@ public:
     void OnPageCommand(int commandId);
     void OnAlwaysOnTop();
 
+    // Every command of the sheet's menus: the page commands, and "show" (49999) of the icon's menu.
+    void OnCommand(int commandId);
+    // "最小化": hides the sheet into the notification area, where there is one.
+    void OnMinimizeToTray();
+    // "show": the sheet again, the icon removed.
+    void OnShowFromTray();
+    // The icon's callback message (1034).
+    int OnTrayMessage(int wParam, int lParam);
+    CTrayIcon *trayIcon() const { return m_trayIcon.get(); }
+    // Tests put a tray of their own in place of the platform's.
+    void SetTrayBackend(std::unique_ptr<TrayBackend> backend);
+
     QMenuBar *menuBar() const { return m_menuBar; }
     QMenu *functionMenu() const { return m_menu; }
     QTabWidget *tabs() const { return m_tabs; }
@@ -70,7 +85,6 @@ public:
 
 private:
     void OnTimer();
-    void OnMinimize();
     void OnOptions();
     void BuildMenu();
     void BuildButtons();
@@ -85,6 +99,7 @@ private:
     QTimer *m_timer;
     QSoundEffect *m_sound = nullptr;
     QList<PropertyPage *> m_pages;
+    std::unique_ptr<CTrayIcon> m_trayIcon;
     bool m_dataSourceCreated = false;
     bool m_timerFired = false;
     bool m_soundRequested = false;

@@ -26,6 +26,14 @@ bool PropertyPage::UpdateData(bool saveAndValidate)
     return dx.ok();
 }
 
+QSize PropertyPage::sizeHint() const
+{
+    const QRect used = childrenRect();
+    if (used.isEmpty())
+        return QWidget::sizeHint();
+    return QSize(used.right() + 8, used.bottom() + 8);
+}
+
 void PropertyPage::OnInitDialog()
 {
     UpdateData(false);

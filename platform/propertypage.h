@@ -30,6 +30,9 @@ public:
     // Returns false when a box was refused.
     bool UpdateData(bool saveAndValidate = true);
 
+    // The template's extent: the controls laid out at their absolute places, with a margin.
+    QSize sizeHint() const override;
+
 protected:
     // The base writes the fields onto the controls; pages call it first, then fill their lists.
     virtual void OnInitDialog();

@@ -1,0 +1,303 @@
+// davaro2000 - engineering calculator for process plant design.
+// The notification-area icon and the options dialog.
+#include "app/call.h"
+#include "app/mainapp.h"
+#include "app/optionsdlg.h"
+#include "app/trayicon.h"
+#include "platform/message.h"
+#include "platform/settings.h"
+#include "tests/common/testenv.h"
+#include "ui_optionsdlg.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// A tray that records what the icon does; its menu "chooses" a set action or none.
+class FakeTray : public TrayBackend
+{
+public:
+    bool available = true;
+    bool shown = false;
+    QString tip;
+    int popups = 0;
+    QString popupDefault;
+    bool popupDefaultBold = false;
+    QPoint popupAt;
+    int choose = -1; // index of the action chosen in a popup; -1: clicked elsewhere
+
+    bool Available() const override { return available; }
+    bool Show(const QIcon &, const QString &text) override
+    {
+        shown = true;
+        tip = text;
+        return true;
+    }
+    void Hide() override
+    {
+        shown = false;
+        if (hiddenFlag)
+            *hiddenFlag = true;
+    }
+    bool *hiddenFlag = nullptr; // outlives the tray
+    QAction *PopupMenu(QMenu *menu, const QPoint &position) override
+    {
+        ++popups;
+        popupAt = position;
+        popupDefault = menu->defaultAction() ? menu->defaultAction()->text() : QString();
+        popupDefaultBold = menu->defaultAction() && menu->defaultAction()->font().bold();
+        return choose >= 0 ? menu->actions().value(choose) : nullptr;
+    }
+    QPoint CursorPosition() const override { return {321, 654}; }
+};
+
+} // namespace
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
+
+    void hideAndShowAgain_data();
+    void hideAndShowAgain();
+    void otherMouseMessagesAndIds();
+    void tipIsCutTo63Characters();
+    void noTrayKeepsTheSheet();
+    void destructionRemovesTheIcon();
+
+    void optionsShowSwitchesInForce();
+    void saveThenEscapeStoresWithoutApplying();
+    void okWithoutSaveAppliesWithoutStoring();
+    void unwritableStoreShowsMessage();
+    void menuCommandOpensOptions();
+};
+
+void TestShell::hideAndShowAgain_data()
+{
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("double click") << false;
+    QTest::newRow("menu show") << true;
+}
+
+void TestShell::hideAndShowAgain()
+{
+    QFETCH(bool, byMenu);
+    CAll sheet;
+    auto *tray = new FakeTray;
+    tray->choose = 0;
+    sheet.SetTrayBackend(std::unique_ptr<TrayBackend>(tray));
+    sheet.show();
+    for (int round = 0; round < 2; ++round) {
+        sheet.minimizeButton()->click();
+        QVERIFY(!sheet.isVisible());
+        QVERIFY(tray->shown);
+        QVERIFY(sheet.trayIcon()->m_bIconShown);
+        QCOMPARE(tray->tip, QStringLiteral("Davaro 2000"));
+        QCOMPARE(sheet.OnTrayMessage(kTrayIconId, byMenu ? kIconRightButtonUp : kIconLeftDoubleClick), 1);
+        QVERIFY(sheet.isVisible());
+        QVERIFY(!tray->shown);
+        QVERIFY(!sheet.trayIcon()->m_bIconShown);
+    }
+    if (byMenu) {
+        QCOMPARE(tray->popups, 2);
+        QCOMPARE(tray->popupDefault, QStringLiteral("show"));
+        QVERIFY(tray->popupDefaultBold);
+        QCOMPARE(tray->popupAt, QPoint(321, 654));
+    } else {
+        QCOMPARE(tray->popups, 0);
+    }
+}
+
+void TestShell::otherMouseMessagesAndIds()
+{
+    CAll sheet;
+    auto *tray = new FakeTray;
+    sheet.SetTrayBackend(std::unique_ptr<TrayBackend>(tray));
+    sheet.show();
+    sheet.minimizeButton()->click();
+    QVERIFY(!sheet.isVisible());
+    // Left clicks and moves do nothing; another id is not ours.
+    QCOMPARE(sheet.OnTrayMessage(kTrayIconId, kIconLeftButtonUp), 1);
+    QCOMPARE(sheet.OnTrayMessage(kTrayIconId, kIconMouseMove), 1);
+    QCOMPARE(sheet.OnTrayMessage(kTrayIconId + 1, kIconLeftDoubleClick), 0);
+    // The menu closed by a click elsewhere chooses nothing.
+    tray->choose = -1;
+    QCOMPARE(sheet.OnTrayMessage(kTrayIconId, kIconRightButtonUp), 1);
+    QVERIFY(!sheet.isVisible());
+    QVERIFY(tray->shown);
+    // Only the high bits differ: still a double click.
+    QCOMPARE(sheet.OnTrayMessage(kTrayIconId, 0x70000 | kIconLeftDoubleClick), 1);
+    QVERIFY(sheet.isVisible());
+}
+
+void TestShell::tipIsCutTo63Characters()
+{
+    auto *tray = new FakeTray;
+    CTrayIcon icon{std::unique_ptr<TrayBackend>(tray)};
+    QWidget owner;
+    const QString tip = QString(70, QChar(u'管'));
+    QVERIFY(icon.AddIcon(&owner, kTrayCallbackMessage, tip, QIcon(), kTrayIconId, {}));
+    QCOMPARE(tray->tip, tip.left(63));
+    QCOMPARE(icon.tip().size(), 63);
+    // No owner: no icon.
+    CTrayIcon other{std::make_unique<FakeTray>()};
+    QVERIFY(!other.AddIcon(nullptr, kTrayCallbackMessage, tip, QIcon(), kTrayIconId, {}));
+    QVERIFY(!other.m_bIconShown);
+}
+
+void TestShell::noTrayKeepsTheSheet()
+{
+    CAll sheet;
+    auto *tray = new FakeTray;
+    tray->available = false;
+    sheet.SetTrayBackend(std::unique_ptr<TrayBackend>(tray));
+    sheet.show();
+    sheet.minimizeButton()->click();
+    QVERIFY(sheet.isVisible());
+    QVERIFY(!sheet.trayIcon()->m_bIconShown);
+}
+
+void TestShell::destructionRemovesTheIcon()
+{
+    bool hidden = false;
+    {
+        auto *tray = new FakeTray;
+        tray->hiddenFlag = &hidden;
+        CAll sheet;
+        sheet.SetTrayBackend(std::unique_ptr<TrayBackend>(tray));
+        sheet.show();
+        sheet.minimizeButton()->click();
+        QVERIFY(tray->shown);
+        QVERIFY(!hidden);
+    }
+    QVERIFY(hidden);
+    // Deleting twice does nothing more.
+    auto *tray = new FakeTray;
+    CTrayIcon icon{std::unique_ptr<TrayBackend>(tray)};
+    QWidget owner;
+    QVERIFY(icon.AddIcon(&owner, kTrayCallbackMessage, QStringLiteral("x"), QIcon(), kTrayIconId, {}));
+    icon.DeleteIcon();
+    icon.DeleteIcon();
+    QVERIFY(!icon.m_bIconShown);
+}
+
+void TestShell::optionsShowSwitchesInForce()
+{
+    OpenSettings()->setValue(QString::fromLatin1(kKeySound), QStringLiteral("1"));
+    SwitchSettings &current = CurrentSwitches();
+    current = SwitchSettings{};
+    current.m_bFillColor = true;
+    COptionsDlg dialog;
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("选顶"));
+    QVERIFY(!dialog.ui()->checkSound->isChecked());
+    QVERIFY(!dialog.ui()->checkAutoCellSize->isChecked());
+    QVERIFY(dialog.ui()->checkFillColor->isChecked());
+    QCOMPARE(dialog.ui()->checkSound->text(), QStringLiteral("声音效果"));
+    QCOMPARE(dialog.ui()->checkAutoCellSize->text(), QStringLiteral("表格尺寸自动调整"));
+    QCOMPARE(dialog.ui()->checkFillColor->text(), QStringLiteral("颜色填充"));
+    QCOMPARE(dialog.ui()->buttonOk->text(), QStringLiteral("OK"));
+    QCOMPARE(dialog.ui()->buttonSave->text(), QStringLiteral("&Save"));
+    QCOMPARE(dialog.ui()->groupOptions->title(), QStringLiteral("选  项"));
+    QCOMPARE(dialog.ui()->groupTableFormat->title(), QStringLiteral("表格格式"));
+    // Every text fits its box.
+    for (QCheckBox *box : {dialog.ui()->checkSound, dialog.ui()->checkAutoCellSize, dialog.ui()->checkFillColor})
+        QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->text()));
+    current = SwitchSettings{};
+}
+
+void TestShell::saveThenEscapeStoresWithoutApplying()
+{
+    OpenSettings()->clear();
+    SwitchSettings &current = CurrentSwitches();
+    current = SwitchSettings{};
+    COptionsDlg dialog;
+    dialog.show();
+    dialog.ui()->checkFillColor->click();
+    dialog.ui()->buttonSave->click();
+    QVERIFY(dialog.isVisible()); // Save leaves it open
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(!current.m_bFillColor);
+    const auto settings = OpenSettings();
+    QCOMPARE(settings->value(QString::fromLatin1(kKeyFillColor)).toString(), QStringLiteral("1"));
+    QCOMPARE(settings->value(QString::fromLatin1(kKeySound)).toString(), QStringLiteral("0"));
+    QCOMPARE(settings->value(QString::fromLatin1(kKeyAutoCellSize)).toString(), QStringLiteral("0"));
+    // The next start reads them.
+    CMainApp::instance()->LoadSettings();
+    QVERIFY(current.m_bFillColor);
+    current = SwitchSettings{};
+}
+
+void TestShell::okWithoutSaveAppliesWithoutStoring()
+{
+    OpenSettings()->clear();
+    OpenSettings()->setValue(QString::fromLatin1(kKeyAutoCellSize), QStringLiteral("0"));
+    SwitchSettings &current = CurrentSwitches();
+    current = SwitchSettings{};
+    COptionsDlg dialog;
+    dialog.show();
+    dialog.ui()->checkAutoCellSize->click();
+    dialog.ui()->checkSound->click();
+    dialog.ui()->buttonOk->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(current.m_bAutoCellSize);
+    QVERIFY(current.m_bSound);
+    QVERIFY(!current.m_bFillColor);
+    QCOMPARE(OpenSettings()->value(QString::fromLatin1(kKeyAutoCellSize)).toString(), QStringLiteral("0"));
+    QVERIFY(!OpenSettings()->contains(QString::fromLatin1(kKeySound)));
+    current = SwitchSettings{};
+}
+
+void TestShell::unwritableStoreShowsMessage()
+{
+    OpenSettings()->clear();
+    OpenSettings()->setValue(QString::fromLatin1(kKeySound), QStringLiteral("0"));
+    OpenSettings()->sync();
+    const QString folder = QFileInfo(OpenSettings()->fileName()).absolutePath();
+    // A settings folder nobody can make, not even root.
+    const QString nowhere = QStringLiteral("/proc/davaro-settings");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    COptionsDlg dialog;
+    dialog.ui()->checkSound->setChecked(true);
+    MessageCapture capture;
+    const bool saved = dialog.OnSave();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QFileInfo(folder).absolutePath());
+    QVERIFY(!saved);
+    QCOMPARE(capture.messages(), QStringList{QString::fromLatin1(kCannotSaveMessage)});
+    QCOMPARE(OpenSettings()->value(QString::fromLatin1(kKeySound)).toString(), QStringLiteral("0"));
+}
+
+void TestShell::menuCommandOpensOptions()
+{
+    CAll sheet;
+    bool opened = false;
+    QTimer::singleShot(0, [&opened]() {
+        if (auto *dialog = qobject_cast<COptionsDlg *>(QApplication::activeModalWidget())) {
+            opened = true;
+            dialog->reject();
+        }
+    });
+    sheet.OnPageCommand(kCommandOptions);
+    QVERIFY(opened);
+}
+
+int main(int argc, char *argv[])
+{
+    CMainApp app(argc, argv);
+    TestShell test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_shell.moc"
