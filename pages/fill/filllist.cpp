@@ -1,0 +1,350 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "pages/fill/filllist.h"
+
+#include <QBrush>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QScrollBar>
+#include <algorithm>
+
+FillListModel::FillListModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void FillListModel::SetTable(const FillTable &table)
+{
+    beginResetModel();
+    m_table = table;
+    m_first = 0;
+    FillCache();
+    endResetModel();
+}
+
+int FillListModel::WindowRows(std::int64_t first, int size) const
+{
+    return static_cast<int>(std::clamp<std::int64_t>(m_table.rowCount() - first, 0, size));
+}
+
+void FillListModel::SetWindow(std::int64_t first, int size)
+{
+    const int oldRows = rowCount();
+    const int newRows = WindowRows(first, size);
+    if (newRows < oldRows) {
+        beginRemoveRows(QModelIndex(), newRows, oldRows - 1);
+        m_first = first;
+        m_size = size;
+        FillCache();
+        endRemoveRows();
+    } else if (newRows > oldRows) {
+        beginInsertRows(QModelIndex(), oldRows, newRows - 1);
+        m_first = first;
+        m_size = size;
+        FillCache();
+        endInsertRows();
+    } else {
+        const bool moved = first != m_first;
+        m_first = first;
+        m_size = size;
+        if (!moved)
+            return;
+        FillCache();
+    }
+    const int kept = std::min(oldRows, newRows);
+    if (kept > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(kept - 1, columnCount() - 1), { Qt::DisplayRole });
+}
+
+void FillListModel::FillCache()
+{
+    const int rows = WindowRows(m_first, m_size);
+    m_cache.clear();
+    m_cache.reserve(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r)
+        m_cache.push_back(m_table.Row(m_first + r));
+}
+
+void FillListModel::SetTitles(const QStringList &titles)
+{
+    beginResetModel();
+    m_titles = titles;
+    endResetModel();
+}
+
+void FillListModel::SetTextColor(const QColor &color)
+{
+    m_textColor = color;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), { Qt::ForegroundRole });
+}
+
+void FillListModel::SetTextBackColor(const QColor &color)
+{
+    m_textBackColor = color;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), { Qt::BackgroundRole });
+}
+
+int FillListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_cache.size());
+}
+
+int FillListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_titles.size());
+}
+
+QVariant FillListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole: {
+        const FillRow &row = m_cache[static_cast<size_t>(index.row())];
+        const std::string *texts[] = { &row.level, &row.coefficient, &row.volume, &row.weight };
+        return index.column() < 4 ? QString::fromStdString(*texts[index.column()]) : QString();
+    }
+    case Qt::ForegroundRole:
+        return QBrush(m_textColor);
+    case Qt::BackgroundRole:
+        return QBrush(m_textBackColor);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    default:
+        return QVariant();
+    }
+}
+
+QVariant FillListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_titles.size())
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return m_titles[section];
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    return QVariant();
+}
+
+FillListView::FillListView(QWidget *parent)
+    : QTableView(parent)
+    , m_model(new FillListModel(this))
+{
+    setModel(m_model);
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(SingleSelection);
+    setEditTriggers(NoEditTriggers);
+    setTabKeyNavigation(false);
+    setVerticalScrollMode(ScrollPerItem);
+    setHorizontalScrollMode(ScrollPerPixel);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+
+    // Every row has the same fixed height: no row is ever measured.
+    QHeaderView *rows = verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    const int rowHeight = fontMetrics().height() + 4;
+    rows->setMinimumSectionSize(rowHeight);
+    rows->setDefaultSectionSize(rowHeight);
+
+    QHeaderView *columns = horizontalHeader();
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    columns->setHighlightSections(false);
+    columns->setSectionsClickable(false);
+    columns->setStretchLastSection(false);
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex &current) { OnCurrentChanged(current); });
+}
+
+void FillListView::SetTable(const FillTable &table)
+{
+    m_selected = -1;
+    m_model->SetTable(table);
+    m_model->SetWindow(0, m_pageRows + 1);
+    SyncScrollBar();
+    viewport()->update();
+}
+
+void FillListView::DeleteAllItems()
+{
+    SetTable(FillTable());
+}
+
+void FillListView::SetBkColor(const QColor &color)
+{
+    QPalette palette = this->palette();
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        palette.setColor(group, QPalette::Base, color);
+    setPalette(palette);
+}
+
+QColor FillListView::bkColor() const
+{
+    return palette().color(QPalette::Active, QPalette::Base);
+}
+
+void FillListView::SetTextBkColor(const QColor &color)
+{
+    m_model->SetTextBackColor(color);
+}
+
+void FillListView::SetTextColor(const QColor &color)
+{
+    m_model->SetTextColor(color);
+}
+
+void FillListView::SetColumns(const QStringList &titles, int width)
+{
+    m_model->SetTitles(titles);
+    for (int column = 0; column < titles.size(); ++column)
+        setColumnWidth(column, width);
+    m_model->SetWindow(m_model->firstRow(), m_pageRows + 1);
+}
+
+FillRow FillListView::ItemRow(std::int64_t row) const
+{
+    return m_model->table().Row(row);
+}
+
+void FillListView::ScrollToRow(std::int64_t row)
+{
+    const std::int64_t total = m_model->totalRows();
+    if (total == 0)
+        return;
+    row = std::clamp<std::int64_t>(row, 0, total - 1);
+    SetTop(row);
+    m_selected = row;
+    ShowSelection();
+}
+
+void FillListView::SetTop(std::int64_t first)
+{
+    const std::int64_t maxTop = std::max<std::int64_t>(0, m_model->totalRows() - m_pageRows);
+    first = std::clamp<std::int64_t>(first, 0, maxTop);
+    if (first == m_model->firstRow())
+        return;
+    m_model->SetWindow(first, m_pageRows + 1);
+    ShowSelection();
+    SyncScrollBar();
+    viewport()->update();
+}
+
+void FillListView::BringRowIntoView(std::int64_t row)
+{
+    const std::int64_t top = m_model->firstRow();
+    if (row < top)
+        SetTop(row);
+    else if (row >= top + m_pageRows)
+        SetTop(row - m_pageRows + 1);
+}
+
+void FillListView::SyncScrollBar()
+{
+    const bool wasSyncing = m_syncing;
+    m_syncing = true;
+    QScrollBar *bar = verticalScrollBar();
+    const std::int64_t maxTop = std::max<std::int64_t>(0, m_model->totalRows() - m_pageRows);
+    bar->setRange(0, static_cast<int>(maxTop));
+    bar->setPageStep(m_pageRows);
+    bar->setSingleStep(1);
+    bar->setValue(static_cast<int>(m_model->firstRow()));
+    m_syncing = wasSyncing;
+}
+
+void FillListView::ShowSelection()
+{
+    QItemSelectionModel *selection = selectionModel();
+    const std::int64_t row = m_selected - m_model->firstRow();
+    const bool wasRemapping = m_remapping;
+    m_remapping = true;
+    if (m_selected >= 0 && row >= 0 && row < m_model->rowCount()) {
+        const int column = std::max(0, currentIndex().column());
+        selection->setCurrentIndex(m_model->index(static_cast<int>(row), column),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        selection->clear();
+    }
+    m_remapping = wasRemapping;
+}
+
+void FillListView::OnCurrentChanged(const QModelIndex &current)
+{
+    if (m_remapping)
+        return;
+    m_selected = current.isValid() ? m_model->firstRow() + current.row() : -1;
+}
+
+void FillListView::updateGeometries()
+{
+    const bool wasSyncing = m_syncing;
+    m_syncing = true;
+    QTableView::updateGeometries();
+    // The window always starts at the viewport's top; the scroll bar counts table rows.
+    verticalHeader()->setOffset(0);
+    const int rowHeight = verticalHeader()->defaultSectionSize();
+    const int pageRows = std::max(1, viewport()->height() / rowHeight);
+    if (pageRows != m_pageRows) {
+        m_pageRows = pageRows;
+        const std::int64_t maxTop = std::max<std::int64_t>(0, m_model->totalRows() - m_pageRows);
+        m_model->SetWindow(std::min(m_model->firstRow(), maxTop), m_pageRows + 1);
+        ShowSelection();
+    }
+    SyncScrollBar();
+    m_syncing = wasSyncing;
+}
+
+void FillListView::scrollContentsBy(int dx, int dy)
+{
+    if (dy != 0 && !m_syncing)
+        SetTop(verticalScrollBar()->value());
+    if (dx != 0)
+        QTableView::scrollContentsBy(dx, 0);
+}
+
+void FillListView::scrollTo(const QModelIndex &index, ScrollHint)
+{
+    // Only rows of the window can be current; bring a partly shown one fully into view.
+    if (m_remapping || !index.isValid())
+        return;
+    BringRowIntoView(m_model->firstRow() + index.row());
+}
+
+QModelIndex FillListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const std::int64_t total = m_model->totalRows();
+    if (total == 0)
+        return QModelIndex();
+    std::int64_t row = m_selected >= 0 ? m_selected : m_model->firstRow();
+    const bool fromNothing = m_selected < 0;
+    switch (cursorAction) {
+    case MoveUp:
+        row -= fromNothing ? 0 : 1;
+        break;
+    case MoveDown:
+        row += fromNothing ? 0 : 1;
+        break;
+    case MovePageUp:
+        row -= m_pageRows;
+        break;
+    case MovePageDown:
+        row += m_pageRows;
+        break;
+    case MoveHome:
+        row = 0;
+        break;
+    case MoveEnd:
+        row = total - 1;
+        break;
+    default:
+        return QTableView::moveCursor(cursorAction, modifiers);
+    }
+    row = std::clamp<std::int64_t>(row, 0, total - 1);
+    BringRowIntoView(row);
+    const int column = std::max(0, currentIndex().column());
+    return m_model->index(static_cast<int>(row - m_model->firstRow()), column);
+}

@@ -1,0 +1,149 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "pages/fill/fillpage.h"
+
+#include "pages/fill/fillcalc.h"
+#include "pages/fill/filllist.h"
+#include "platform/dataexchange.h"
+#include "platform/message.h"
+#include "ui_fillpage.h"
+
+#include <QColorDialog>
+
+namespace {
+
+constexpr int kMinStep = 1;
+constexpr int kMaxStep = 1000;
+
+const char *const kEllipticalHeads = "椭圆形封头";
+const char *const kShellDiameterLabel = "筒体内径D[mm]:";
+const char *const kSphereDiameterLabel = "罐体内径D[mm]:";
+const char *const kHorizontalPicture = ":/fill/horizontal.svg";
+const char *const kSpherePicture = ":/fill/sphere.svg";
+
+} // namespace
+
+CVolumn::CVolumn(QWidget *parent)
+    : PropertyPage(141, QStringLiteral("充满系数"), parent)
+    , ui(std::make_unique<Ui::CVolumn>())
+{
+    ui->setupUi(this);
+    m_list = ui->listTable;
+    m_chooseColor = [](QWidget *parent, const QColor &initial) { return QColorDialog::getColor(initial, parent); };
+
+    connect(ui->buttonCompute, &QPushButton::clicked, this, &CVolumn::OnCompute);
+    connect(ui->buttonTextColor, &QPushButton::clicked, this, &CVolumn::OnTextColor);
+    connect(ui->buttonBackColor, &QPushButton::clicked, this, &CVolumn::OnBackColor);
+    connect(ui->comboVesselKind, &QComboBox::currentIndexChanged, this, &CVolumn::OnVesselTypeChange);
+}
+
+CVolumn::~CVolumn() = default;
+
+void CVolumn::DoDataExchange(DataExchange &dx)
+{
+    // The list is bound as a control: nothing to exchange.
+    dx.Int(ui->editDiameter, m_nDiameter);
+    dx.Int(ui->editLength, m_nLength);
+    dx.Double(ui->editDensity, m_dDensity);
+    dx.IntRange(ui->editStep, m_nStep, kMinStep, kMaxStep);
+}
+
+void CVolumn::OnInitDialog()
+{
+    PropertyPage::OnInitDialog();
+    m_bTableShown = false;
+
+    const int width = (m_list->width() - 4) / 4;
+    m_list->SetBkColor(QColor(255, 0, 255));
+    m_list->SetTextBkColor(QColor(0, 255, 255));
+    m_list->SetTextColor(QColor(255, 0, 0));
+    m_list->SetColumns(
+        { QStringLiteral("液面高度"), QStringLiteral("充满系数"), QStringLiteral("容积"), QStringLiteral("液体重量") },
+        width);
+
+    {
+        const QSignalBlocker blockVessel(ui->comboVesselKind);
+        const QSignalBlocker blockHead(ui->comboHeadKind);
+        ui->comboVesselKind->setCurrentIndex(0);
+        ui->comboHeadKind->setCurrentIndex(0);
+    }
+    OnVesselTypeChange();
+}
+
+void CVolumn::OnCompute()
+{
+    switch (ui->comboVesselKind->currentIndex()) {
+    case 0:
+        ComputeHorizontal();
+        break;
+    case 1:
+        ComputeSphere();
+        break;
+    default:
+        break;
+    }
+}
+
+void CVolumn::ComputeHorizontal()
+{
+    m_bTableShown = true;
+    UpdateData(true);
+    m_list->DeleteAllItems();
+    if (m_nStep == 0)
+        return;
+    const bool elliptical = ui->comboHeadKind->currentText() == QString::fromUtf8(kEllipticalHeads);
+    ShowTable(FillTable::Horizontal(m_nDiameter, m_nLength, m_dDensity, m_nStep, elliptical));
+}
+
+void CVolumn::ComputeSphere()
+{
+    UpdateData(true);
+    m_list->DeleteAllItems();
+    if (m_nStep == 0)
+        return;
+    ShowTable(FillTable::Sphere(m_nDiameter, m_dDensity, m_nStep));
+}
+
+void CVolumn::ShowTable(const FillTable &table)
+{
+    // Only a diameter of -2^31 with a step of -1 gets here (2^31 rows), but it must not wrap.
+    if (table.rowCount() > FillListView::kMaxRows) {
+        ShowMessage(QStringLiteral("液面高度的行数（%1 行）超过列表所能显示的 %2 行，请加大液位高度间隔。")
+                        .arg(table.rowCount())
+                        .arg(FillListView::kMaxRows));
+        return;
+    }
+    m_list->SetTable(table);
+}
+
+void CVolumn::OnTextColor()
+{
+    const QColor color = m_chooseColor(this, Qt::black);
+    if (color.isValid())
+        m_list->SetTextColor(color);
+    if (m_bTableShown)
+        OnCompute();
+}
+
+void CVolumn::OnBackColor()
+{
+    const QColor color = m_chooseColor(this, Qt::black);
+    if (color.isValid())
+        m_list->SetTextBkColor(color);
+    if (m_bTableShown)
+        OnCompute();
+}
+
+void CVolumn::OnVesselTypeChange()
+{
+    const int kind = ui->comboVesselKind->currentIndex();
+    if (kind != 0 && kind != 1)
+        return;
+    const bool horizontal = kind == 0;
+    m_list->DeleteAllItems();
+    ui->labelDiameter->setText(QString::fromUtf8(horizontal ? kShellDiameterLabel : kSphereDiameterLabel));
+    ui->labelLength->setVisible(horizontal);
+    ui->editLength->setVisible(horizontal);
+    ui->labelHeadKind->setVisible(horizontal);
+    ui->comboHeadKind->setVisible(horizontal);
+    ui->pictureVessel->SetPicture(QString::fromLatin1(horizontal ? kHorizontalPicture : kSpherePicture));
+}
