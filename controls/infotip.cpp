@@ -191,10 +191,22 @@ void CInfoTip::paintEvent(QPaintEvent *)
     painter.fillRect(region.boundingRect(), m_crFrame);
     painter.setClipping(false);
 
-    painter.setFont(m_font);
     painter.setPen(m_crText);
-    if (painter.fontMetrics().horizontalAdvance(m_strText) < m_rectText.width())
+    if (QFontMetrics(m_font).horizontalAdvance(m_strText) < m_rectText.width()) {
+        painter.setFont(m_font);
         painter.drawText(m_rectText, Qt::AlignCenter | Qt::TextSingleLine, m_strText);
-    else
-        painter.drawText(m_rectText, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip, m_strText);
+        return;
+    }
+    // Wrapped, the lines must stay inside the ellipse: the font that stands in for 宋体 here is
+    // wider, so it gets smaller until the lines fit the rectangle's width.
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    QFont font = m_font;
+    for (int size = m_nFontHeight; size > 8; --size) {
+        font.setPixelSize(size);
+        const QRect needed = QFontMetrics(font).boundingRect(m_rectText, flags, m_strText);
+        if (needed.width() <= m_rectText.width() && needed.height() <= m_rectText.height() + 8)
+            break;
+    }
+    painter.setFont(font);
+    painter.drawText(m_rectText, flags | Qt::TextDontClip, m_strText);
 }
