@@ -1,0 +1,53 @@
+// davaro2000 - engineering calculator for process plant design.
+// davaro-calc table name=T: one table of the standards database as the grid shows it, through the
+// same data source and loader as the table pages. The table's provenance, where the database has
+// one, goes to stderr so the table itself can be piped on.
+#include "cli/command.h"
+#include "data/datasource.h"
+#include "data/tableloader.h"
+#include "platform/message.h"
+
+#include <ostream>
+
+namespace {
+
+int RunTable(const CliValues &in, std::ostream &out, std::ostream &err)
+{
+    const MessageHandler previous
+        = SetMessageHandler([&err](const QString &text) { err << text.toStdString() << '\n'; });
+    int status = 1;
+    if (CreateDataSource()) {
+        MemoryGrid grid;
+        TableLoader loader;
+        loader.SetPassword(DatabasePassword());
+        loader.SetDsn(QString::fromLatin1(kDataSourceName));
+        loader.Connect();
+        loader.SetGrid(&grid);
+        loader.SetSql(TableLoader::SelectAllStatement(QString::fromStdString(in.s("name"))));
+        loader.Load();
+        if (!loader.columns().isEmpty()) {
+            for (int r = 0; r < grid.GetRowCount(); ++r) {
+                QString line;
+                for (int c = 0; c < grid.GetColumnCount(); ++c) {
+                    if (c > 0)
+                        line += QLatin1Char('\t');
+                    line += grid.GetItemText(r, c);
+                }
+                out << line.toStdString() << '\n';
+            }
+            for (const QString &line : loader.provenance())
+                err << line.toStdString() << '\n';
+            status = 0;
+        }
+    }
+    RemoveDataSource();
+    SetMessageHandler(previous);
+    return status;
+}
+
+const CliRegistration registration({ "table",
+    "one table of the standards database: column names, then one line per record, "
+    "fields separated by TAB",
+    { { "name", CliInput::Text, "", "a table name of the standards database" } }, RunTable });
+
+} // namespace

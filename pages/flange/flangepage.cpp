@@ -1,0 +1,74 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "pages/flange/flangepage.h"
+
+#include "data/datasource.h"
+#include "pages/flange/flangecalc.h"
+#include "platform/gridctrl.h"
+
+#include "ui_flangepage.h"
+
+#include <QSignalBlocker>
+
+CFlange::CFlange(QWidget *parent)
+    : PropertyPage(152, QStringLiteral("管法兰  "), parent)
+    , ui(std::make_unique<Ui::CFlange>())
+{
+    ui->setupUi(this);
+    m_comboPressure = ui->comboPressure;
+    m_comboType = ui->comboType;
+    m_grid = ui->gridTable;
+
+    connect(m_comboType, &QComboBox::currentIndexChanged, this, &CFlange::OnSelchangeType);
+    connect(m_comboPressure, &QComboBox::currentIndexChanged, this, &CFlange::OnSelchangePressure);
+}
+
+CFlange::~CFlange() = default;
+
+void CFlange::OnInitDialog()
+{
+    PropertyPage::OnInitDialog();
+    for (const std::string &text : FlangeTypes())
+        m_types.append(QString::fromStdString(text));
+    for (const std::string &text : FlangePressures())
+        m_pressures.append(QString::fromStdString(text));
+    {
+        const QSignalBlocker typeBlocker(m_comboType);
+        const QSignalBlocker pressureBlocker(m_comboPressure);
+        m_comboType->addItems(m_types);
+        m_comboPressure->addItems(m_pressures);
+        m_comboType->setCurrentIndex(0);
+        m_comboPressure->setCurrentIndex(0);
+    }
+    m_loader.SetPassword(DatabasePassword());
+    m_loader.SetDsn(QString::fromLatin1(kDataSourceName));
+    m_loader.Connect();
+    m_loader.SetGrid(m_grid);
+    OnSelchangeType();
+}
+
+void CFlange::OnSelchangeType()
+{
+    const std::string previous = m_comboPressure->currentText().toStdString();
+    const FlangePressureRange range = FlangeRangeOf(FlangeCode(m_comboType->currentText().toStdString()));
+    {
+        const QSignalBlocker blocker(m_comboPressure);
+        m_comboPressure->clear();
+        for (int i = range.first; i <= range.last; ++i)
+            m_comboPressure->addItem(m_pressures.value(i));
+        m_comboPressure->setCurrentIndex(CarriedPressureEntry(previous, range));
+    }
+    LoadTable();
+}
+
+void CFlange::OnSelchangePressure()
+{
+    LoadTable();
+}
+
+void CFlange::LoadTable()
+{
+    const std::string code = FlangeCode(m_comboType->currentText().toStdString());
+    const std::string table = FlangeTableName(code, m_comboPressure->currentText().toStdString());
+    m_loader.SetSql(QString::fromLatin1(kSelectAllPrefix) + QString::fromStdString(table));
+    m_loader.Load();
+}

@@ -1,0 +1,44 @@
+// davaro2000 - engineering calculator for process plant design.
+// The pipe flange page "管法兰  ": the dimension table of one flange type and nominal pressure class
+// of HG20592-97. Choosing a type refills the pressure list with the classes the type comes in.
+#pragma once
+
+#include "data/tableloader.h"
+#include "platform/propertypage.h"
+
+#include <QStringList>
+#include <memory>
+
+class GridCtrl;
+class QComboBox;
+
+namespace Ui {
+class CFlange;
+}
+
+class CFlange : public PropertyPage
+{
+    Q_OBJECT
+
+public:
+    explicit CFlange(QWidget *parent = nullptr);
+    ~CFlange() override;
+
+    const TableLoader &loader() const { return m_loader; }
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void OnSelchangeType();
+    void OnSelchangePressure();
+    void LoadTable();
+
+    std::unique_ptr<Ui::CFlange> ui;
+    QComboBox *m_comboPressure; // 1027
+    QComboBox *m_comboType; // 1025
+    TableLoader m_loader;
+    GridCtrl *m_grid; // 1004
+    QStringList m_types;
+    QStringList m_pressures;
+};

@@ -1,0 +1,35 @@
+// davaro2000 - engineering calculator for process plant design.
+// The standards page "标准大全": the index table of one group of standards (GB, HG, JB or the others).
+#pragma once
+
+#include "data/tableloader.h"
+#include "platform/propertypage.h"
+
+#include <memory>
+
+class GridCtrl;
+
+namespace Ui {
+class CStandardDlg;
+}
+
+class CStandardDlg : public PropertyPage
+{
+    Q_OBJECT
+
+public:
+    explicit CStandardDlg(QWidget *parent = nullptr);
+    ~CStandardDlg() override;
+
+    const TableLoader &loader() const { return m_loader; }
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void OnSelchangeStandard();
+
+    std::unique_ptr<Ui::CStandardDlg> ui;
+    TableLoader m_loader;
+    GridCtrl *m_grid; // 1004
+};

@@ -1,0 +1,37 @@
+// davaro2000 - engineering calculator for process plant design.
+// The vessel support page "容器支座": the dimension tables of the saddle supports of JB/T4712-92 and
+// the leg supports of JB/T4713-92, chosen by kind and model.
+#pragma once
+
+#include "data/tableloader.h"
+#include "platform/propertypage.h"
+
+#include <memory>
+
+class GridCtrl;
+
+namespace Ui {
+class CBrase;
+}
+
+class CBrase : public PropertyPage
+{
+    Q_OBJECT
+
+public:
+    explicit CBrase(QWidget *parent = nullptr);
+    ~CBrase() override;
+
+    const TableLoader &loader() const { return m_loader; }
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void OnSelchangeType();
+    void OnSelchangeModel();
+
+    std::unique_ptr<Ui::CBrase> ui;
+    TableLoader m_loader;
+    GridCtrl *m_grid; // 1004
+};
