@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 
 FillListModel::FillListModel(QObject *parent)
@@ -166,8 +167,53 @@ void FillListView::SetTable(const FillTable &table)
     m_selected = -1;
     m_model->SetTable(table);
     m_model->SetWindow(0, m_pageRows + 1);
+    FitColumns();
     SyncScrollBar();
     viewport()->update();
+}
+
+int FillListView::EqualColumnWidth(int columns) const
+{
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return std::max(1, (width() - 2 * frameWidth() - scrollBar) / std::max(1, columns));
+}
+
+void FillListView::FitColumns()
+{
+    const int columns = m_model->columnCount();
+    if (columns == 0)
+        return;
+    const std::int64_t total = m_model->totalRows();
+    std::vector<FillRow> samples;
+    for (const std::int64_t row : { std::int64_t(0), total / 2, total - 1 }) {
+        if (row >= 0 && row < total)
+            samples.push_back(m_model->table().Row(row));
+    }
+    const QFontMetrics cellFont(font());
+    const QFontMetrics titleFont(horizontalHeader()->font());
+    const int cellMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    const int titleMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 2;
+    std::vector<int> needed(static_cast<size_t>(columns));
+    bool fitsEqual = true;
+    int sum = 0;
+    for (int column = 0; column < columns; ++column) {
+        int width = titleFont.horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString()) + titleMargin;
+        for (const FillRow &row : samples) {
+            const std::string *texts[] = { &row.level, &row.coefficient, &row.volume, &row.weight };
+            if (column < 4)
+                width
+                    = std::max(width, cellFont.horizontalAdvance(QString::fromStdString(*texts[column])) + cellMargin);
+        }
+        needed[static_cast<size_t>(column)] = width;
+        fitsEqual = fitsEqual && width <= m_equalWidth;
+        sum += width;
+    }
+    // Equal columns while every text fits them; else each column as wide as its texts, sharing what
+    // room is left.
+    const int room = m_equalWidth * columns;
+    const int spare = fitsEqual ? 0 : std::max(0, room - sum) / columns;
+    for (int column = 0; column < columns; ++column)
+        setColumnWidth(column, fitsEqual ? m_equalWidth : needed[static_cast<size_t>(column)] + spare);
 }
 
 void FillListView::DeleteAllItems()
@@ -201,6 +247,7 @@ void FillListView::SetTextColor(const QColor &color)
 void FillListView::SetColumns(const QStringList &titles, int width)
 {
     m_model->SetTitles(titles);
+    m_equalWidth = width;
     for (int column = 0; column < titles.size(); ++column)
         setColumnWidth(column, width);
     m_model->SetWindow(m_model->firstRow(), m_pageRows + 1);

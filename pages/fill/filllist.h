@@ -81,8 +81,10 @@ public:
     QColor textBkColor() const { return m_model->textBackColor(); }
     QColor textColor() const { return m_model->textColor(); }
 
-    // Four equal columns with these titles, all left-aligned.
+    // Columns of equal width with these titles, all left-aligned.
     void SetColumns(const QStringList &titles, int width);
+    // The width that lets that many equal columns fit beside the vertical scroll bar.
+    int EqualColumnWidth(int columns) const;
 
     // The texts of any table row, computed on demand.
     FillRow ItemRow(std::int64_t row) const;
@@ -104,6 +106,8 @@ protected:
 
 private:
     void SetTop(std::int64_t first);
+    // Widens the columns whose texts would be cut (judged by the first, middle and last rows).
+    void FitColumns();
     void BringRowIntoView(std::int64_t row);
     void SyncScrollBar();
     void ShowSelection();
@@ -111,6 +115,7 @@ private:
 
     FillListModel *m_model;
     int m_pageRows = 1;
+    int m_equalWidth = 0;
     std::int64_t m_selected = -1;
     bool m_syncing = false; // the view moves its own scroll bar
     bool m_remapping = false; // the selection follows the window

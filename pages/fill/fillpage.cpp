@@ -52,7 +52,8 @@ void CVolumn::OnInitDialog()
     PropertyPage::OnInitDialog();
     m_bTableShown = false;
 
-    const int width = (m_list->width() - 4) / 4;
+    // Four equal columns that fit beside the vertical scroll bar, which long tables always have.
+    const int width = m_list->EqualColumnWidth(4);
     m_list->SetBkColor(QColor(255, 0, 255));
     m_list->SetTextBkColor(QColor(0, 255, 255));
     m_list->SetTextColor(QColor(255, 0, 0));
