@@ -1,0 +1,203 @@
+// davaro2000 - engineering calculator for process plant design.
+// davaro-calc head: the lookup of the page "椭圆封头" in either edition.
+#include "cli/command.h"
+#include "data/datasource.h"
+#include "data/headdata.h"
+#include "data/tableloader.h"
+#include "pages/head/headcalc.h"
+#include "platform/message.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <ostream>
+
+namespace {
+
+struct HeadOutput
+{
+    QString label;
+    QString depth;
+    QString weight;
+    QString volume;
+    QString area;
+};
+
+void Print(std::ostream &out, const HeadOutput &result)
+{
+    out << "label=" << result.label.toStdString() << '\n'
+        << "depth=" << result.depth.toStdString() << '\n'
+        << "weight=" << result.weight.toStdString() << '\n'
+        << "volume=" << result.volume.toStdString() << '\n'
+        << "area=" << result.area.toStdString() << '\n';
+}
+
+void Note(std::ostream &err, const std::string &message)
+{
+    if (!message.empty())
+        err << "davaro-calc: head: " << message << '\n';
+}
+
+// The diameters of ft.lib; false (with the message written) when the file cannot be used.
+bool ReadDiameters(std::ostream &err, QByteArray &bytes, FtDiameters &diameters)
+{
+    QFile file(DataFilePath(QString::fromLatin1(kFtFileName)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "davaro-calc: head: 库文件呢 ? (" << QDir::toNativeSeparators(file.fileName()).toStdString() << ")\n";
+        return false;
+    }
+    bytes = file.readAll();
+    diameters = ReadFtDiameters(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    Note(err, diameters.message);
+    return diameters.ok;
+}
+
+// Entries are compared as typed: a thickness "8 " of the file matches "8".
+qsizetype FindEntry(const QStringList &entries, const QString &wanted)
+{
+    const qsizetype exact = entries.indexOf(wanted);
+    if (exact >= 0)
+        return exact;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries[i].trimmed() == wanted.trimmed())
+            return i;
+    }
+    return -1;
+}
+
+QString Joined(const QStringList &entries)
+{
+    QStringList trimmed;
+    for (const QString &entry : entries)
+        trimmed.append(entry.trimmed());
+    return trimmed.join(QLatin1Char(' '));
+}
+
+int LookUpDatabase(const QString &diameterIn, const QString &thickness, std::ostream &out, std::ostream &err)
+{
+    QString diameter = diameterIn;
+    if (diameter.isEmpty()) {
+        // The page opens on the first diameter of ft.lib.
+        QByteArray bytes;
+        FtDiameters diameters;
+        if (!ReadDiameters(err, bytes, diameters))
+            return 1;
+        if (diameters.diameters.empty()) {
+            Note(err, "ft.lib 中没有直径。");
+            return 1;
+        }
+        diameter = DecodeGbk(diameters.diameters.front());
+    }
+    const HeadThicknessRows rows = QueryHeadThicknesses(diameter);
+    if (!rows.ok) {
+        Note(err, kNoSuchDataMessage);
+        return 1;
+    }
+    HeadOutput result { QStringLiteral("总深度H:"), {}, {}, {}, {} };
+    if (thickness.isEmpty()) {
+        Print(out, result);
+        return 0;
+    }
+    const qsizetype k = FindEntry(rows.thicknesses, thickness);
+    if (k < 0) {
+        Note(err,
+            QStringLiteral("DN %1 没有厚度 %2（有：%3）")
+                .arg(diameter, thickness, Joined(rows.thicknesses))
+                .toStdString());
+        return 1;
+    }
+    const HeadDbValues values = QueryHeadValues(diameter, rows.thicknesses[k]);
+    if (!values.ok) {
+        Note(err, kNoSuchDataMessage);
+        return 1;
+    }
+    result.label = values.depthLabel.value_or(result.label);
+    result.depth = values.depth.value_or(QString());
+    result.volume = values.volume.value_or(QString());
+    result.area = values.area.value_or(QString());
+    result.weight = IsEhbSeries(diameter.toStdString()) ? values.weight.value_or(QString()) : rows.weights.value(k);
+    Print(out, result);
+    return 0;
+}
+
+int LookUpFile(const QString &diameter, const QString &thickness, std::ostream &out, std::ostream &err)
+{
+    QByteArray bytes;
+    FtDiameters diameters;
+    if (!ReadDiameters(err, bytes, diameters))
+        return 1;
+    QStringList entries;
+    for (const std::string &entry : diameters.diameters)
+        entries.append(DecodeGbk(entry));
+    if (entries.isEmpty()) {
+        Note(err, "ft.lib 中没有直径。");
+        return 1;
+    }
+    // The page switched to this edition opens on the sixth diameter (or the last of fewer).
+    const qsizetype row
+        = diameter.isEmpty() ? std::min<qsizetype>(5, entries.size() - 1) : FindEntry(entries, diameter);
+    if (row < 0) {
+        Note(err, QStringLiteral("ft.lib 中没有直径 %1").arg(diameter).toStdString());
+        return 1;
+    }
+    const FtSection section = ReadFtSection(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+        diameters.diameterLines[static_cast<size_t>(row)]);
+    Note(err, section.message);
+    if (!section.ok)
+        return 1;
+    HeadOutput result { QStringLiteral("直边(mm):"), {}, {}, {}, {} };
+    if (thickness.isEmpty()) {
+        Print(out, result);
+        return 0;
+    }
+    QStringList thicknesses;
+    for (const std::string &entry : section.thicknesses)
+        thicknesses.append(DecodeGbk(entry));
+    const qsizetype k = FindEntry(thicknesses, thickness);
+    if (k < 0) {
+        Note(err,
+            QStringLiteral("直径 %1 没有厚度 %2（有：%3）")
+                .arg(entries[row], thickness, Joined(thicknesses))
+                .toStdString());
+        return 1;
+    }
+    const FtHeadValues values = LookUpFtHead(section, static_cast<size_t>(k));
+    Note(err, values.message);
+    if (!values.ok)
+        return 1;
+    result.depth = DecodeGbk(values.depth);
+    result.weight = DecodeGbk(values.weight);
+    result.volume = DecodeGbk(values.volume);
+    result.area = DecodeGbk(values.area);
+    Print(out, result);
+    return 0;
+}
+
+int RunHead(const CliValues &in, std::ostream &out, std::ostream &err)
+{
+    const std::string &mode = in.s("mode");
+    const QString diameter = QString::fromStdString(in.s("DN"));
+    const QString thickness = QString::fromStdString(in.s("thickness"));
+    if (mode == "file")
+        return LookUpFile(diameter, thickness, out, err);
+    if (mode != "db") {
+        err << "davaro-calc: head: mode must be db or file, got '" << mode << "'\n";
+        return 2;
+    }
+    // The program adds the data source before anything queries and removes it at the end.
+    if (!CreateDataSource())
+        return 1;
+    const int status = LookUpDatabase(diameter, thickness, out, err);
+    RemoveDataSource();
+    return status;
+}
+
+const CliRegistration head({ "head", "elliptical head data: JB/T4746-2002 (mode=db) or JB/T4737-95 (mode=file)",
+    {
+        { "mode", CliInput::Text, "db", "db: the standards database; file: ft.lib" },
+        { "DN", CliInput::Text, "", "diameter text as the list shows it (default: the page's opening one)" },
+        { "thickness", CliInput::Text, "", "thickness text as the list shows it (default: none picked)" },
+    },
+    RunHead });
+
+} // namespace

@@ -1,0 +1,73 @@
+// davaro2000 - engineering calculator for process plant design.
+// davaro-calc insertion and pad: the two jobs of the page "补强圈 ".
+#include "cli/command.h"
+#include "data/datasource.h"
+#include "data/headdata.h"
+#include "pages/pad/padcalc.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <ostream>
+
+namespace {
+
+int RunInsertion(const CliValues &in, std::ostream &out, std::ostream &)
+{
+    const std::optional<double> depth = ComputeInsertionDepth(in.i("case"), in.d("Di"), in.d("d"), in.i("e"));
+    out << "depth=" << FormatInsertionDepth(depth) << '\n';
+    return 0;
+}
+
+int RunPad(const CliValues &in, std::ostream &out, std::ostream &err)
+{
+    const QString path = DataFilePath(QString::fromLatin1(kRingFileName));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "davaro-calc: pad: " << kRingMissingMessage << " (" << QDir::toNativeSeparators(path).toStdString()
+            << ")\n";
+        return 1;
+    }
+    const QByteArray bytes = file.readAll();
+    const RingReadResult read = ReadRingTable(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    if (!read.message.empty())
+        err << "davaro-calc: pad: " << read.message << '\n';
+    if (!read.ok)
+        return 1;
+    const int rows = static_cast<int>(read.table.rows.size());
+    const int row = in.i("row");
+    if (row < 0 || row >= rows) {
+        err << "davaro-calc: row: ring.lib 的管口尺寸只有 " << rows << " 行（0 到 " << rows - 1 << "）\n";
+        return 2;
+    }
+    const int thickness = in.i("thickness");
+    if (thickness < 0 || thickness >= kRingThicknessCount) {
+        err << "davaro-calc: thickness: 壁厚序号应在 0 到 " << kRingThicknessCount - 1 << " 之间\n";
+        return 2;
+    }
+    const std::string &line = read.table.rows[static_cast<size_t>(row)];
+    const auto utf8 = [](const std::string &gbk) { return DecodeGbk(gbk).toStdString(); };
+    out << "diameter=" << utf8(RingPadDiameter(line)) << '\n';
+    out << "weight=" << utf8(RingPadWeight(line, thickness)) << '\n';
+    out << "designation=" << utf8(RingDesignation(RingNozzleSize(line), RingPadThicknessMm(thickness))) << '\n';
+    return 0;
+}
+
+const CliRegistration insertion({ "insertion", "minimum insertion depth of a nozzle or skirt into a curved wall",
+    {
+        { "case", CliInput::Int, "0",
+            "0 nozzle/shell, 1 eccentric nozzle/shell, 2 nozzle/head, 3 eccentric nozzle/head, 4 skirt/head" },
+        { "Di", CliInput::Double, "0", "inner diameter of the shell, mm" },
+        { "d", CliInput::Double, "0", "outer diameter of the nozzle (case 4: head thickness), mm" },
+        { "e", CliInput::Int, "0", "eccentricity of the nozzle axis, mm (cases 1 and 3)" },
+    },
+    RunInsertion });
+
+const CliRegistration pad({ "pad", "reinforcing pad after JB/T4736-95, from ring.lib",
+    {
+        { "row", CliInput::Int, "5", "index in the nozzle size list" },
+        { "thickness", CliInput::Int, "5", "index in the pad thickness list (thickness 4 + 2*index mm)" },
+    },
+    RunPad });
+
+} // namespace

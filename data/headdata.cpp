@@ -1,0 +1,158 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "data/headdata.h"
+
+#include "data/datasource.h"
+#include "pages/head/headcalc.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringDecoder>
+#include <QVariant>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QString kConnectionName = QStringLiteral("CEllipse-lookup");
+
+bool IsColumn(const QString &name, const char *column)
+{
+    // Servers that fold unquoted names to lower case report "dn" for DN.
+    return name.compare(QString::fromUtf8(column), Qt::CaseInsensitive) == 0;
+}
+
+// Runs one statement on a connection of its own and hands every row (column names, values as text)
+// to visit. False when the statement could not run; no rows is no failure.
+bool RunLookup(const QString &sql, const QStringList &parameters,
+    const std::function<void(const QStringList &names, const QStringList &values)> &visit)
+{
+    bool ran = false;
+    {
+        QSqlDatabase db = OpenConnection(kConnectionName);
+        if (db.isOpen()) {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            if (query.prepare(sql)) {
+                for (const QString &parameter : parameters)
+                    query.addBindValue(parameter);
+                if (query.exec() && query.isSelect()) {
+                    const QSqlRecord record = query.record();
+                    QStringList names;
+                    for (int i = 0; i < record.count(); ++i)
+                        names.append(CleanColumnName(record.fieldName(i)));
+                    while (query.next()) {
+                        QStringList values;
+                        for (int i = 0; i < names.size(); ++i)
+                            values.append(query.value(i).toString());
+                        visit(names, values);
+                    }
+                    ran = !query.lastError().isValid();
+                }
+            }
+        }
+    }
+    CloseConnection(kConnectionName);
+    return ran;
+}
+
+bool IsEhb(const QString &diameter)
+{
+    return IsEhbSeries(diameter.toStdString());
+}
+
+} // namespace
+
+HeadThicknessRows QueryHeadThicknesses(const QString &diameter)
+{
+    HeadThicknessRows rows;
+    // An empty diameter would once have made the statement itself invalid.
+    if (diameter.isEmpty())
+        return rows;
+    if (IsEhb(diameter)) {
+        rows.ok = RunLookup(QStringLiteral("select * from EHB where DN=? order by 厚度"), { diameter },
+            [&](const QStringList &names, const QStringList &values) {
+                for (int i = 0; i < names.size(); ++i) {
+                    if (IsColumn(names[i], "厚度"))
+                        rows.thicknesses.append(values[i]);
+                }
+            });
+        // The tables hold text, which orders "10" before "6": when every thickness is a number, order
+        // them by value, as a numeric column would.
+        std::vector<std::pair<double, QString>> numbers;
+        for (const QString &text : rows.thicknesses) {
+            bool isNumber = false;
+            const double value = text.trimmed().toDouble(&isNumber);
+            if (!isNumber)
+                break;
+            numbers.emplace_back(value, text);
+        }
+        if (numbers.size() == static_cast<size_t>(rows.thicknesses.size())) {
+            std::stable_sort(
+                numbers.begin(), numbers.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+            for (qsizetype i = 0; i < rows.thicknesses.size(); ++i)
+                rows.thicknesses[i] = numbers[static_cast<size_t>(i)].second;
+        }
+    } else {
+        rows.ok = RunLookup(QStringLiteral("select * from EHA2 where DN=?"), { diameter },
+            [&](const QStringList &names, const QStringList &values) {
+                for (int i = 0; i < names.size(); ++i) {
+                    if (values[i].isEmpty() || IsColumn(names[i], "DN"))
+                        continue;
+                    rows.thicknesses.append(names[i]);
+                    rows.weights.append(values[i]);
+                }
+            });
+    }
+    if (!rows.ok) {
+        rows.thicknesses.clear();
+        rows.weights.clear();
+    }
+    return rows;
+}
+
+HeadDbValues QueryHeadValues(const QString &diameter, const QString &thickness)
+{
+    HeadDbValues result;
+    if (diameter.isEmpty())
+        return result;
+    const bool ehb = IsEhb(diameter);
+    if (ehb && thickness.isEmpty())
+        return result;
+    const auto visit = [&](const QStringList &names, const QStringList &values) {
+        for (int i = 0; i < names.size(); ++i) {
+            const QString &name = names[i];
+            if (IsColumn(name, ehb ? "总高度H" : "总深度H")) {
+                result.depthLabel = name + QLatin1Char(':');
+                result.depth = values[i];
+            } else if (IsColumn(name, "内表面积A")) {
+                result.area = values[i];
+            } else if (IsColumn(name, "容积V")) {
+                result.volume = values[i];
+            } else if (ehb && IsColumn(name, "质量")) {
+                result.weight = values[i];
+            }
+        }
+    };
+    if (ehb) {
+        result.ok
+            = RunLookup(QStringLiteral("select * from EHB where DN=? and 厚度=?"), { diameter, thickness }, visit);
+    } else {
+        result.ok = RunLookup(QStringLiteral("select * from EHA1 where 公称直径DN=?"), { diameter }, visit);
+    }
+    if (!result.ok)
+        result = HeadDbValues();
+    return result;
+}
+
+QString DecodeGbk(const std::string &bytes)
+{
+    QStringDecoder decoder("GBK");
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}

@@ -1,0 +1,146 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "pages/pad/padcalc.h"
+
+#include "pages/common/textformat.h"
+
+#include <cmath>
+#include <limits>
+
+std::optional<double> ComputeInsertionDepth(
+    int insertionCase, double shellDiameterMm, double nozzleDiameterMm, int eccentricityMm)
+{
+    const double R = shellDiameterMm / 2;
+    const double r = nozzleDiameterMm / 2;
+    const double delta = nozzleDiameterMm;
+    const double e = eccentricityMm;
+    switch (insertionCase) {
+    case kNozzleShell:
+        return R - std::sqrt(R * R - r * r);
+    case kEccentricNozzleShell:
+        return std::sqrt(R * R - (e - r) * (e - r)) - std::sqrt(R * R - (e + r) * (e + r));
+    case kNozzleHead:
+        return R / 2 - std::sqrt(1 - r * r / R / R) * R / 2;
+    case kEccentricNozzleHead:
+        return (std::sqrt(R * R - (e - r) * (e - r)) - std::sqrt(R * R - (e + r) * (e + r))) * 0.5;
+    case kSkirtHead:
+        return (R / 2 + delta) * std::sqrt(1 - R * R / (R + delta) / (R + delta));
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string FormatInsertionDepth(const std::optional<double> &depthMm)
+{
+    return depthMm ? Printf("%f", *depthMm) : std::string();
+}
+
+namespace {
+
+std::string_view Field(std::string_view line, size_t start, size_t length)
+{
+    if (start >= line.size())
+        return {};
+    return line.substr(start, length);
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool IsBlankLine(std::string_view line)
+{
+    for (const char c : line) {
+        if (!IsBlank(c))
+            return false;
+    }
+    return true;
+}
+
+// Splits at LF, dropping a CR before it. The last line may lack its line end.
+std::vector<std::string_view> SplitLines(std::string_view bytes)
+{
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        const size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        std::string_view line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        start = next;
+    }
+    return lines;
+}
+
+} // namespace
+
+RingReadResult ReadRingTable(std::string_view bytes)
+{
+    RingReadResult result;
+    const std::vector<std::string_view> lines = SplitLines(bytes);
+    if (lines.empty()) {
+        result.message = Printf("%s 是空文件，没有表头行。", kRingFileName);
+        return result;
+    }
+    for (size_t n = 0; n < lines.size(); ++n) {
+        if (lines[n].size() > kRingMaxLineLength) {
+            result.message
+                = Printf("%s 第 %zu 行超过 %zu 个字符，文件格式不对。", kRingFileName, n + 1, kRingMaxLineLength);
+            return result;
+        }
+    }
+
+    RingTable &table = result.table;
+    for (int i = 0; i < kRingThicknessCount; ++i)
+        table.thicknessLabels.emplace_back(Field(lines[0], 9 + 5 * static_cast<size_t>(i), 2));
+    for (size_t n = 1; n < lines.size(); ++n) {
+        const std::string_view line = lines[n];
+        if (IsBlankLine(line))
+            continue;
+        if (table.rows.size() == kRingMaxRows) {
+            result.message = Printf("%s 的表格最多 %zu 行：从第 %zu 行起未读入。", kRingFileName, kRingMaxRows, n + 1);
+            break;
+        }
+        size_t first = 0;
+        while (first < line.size() && IsBlank(line[first]))
+            ++first;
+        size_t last = first;
+        while (last < line.size() && !IsBlank(line[last]))
+            ++last;
+        table.sizeTokens.emplace_back(line.substr(first, last - first));
+        table.rows.emplace_back(line);
+    }
+    result.ok = true;
+    return result;
+}
+
+std::string RingNozzleSize(const std::string &row)
+{
+    return std::string(Field(row, 0, 3));
+}
+
+std::string RingPadDiameter(const std::string &row)
+{
+    return std::string(Field(row, 4, 3));
+}
+
+std::string RingPadWeight(const std::string &row, int thicknessIndex)
+{
+    if (thicknessIndex < 0)
+        return {};
+    return std::string(Field(row, 8 + 5 * static_cast<size_t>(thicknessIndex), 5));
+}
+
+int RingPadThicknessMm(int thicknessIndex)
+{
+    return 2 * thicknessIndex + 4;
+}
+
+std::string RingDesignation(const std::string &nozzleSize, int padThicknessMm)
+{
+    return Printf("dN%sx%d-D-20R", nozzleSize.c_str(), padThicknessMm);
+}

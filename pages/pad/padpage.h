@@ -1,0 +1,58 @@
+// davaro2000 - engineering calculator for process plant design.
+// The page "补强圈 ": looks up reinforcing pads after JB/T4736-95 in the side file ring.lib, and
+// computes the minimum insertion depth of a nozzle or skirt for five cases picked from a list of
+// sketches.
+#pragma once
+
+#include "platform/propertypage.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ui {
+class CRing;
+}
+
+class QListWidget;
+
+class CRing : public PropertyPage
+{
+    Q_OBJECT
+
+public:
+    explicit CRing(QWidget *parent = nullptr);
+    ~CRing() override;
+
+    QString m_strPadDiameter;
+    QString m_strPadWeight;
+    double m_dShellDiameter = 0; // Di
+    double m_dNozzleDiameter = 0; // d; the head thickness in case 4
+    int m_nEccentricity = 0; // e, cases 1 and 3
+
+    int m_nCase = -1; // the InsertionCase picked; none before the list exists
+    std::vector<std::string> m_rows; // the nozzle rows of ring.lib
+    int m_nDiameterIndex = -1;
+    int m_nThicknessIndex = -1;
+    std::string m_strDN;
+    int m_nPadThickness = 0;
+
+    QListWidget *caseList() const;
+
+    void OnSelchangeDiameterList();
+    void OnSelchangeThicknessList();
+    void OnClickCaseList();
+    void OnCalcInsertionDepth();
+
+protected:
+    void OnInitDialog() override;
+    void DoDataExchange(DataExchange &dx) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool LoadRingTable();
+    void FillCaseList();
+    void ShowDesignation();
+
+    std::unique_ptr<Ui::CRing> m_ui;
+};
