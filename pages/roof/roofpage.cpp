@@ -1,0 +1,79 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "pages/roof/roofpage.h"
+
+#include "pages/roof/roofribdlg.h"
+#include "platform/dataexchange.h"
+#include "ui_roofpage.h"
+
+CTankTopDlg::CTankTopDlg(QWidget *parent)
+    : PropertyPage(156, QStringLiteral("罐顶设计"), parent)
+    , m_ui(new Ui::CTankTopDlg)
+{
+    const TankRoofInput defaults;
+    m_dDomeRadius = defaults.domeRadius;
+    m_dTankDiameter = defaults.tankDiameter;
+    m_dHoleDiameter = defaults.holeDiameter;
+    m_dEdgeGap = defaults.edgeGap;
+    m_nPlates = defaults.plates;
+    m_dThickness = defaults.thickness;
+    m_dOverlap = defaults.overlap;
+
+    m_ui->setupUi(this);
+    m_ui->pictureRoof->SetPicture(QStringLiteral(":/roof/roof.svg"));
+
+    // Message map.
+    connect(m_ui->buttonCalculate, &QPushButton::clicked, this, &CTankTopDlg::OnCalculate);
+    connect(m_ui->buttonStiffenerInput, &QPushButton::clicked, this, &CTankTopDlg::OnStiffenerInput);
+    connect(m_ui->checkStiffener, &QCheckBox::clicked, this, &CTankTopDlg::OnStiffenerCheck);
+}
+
+CTankTopDlg::~CTankTopDlg() = default;
+
+void CTankTopDlg::DoDataExchange(DataExchange &dx)
+{
+    dx.Double(m_ui->editDomeRadius, m_dDomeRadius);
+    dx.Double(m_ui->editTankDiameter, m_dTankDiameter);
+    dx.Double(m_ui->editHoleDiameter, m_dHoleDiameter);
+    dx.Double(m_ui->editEdgeGap, m_dEdgeGap);
+    dx.Int(m_ui->editPlates, m_nPlates);
+    dx.Double(m_ui->editThickness, m_dThickness);
+    dx.Double(m_ui->editOverlap, m_dOverlap);
+}
+
+void CTankTopDlg::OnInitDialog()
+{
+    PropertyPage::OnInitDialog();
+    m_stiffener = RoofStiffenerInput();
+    OnStiffenerCheck();
+    m_ui->editDomeRadius->setFocus(Qt::OtherFocusReason);
+}
+
+void CTankTopDlg::OnStiffenerCheck()
+{
+    m_ui->buttonStiffenerInput->setEnabled(m_ui->checkStiffener->isChecked());
+}
+
+void CTankTopDlg::OnStiffenerInput()
+{
+    CRoofRibDlg dialog(window());
+    dialog.m_values = m_stiffener;
+    // Escape has not taken the boxes: the page keeps its values then.
+    if (dialog.exec() == QDialog::Accepted)
+        m_stiffener = dialog.m_values;
+}
+
+void CTankTopDlg::OnCalculate()
+{
+    UpdateData(true);
+    const bool check = m_ui->checkStiffener->isChecked();
+    TankRoofInput in;
+    in.domeRadius = m_dDomeRadius;
+    in.tankDiameter = m_dTankDiameter;
+    in.holeDiameter = m_dHoleDiameter;
+    in.edgeGap = m_dEdgeGap;
+    in.plates = m_nPlates;
+    in.thickness = m_dThickness;
+    in.overlap = m_dOverlap;
+    const TankRoofResult result = ComputeTankRoof(in, m_stiffener, check);
+    m_ui->editResult->setPlainText(QString::fromStdString(FormatTankRoofReport(result)));
+}

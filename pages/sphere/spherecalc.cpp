@@ -1,0 +1,258 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "pages/sphere/spherecalc.h"
+
+#include "pages/common/textformat.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.141593;
+
+double Radians(double degrees)
+{
+    return degrees * kPi / 180;
+}
+
+// The arc on a sphere of diameter d between two points a chord c apart (asin written as atan, as
+// the tables were always computed).
+double Arc(double c, double d)
+{
+    const double x = c / d;
+    return d * std::atan(x / std::sqrt(1 - x * x));
+}
+
+// A piece of the angle list read as atof reads it: leading blanks skipped, the number at the start
+// taken, the rest ignored, no number at all is 0. Independent of the C locale's decimal point.
+double ReadAngle(std::string_view piece)
+{
+    size_t i = 0;
+    while (i < piece.size()
+        && (piece[i] == ' ' || piece[i] == '\t' || piece[i] == '\r' || piece[i] == '\n' || piece[i] == '\f'
+            || piece[i] == '\v'))
+        ++i;
+    if (i < piece.size() && piece[i] == '+' && (i + 1 == piece.size() || piece[i + 1] != '-'))
+        ++i;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(piece.data() + i, piece.data() + piece.size(), value);
+    if (ec == std::errc::invalid_argument)
+        return 0;
+    if (ec == std::errc::result_out_of_range) {
+        // As strtod answers: 0 for an underflow, HUGE_VAL with the sign for an overflow.
+        const std::string_view number = piece.substr(i, static_cast<size_t>(end - (piece.data() + i)));
+        const size_t e = number.find_first_of("eE");
+        const bool underflow = e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
+        const double sign = !number.empty() && number[0] == '-' ? -1 : 1;
+        return underflow ? 0.0 * sign : HUGE_VAL * sign;
+    }
+    return value;
+}
+
+// The pieces between commas, empty ones skipped.
+std::vector<std::string_view> SplitAngles(std::string_view text)
+{
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string_view::npos)
+            comma = text.size();
+        if (comma > start)
+            pieces.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return pieces;
+}
+
+// m: the belts worked out, cap included. Beyond any list the page can hold, 1000 stands for "too
+// many" and -1000 for "none", so that a huge entry neither overflows nor loops.
+int BeltsWorked(double belts, int layout)
+{
+    const double nb = std::trunc(belts);
+    if (!(nb <= 1000))
+        return 1000;
+    const int n = nb < -1000 ? -1000 : static_cast<int>(nb);
+    return layout > 0 ? n - 1 : (n + 1) / 2;
+}
+
+} // namespace
+
+OrangePeelResult ComputeOrangePeel(const OrangePeelInput &in)
+{
+    OrangePeelResult r;
+    const std::vector<std::string_view> pieces = SplitAngles(in.angles);
+    const int m = BeltsWorked(in.belts, in.layout);
+    r.beltsWorked = m;
+    r.anglesGiven = static_cast<int>(pieces.size());
+    // The cap always needs B(0) and B(1); belt i needs B(i).
+    r.anglesNeeded = std::max(m, 1) + 1;
+    if (r.anglesGiven > kMaxPetalAngles)
+        r.error = AngleListError::TooManyAngles;
+    else if (m > kMaxPetalAngles - 1)
+        r.error = AngleListError::TooManyBelts;
+    else if (r.anglesGiven < r.anglesNeeded)
+        r.error = AngleListError::TooFewAngles;
+    if (r.error != AngleListError::None)
+        return r;
+
+    std::vector<double> alpha;
+    for (std::string_view piece : pieces)
+        alpha.push_back(Radians(ReadAngle(piece)));
+
+    const double D = in.diameter;
+    const double R = D / 2;
+    r.volume = D / 1000 * 0.5235988333333333 * (D / 1000) * (D / 1000);
+
+    r.capArc = D * alpha[1];
+    r.capChord = D * std::sin(alpha[1]);
+    if (alpha[0] != 0) {
+        r.hasMiddlePlate = true;
+        r.middleArc = D * alpha[0];
+        r.middleChord = D * std::sin(alpha[0]);
+        const double ratio = std::cos(alpha[1]) / std::cos(alpha[0]);
+        r.offsetChord = D * std::sqrt(1 - ratio * ratio);
+        r.offsetArc = Arc(r.offsetChord, D);
+        const double C = r.capChord;
+        r.sideChord = std::sqrt(C * C - r.offsetChord * r.offsetChord);
+        // On the cap's boundary circle, whose diameter is C.
+        r.sideArc = Arc(r.sideChord, C);
+    }
+
+    const double N = in.petalsPerBelt;
+    r.equatorArc = kPi * D / N;
+    r.equatorChord = std::sin(kPi / N) * D;
+
+    double colatitude = 0;
+    double previousX = 0;
+    double previousY = 0;
+    for (int i = 1; i <= m; ++i) {
+        colatitude += alpha[i];
+        const double x = std::sin(colatitude) * r.equatorArc;
+        const double y = std::sin(colatitude) * r.equatorChord;
+        if (i >= 2) {
+            OrangePeelBelt belt;
+            belt.index = i;
+            belt.arc = R * alpha[i];
+            belt.chord = D * std::sin(alpha[i] / 2);
+            belt.upperArc = previousX;
+            belt.upperChord = previousY;
+            belt.diagonalChord = std::sqrt(belt.chord * belt.chord + y * previousY);
+            belt.diagonalArc = Arc(belt.diagonalChord, D);
+            r.belts.push_back(belt);
+        }
+        previousX = x;
+        previousY = y;
+    }
+    return r;
+}
+
+std::string FormatOrangePeelReport(const OrangePeelResult &r)
+{
+    if (r.error != AngleListError::None)
+        return {};
+    std::string text = Printf("计算结果:\r\n V=%.4f立方米\r\ni=1\r\n A=%.3f; C=%.3f;", r.volume, r.capArc, r.capChord);
+    if (r.hasMiddlePlate) {
+        text += Printf("\r\n A1=%.3f, C1=%.3f\r\n A0=%.3f, C0=%.3f\r\n OA=%.3f, OC=%.3f", r.sideArc, r.sideChord,
+            r.middleArc, r.middleChord, r.offsetArc, r.offsetChord);
+    }
+    for (const OrangePeelBelt &b : r.belts) {
+        text += Printf("\r\ni=%d\r\n A=%.3f;C=%.3f\r\n RA=%.3f;RC=%.3f\r\n DA=%.3f;DC=%.3f", b.index, b.arc, b.chord,
+            b.upperArc, b.upperChord, b.diagonalArc, b.diagonalChord);
+    }
+    text += Printf("\r\n *AB=%.3f,*CB=%.3f\n<END>\n", r.equatorArc, r.equatorChord);
+    return text;
+}
+
+std::string AngleListMessage(const OrangePeelResult &r)
+{
+    switch (r.error) {
+    case AngleListError::None:
+        break;
+    case AngleListError::TooManyAngles:
+        return Printf("夹角B最多填8个(B0~B7)，现在有%d个。", r.anglesGiven);
+    case AngleListError::TooManyBelts:
+        return "带数太多：夹角B最多8个，对称布置带数不能超过13，非对称布置带数不能超过8。";
+    case AngleListError::TooFewAngles:
+        return Printf("夹角B不够：需要%d个(B0~B%d)，现在有%d个。", r.anglesNeeded, r.anglesNeeded - 1, r.anglesGiven);
+    }
+    return {};
+}
+
+SoccerBallResult ComputeSoccerBall(const SoccerBallInput &in)
+{
+    SoccerBallResult r;
+    r.mixed = in.scheme == PetalScheme::Mixed;
+    const double D = in.diameter;
+    const double R = D / 2;
+    r.volume = D / 1000 * 0.5235988333333333 * (D / 1000) * (D / 1000);
+
+    const double beta = Radians(r.mixed ? in.stripAngleDeg : 30);
+    const double E = kPi - 5 * beta;
+    const double u = std::tan(beta / 2);
+    const double w = std::tan(3 * beta / 2);
+
+    // P1 = (y1, x1, z1): corner of the middle strip on the face edge; P2 = (g, g, z2): face corner.
+    const double y1 = R * std::sqrt(w * w / (u * u + w * w + 1));
+    const double x1 = u * y1 / w;
+    const double z1 = y1 / w;
+    const double g = R * std::sqrt(w * w / (w * 2 * w + 1));
+    const double z2 = g / w;
+
+    r.BA = D * beta / 2;
+    r.BC = D * std::sin(beta / 2);
+    r.HA = 3 * R * beta;
+    r.HC = D * std::sin(1.5 * beta);
+    r.C1 = 2 * x1;
+    r.A1 = Arc(r.C1, D);
+    r.RC1 = 2 * y1;
+    r.RA1 = Arc(r.RC1, D);
+    r.DC1 = std::sqrt(r.C1 * r.C1 + r.RC1 * r.RC1);
+    r.DA1 = Arc(r.DC1, D);
+    r.C2 = std::sqrt((y1 - g) * (y1 - g) + (x1 - g) * (x1 - g) + (z1 - z2) * (z1 - z2));
+    r.A2 = Arc(r.C2, D);
+    r.RC2 = 2 * g;
+    r.RA2 = Arc(r.RC2, D);
+    r.DC2 = std::sqrt((y1 + g) * (y1 + g) + (x1 - g) * (x1 - g) + (z1 - z2) * (z1 - z2));
+    r.DA2 = Arc(r.DC2, D);
+    if (!r.mixed)
+        return r;
+
+    // P3 = (h, h, z3): edge of the cap on the diagonal meridian, at colatitude 5β/2.
+    const double c = std::cos(5 * beta / 2);
+    const double h = R * std::sqrt((1 - c * c) / 2);
+    const double z3 = R * c;
+    r.C3 = std::sqrt((g - h) * (g - h) + (g - h) * (g - h) + (z2 - z3) * (z2 - z3));
+    r.A3 = Arc(r.C3, D);
+    r.RA3 = std::sin(2.5 * beta) * (kPi * D) / 4;
+    r.RC3 = std::sqrt(4 * h * h);
+    r.DC3 = std::sqrt((g + h) * (g + h) + (g - h) * (g - h) + (z2 - z3) * (z2 - z3));
+    r.DA3 = Arc(r.DC3, D);
+
+    const double N = in.equatorPetals;
+    r.RA = R * E;
+    r.RC = D * std::sin(E / 2);
+    r.A = std::sin(2.5 * beta) * (kPi * D) / N;
+    r.C = std::sin(kPi / N) * (std::sin(2.5 * beta) * D);
+    r.OA = kPi * D / N;
+    r.OC = std::sin(kPi / N) * D;
+    r.DC = std::sqrt(r.C * r.C + r.RC * r.RC);
+    r.DA = Arc(r.DC, D);
+    return r;
+}
+
+std::string FormatSoccerBallReport(const SoccerBallResult &r)
+{
+    std::string text = Printf("计算结果:\r\n V=%.3f 立方米\r\n BA=%.3f BC=%.3f HA=%.3f HC=%.3f\r\n A1=%.3f C1=%.3f "
+                              "RA1=%.3f RC1=%.3f\r\n DA1=%.3f DC1=%.3f\r\n A2=%.3f C2=%.3f RA2=%.3f RC2=%.3f\r\n "
+                              "DA2=%.3f DC2=%.3f",
+        r.volume, r.BA, r.BC, r.HA, r.HC, r.A1, r.C1, r.RA1, r.RC1, r.DA1, r.DC1, r.A2, r.C2, r.RA2, r.RC2, r.DA2,
+        r.DC2);
+    if (!r.mixed)
+        return text + "\r\n<END>\r\n";
+    text += Printf("\r\n A3=%.3f C3=%.3f RA3=%.3f RC3=%.3f\r\n DA3=%.3f DC3=%.3f\r\n A=%.3f C=%.3f RA=%.3f "
+                   "RC=%.3f\r\n DA=%.3f DC=%.3f OA=%.3f OC=%.3f\r\n<END>\r\n",
+        r.A3, r.C3, r.RA3, r.RC3, r.DA3, r.DC3, r.A, r.C, r.RA, r.RC, r.DA, r.DC, r.OA, r.OC);
+    return text;
+}

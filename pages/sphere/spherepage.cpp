@@ -1,0 +1,114 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "pages/sphere/spherepage.h"
+
+#include "pages/sphere/spherecalc.h"
+#include "platform/dataexchange.h"
+#include "platform/message.h"
+#include "ui_spherepage.h"
+
+#include <initializer_list>
+
+namespace {
+
+const char *const kOrangePeelPicture = ":/sphere/orangepeel.svg";
+const char *const kSoccerBallPicture = ":/sphere/soccerball.svg";
+
+} // namespace
+
+CQTKDLG::CQTKDLG(QWidget *parent)
+    : PropertyPage(157, QStringLiteral("球罐设计"), parent)
+    , m_ui(new Ui::CQTKDLG)
+{
+    m_ui->setupUi(this);
+    m_ui->pictureScheme->SetPicture(QString::fromLatin1(kOrangePeelPicture));
+
+    // Message map.
+    connect(m_ui->buttonCalculate, &QPushButton::clicked, this, &CQTKDLG::OnCalculate);
+    // activated: the user's choice only, as a selection-change notification is.
+    connect(m_ui->comboScheme, &QComboBox::activated, this, &CQTKDLG::OnSchemeChanged);
+}
+
+CQTKDLG::~CQTKDLG() = default;
+
+void CQTKDLG::DoDataExchange(DataExchange &dx)
+{
+    dx.Double(m_ui->editDiameter, m_dDiameter);
+    dx.Double(m_ui->editBelts, m_dBelts);
+    dx.Int(m_ui->editPetals, m_nPetals);
+    // The radio group: the index of the checked button, -1 for none.
+    if (!dx.ok())
+        return;
+    if (dx.saving()) {
+        m_nLayout = m_ui->radioSymmetric->isChecked() ? 0 : m_ui->radioAsymmetric->isChecked() ? 1 : -1;
+    } else {
+        // Both off needs the group's exclusivity lifted for a moment.
+        m_ui->radioSymmetric->setAutoExclusive(false);
+        m_ui->radioAsymmetric->setAutoExclusive(false);
+        m_ui->radioSymmetric->setChecked(m_nLayout == 0);
+        m_ui->radioAsymmetric->setChecked(m_nLayout == 1);
+        m_ui->radioSymmetric->setAutoExclusive(true);
+        m_ui->radioAsymmetric->setAutoExclusive(true);
+    }
+}
+
+void CQTKDLG::OnInitDialog()
+{
+    PropertyPage::OnInitDialog();
+    // The template's texts and visibility are the orange-peel scheme's, so the handler is not run.
+    m_ui->comboScheme->setCurrentIndex(0);
+    m_ui->buttonCalculate->setFocus(Qt::OtherFocusReason);
+}
+
+void CQTKDLG::OnSchemeChanged()
+{
+    const int scheme = m_ui->comboScheme->currentIndex();
+    const bool orangePeel = scheme == static_cast<int>(PetalScheme::OrangePeel);
+    const bool mixed = scheme == static_cast<int>(PetalScheme::Mixed);
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             m_ui->radioSymmetric, m_ui->radioAsymmetric, m_ui->editAngles, m_ui->labelAngles, m_ui->labelAnglesHint })
+        w->setVisible(orangePeel);
+    for (QWidget *w :
+        std::initializer_list<QWidget *> { m_ui->editBelts, m_ui->labelBelts, m_ui->editPetals, m_ui->labelPetals })
+        w->setVisible(orangePeel || mixed);
+    if (orangePeel) {
+        m_ui->labelBelts->setText(QStringLiteral("带数"));
+        m_ui->labelPetals->setText(QStringLiteral("每带瓣数"));
+        m_ui->pictureScheme->SetPicture(QString::fromLatin1(kOrangePeelPicture));
+    } else {
+        if (mixed) {
+            m_ui->labelBelts->setText(QStringLiteral("夹角"));
+            m_ui->labelPetals->setText(QStringLiteral("赤道带瓣数"));
+        }
+        m_ui->pictureScheme->SetPicture(QString::fromLatin1(kSoccerBallPicture));
+    }
+}
+
+void CQTKDLG::OnCalculate()
+{
+    const int scheme = m_ui->comboScheme->currentIndex();
+    UpdateData(true);
+    if (scheme == static_cast<int>(PetalScheme::OrangePeel)) {
+        OrangePeelInput in;
+        in.diameter = m_dDiameter;
+        in.belts = m_dBelts;
+        in.petalsPerBelt = m_nPetals;
+        in.layout = m_nLayout;
+        in.angles = m_ui->editAngles->text().toStdString();
+        const OrangePeelResult result = ComputeOrangePeel(in);
+        if (result.error != AngleListError::None) {
+            // The report of the last good calculation stays; the list is not read past its end.
+            ShowMessage(QString::fromStdString(AngleListMessage(result)));
+            m_ui->editAngles->setFocus(Qt::OtherFocusReason);
+            m_ui->editAngles->selectAll();
+            return;
+        }
+        m_ui->editResult->setPlainText(QString::fromStdString(FormatOrangePeelReport(result)));
+        return;
+    }
+    SoccerBallInput in;
+    in.diameter = m_dDiameter;
+    in.scheme = scheme == static_cast<int>(PetalScheme::Mixed) ? PetalScheme::Mixed : PetalScheme::SoccerBall;
+    in.stripAngleDeg = m_dBelts;
+    in.equatorPetals = m_nPetals;
+    m_ui->editResult->setPlainText(QString::fromStdString(FormatSoccerBallReport(ComputeSoccerBall(in))));
+}

@@ -1,0 +1,37 @@
+// davaro2000 - engineering calculator for process plant design.
+// The page "球罐设计": the petal sizes of a spherical tank in the scheme chosen in its drop-down. It
+// moves numbers between its boxes and ComputeOrangePeel / ComputeSoccerBall; the boxes and the
+// picture follow the scheme.
+#pragma once
+
+#include "platform/propertypage.h"
+
+#include <memory>
+
+namespace Ui {
+class CQTKDLG;
+}
+
+class CQTKDLG : public PropertyPage
+{
+    Q_OBJECT
+
+public:
+    explicit CQTKDLG(QWidget *parent = nullptr);
+    ~CQTKDLG() override;
+
+    double m_dDiameter = 0; // D
+    double m_dBelts = 0; // belts; β in the mixed scheme
+    int m_nPetals = 0; // N
+    int m_nLayout = 0; // 0 symmetric, 1 asymmetric
+
+    void OnCalculate();
+    void OnSchemeChanged();
+
+protected:
+    void OnInitDialog() override;
+    void DoDataExchange(DataExchange &dx) override;
+
+private:
+    std::unique_ptr<Ui::CQTKDLG> m_ui;
+};
