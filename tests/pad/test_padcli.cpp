@@ -1,0 +1,76 @@
+// davaro2000 - engineering calculator for process plant design.
+// davaro-calc insertion and pad.
+#include "cli/command.h"
+#include "data/datasource.h"
+#include "tests/common/testenv.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <sstream>
+
+class TestPadCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitTestEnvironment(); }
+    void cleanup() { SetDataFolderOverride(BuildBinFolder()); }
+
+    void run_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("fixture"); // ring.lib present
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+
+        QTest::newRow("insertion defaults") << QStringList { "insertion" } << true << 0 << "depth=0.000000\n"
+                                            << "";
+        QTest::newRow("insertion case 0")
+            << QStringList { "insertion", "Di=1000", "d=219" } << true << 0 << "depth=12.137571\n"
+            << "";
+        QTest::newRow("insertion case 3")
+            << QStringList { "insertion", "case=3", "Di=1000", "d=219", "e=200" } << true << 0 << "depth=49.523028\n"
+            << "";
+        QTest::newRow("insertion who am I") << QStringList { "insertion", "case=5" } << true << 0 << "depth=\n"
+                                            << "";
+        QTest::newRow("insertion e not an integer") << QStringList { "insertion", "e=0.5" } << true << 2 << ""
+                                                    << "davaro-calc: e: 请键入一个整数。\n";
+        QTest::newRow("pad defaults") << QStringList { "pad" } << true << 0
+                                      << "diameter=300\nweight= 5.45\ndesignation=dN150x14-D-20R\n"
+                                      << "";
+        QTest::newRow("pad first row thinnest") << QStringList { "pad", "row=0", "thickness=0" } << true << 0
+                                                << "diameter=130\nweight= 0.32\ndesignation=dN 50x4-D-20R\n"
+                                                << "";
+        QTest::newRow("pad row out of range") << QStringList { "pad", "row=7" } << true << 2 << ""
+                                              << "davaro-calc: row: ring.lib 的管口尺寸只有 7 行（0 到 6）\n";
+        QTest::newRow("pad thickness out of range") << QStringList { "pad", "thickness=14" } << true << 2 << ""
+                                                    << "davaro-calc: thickness: 壁厚序号应在 0 到 13 之间\n";
+        QTest::newRow("pad without ring.lib") << QStringList { "pad" } << false << 1 << ""
+                                              << "MISSING";
+    }
+
+    void run()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, fixture);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QTemporaryDir empty;
+        SetDataFolderOverride(fixture ? SourceFolder() + QStringLiteral("/tests/pad/fixtures") : empty.path());
+        std::vector<std::string> argv;
+        for (const QString &arg : args)
+            argv.push_back(arg.toStdString());
+        std::ostringstream output;
+        std::ostringstream errors;
+        QCOMPARE(CliMain(argv, output, errors), status);
+        QCOMPARE(QString::fromStdString(output.str()), out);
+        if (err == QStringLiteral("MISSING"))
+            err = QStringLiteral("davaro-calc: pad: 库文件呢 ? ring.lib ? (%1/ring.lib)\n").arg(empty.path());
+        QCOMPARE(QString::fromStdString(errors.str()), err);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPadCli)
+#include "test_padcli.moc"
