@@ -173,7 +173,7 @@ std::string AngleListMessage(const OrangePeelResult &r)
     case AngleListError::TooManyAngles:
         return Printf("夹角B最多填8个(B0~B7)，现在有%d个。", r.anglesGiven);
     case AngleListError::TooManyBelts:
-        return "带数太多：夹角B最多8个，对称布置带数不能超过13，非对称布置带数不能超过8。";
+        return "带数太多：夹角B最多8个，只够算到第7带(对称布置最多14带，非对称布置最多8带)。";
     case AngleListError::TooFewAngles:
         return Printf("夹角B不够：需要%d个(B0~B%d)，现在有%d个。", r.anglesNeeded, r.anglesNeeded - 1, r.anglesGiven);
     }
