@@ -9,9 +9,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include <algorithm>
 #include <new>
+
+#include <sql.h>
+#include <sqlext.h>
 
 namespace {
 
@@ -27,6 +31,60 @@ bool IsPlainName(const QString &name)
         return false;
     return std::all_of(
         name.begin(), name.end(), [](QChar ch) { return ch.isLetterOrNumber() || ch == QLatin1Char('_'); });
+}
+
+// QODBC reads each text value through a buffer of the column's declared size (64 KB for a TEXT
+// column of the SQLite driver) that it clears first: clearing memory took most of the time of a large
+// table. The rows are read here from the statement QODBC has opened, through a small buffer that
+// grows only for a long value. False when the query is not an ODBC one (it is then read through Qt).
+bool ReadRowsFromStatement(
+    const QSqlDatabase &db, const QSqlQuery &query, int columns, QStringList &cells, bool &failed)
+{
+    if (db.driverName() != QLatin1String("QODBC"))
+        return false;
+    static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    // QODBC hands out its statement handle as a void*.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
+        return false;
+    SQLHANDLE statement = *static_cast<const SQLHANDLE *>(handle.constData());
+    if (!statement)
+        return false;
+    SQLWCHAR buffer[512];
+    constexpr qsizetype kCapacity = sizeof(buffer) / sizeof(SQLWCHAR) - 1; // room for the terminating NUL
+    for (;;) {
+        SQLRETURN status = SQLFetch(statement);
+        if (status == SQL_NO_DATA)
+            return true;
+        if (!SQL_SUCCEEDED(status)) {
+            failed = true;
+            return true;
+        }
+        for (int i = 0; i < columns; ++i) {
+            QString value;
+            for (;;) {
+                SQLLEN length = 0;
+                status = SQLGetData(
+                    statement, static_cast<SQLUSMALLINT>(i + 1), SQL_C_WCHAR, buffer, sizeof(buffer), &length);
+                if (status == SQL_NO_DATA || (SQL_SUCCEEDED(status) && length == SQL_NULL_DATA))
+                    break;
+                if (!SQL_SUCCEEDED(status)) {
+                    failed = true;
+                    return true;
+                }
+                // A value longer than the buffer comes in pieces, each but the last filling it.
+                const bool partial = status == SQL_SUCCESS_WITH_INFO
+                    && (length == SQL_NO_TOTAL || length / SQLLEN(sizeof(SQLWCHAR)) > kCapacity);
+                const qsizetype count = partial ? kCapacity : qsizetype(length / SQLLEN(sizeof(SQLWCHAR)));
+                value += QStringView(reinterpret_cast<const char16_t *>(buffer), count);
+                if (!partial)
+                    break;
+            }
+            if (value.isEmpty())
+                value = QStringLiteral(" ");
+            cells.append(value);
+        }
+    }
 }
 
 } // namespace
@@ -179,16 +237,20 @@ void TableLoader::Load()
             const int n = record.count();
             for (int i = 0; i < n; ++i)
                 m_columns.append(CleanColumnName(record.fieldName(i)));
-            while (query.next()) {
-                for (int i = 0; i < n; ++i) {
-                    QString value = query.value(i).toString();
-                    if (value.isEmpty())
-                        value = QStringLiteral(" ");
-                    m_cells.append(value);
+            bool failed = false;
+            if (!ReadRowsFromStatement(db, query, n, m_cells, failed)) {
+                while (query.next()) {
+                    for (int i = 0; i < n; ++i) {
+                        QString value = query.value(i).toString();
+                        if (value.isEmpty())
+                            value = QStringLiteral(" ");
+                        m_cells.append(value);
+                    }
                 }
+                failed = query.lastError().isValid();
             }
             // A row that cannot be fetched is as much a failure as a table that cannot be opened.
-            read = n > 0 && !query.lastError().isValid();
+            read = n > 0 && !failed;
         }
     }
     if (!read) {

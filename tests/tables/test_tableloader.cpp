@@ -194,6 +194,16 @@ private slots:
         QCOMPARE(loaded.grid.GetItemText(1, 1), QStringLiteral("1000"));
     }
 
+    // Values longer than any read buffer arrive whole.
+    void longValues()
+    {
+        Loaded loaded;
+        Prepare(loaded, false, true);
+        LoadTable(loaded, QStringLiteral("standard_HG"));
+        QCOMPARE(loaded.grid.GetItemText(1, 1), QStringLiteral("压力容器标准").repeated(100) + QStringLiteral("END"));
+        QCOMPARE(loaded.grid.GetItemText(2, 1), QStringLiteral("短"));
+    }
+
     void failingStatementKeepsTheGrid_data()
     {
         QTest::addColumn<QString>("sql");

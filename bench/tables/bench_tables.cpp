@@ -1,0 +1,124 @@
+// davaro2000 - engineering calculator for process plant design.
+// TableLoader::Load into a GridCtrl through the data source, the QODBC driver and the SQLite ODBC
+// driver, as a table page does it: a 5 000-row, 20-column table and a typical 40-row one.
+//
+//     QT_QPA_PLATFORM=offscreen bench_tables
+#include "data/datasource.h"
+#include "data/tableloader.h"
+#include "platform/gridctrl.h"
+#include "platform/message.h"
+#include "platform/settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+// Values as standards tables have them: numbers with runs of equal ones, a few texts.
+void WriteTable(const QString &path, int rows, int columns)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    QStringList header;
+    for (int c = 0; c < columns; ++c)
+        header.append(c == 0 ? QStringLiteral("公称通径DN") : QStringLiteral("尺寸%1").arg(c));
+    file.write(header.join(QLatin1Char(',')).toUtf8() + '\n');
+    for (int r = 0; r < rows; ++r) {
+        QStringList row;
+        for (int c = 0; c < columns; ++c)
+            row.append(c == 0    ? QString::number(10 + 5 * r)
+                    : c % 5 == 4 ? QStringLiteral("M%1").arg(12 + 4 * (r / 7 % 9))
+                                 : QString::number((r / (1 + c % 3)) * (c + 2) % 1200 + 0.5 * (c % 2)));
+        file.write(row.join(QLatin1Char(',')).toUtf8() + '\n');
+    }
+}
+
+struct Environment
+{
+    QTemporaryDir folder;
+    bool ready = false;
+
+    Environment()
+    {
+        const QDir dir(folder.path());
+        dir.mkpath(QStringLiteral("odbc"));
+        dir.mkpath(QStringLiteral("config"));
+        QFile::copy(QStringLiteral("/etc/odbcinst.ini"), dir.filePath(QStringLiteral("odbc/odbcinst.ini")));
+        QFile(dir.filePath(QStringLiteral("odbc.ini"))).open(QIODevice::WriteOnly);
+        qputenv("ODBCSYSINI", dir.filePath(QStringLiteral("odbc")).toLocal8Bit());
+        qputenv("ODBCINI", dir.filePath(QStringLiteral("odbc.ini")).toLocal8Bit());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
+        WriteTable(dir.filePath(QStringLiteral("BIG_TABLE.csv")), 5000, 20);
+        WriteTable(dir.filePath(QStringLiteral("PLPN1_6.csv")), 40, 9);
+        const int built = QProcess::execute(QStringLiteral(DAVARO_BUILDDB),
+            { dir.filePath(QStringLiteral("flange.dat")), dir.filePath(QStringLiteral("BIG_TABLE.csv")),
+                dir.filePath(QStringLiteral("PLPN1_6.csv")) });
+        SetDataFolderOverride(folder.path());
+        ready = built == 0 && CreateDataSource();
+    }
+    ~Environment() { RemoveDataSource(); }
+};
+
+Environment *g_environment = nullptr;
+
+void LoadTable(benchmark::State &state, const char *table, bool switchesOn)
+{
+    if (!g_environment->ready) {
+        state.SkipWithError("no fixture database");
+        return;
+    }
+    CurrentSwitches().m_bAutoCellSize = switchesOn;
+    CurrentSwitches().m_bFillColor = switchesOn;
+    GridCtrl grid;
+    grid.resize(454, 279);
+    TableLoader loader;
+    loader.SetPassword(DatabasePassword());
+    loader.SetDsn(QString::fromLatin1(kDataSourceName));
+    loader.Connect();
+    loader.SetGrid(&grid);
+    loader.SetSql(QString::fromLatin1(kSelectAllPrefix) + QString::fromLatin1(table));
+    MessageCapture messages;
+    for (auto _ : state) {
+        loader.Load();
+        benchmark::DoNotOptimize(grid.GetRowCount());
+    }
+    if (!messages.messages().isEmpty())
+        state.SkipWithError("the table did not load");
+    state.counters["rows"] = grid.GetRowCount() - 1;
+    state.counters["columns"] = grid.GetColumnCount();
+}
+
+void BM_Load5000x20(benchmark::State &state)
+{
+    LoadTable(state, "BIG_TABLE", state.range(0) != 0);
+}
+BENCHMARK(BM_Load5000x20)->Arg(0)->Arg(1)->ArgName("autosize_and_colours")->Unit(benchmark::kMillisecond);
+
+void BM_Load40Rows(benchmark::State &state)
+{
+    LoadTable(state, "PLPN1_6", state.range(0) != 0);
+}
+BENCHMARK(BM_Load40Rows)->Arg(0)->Arg(1)->ArgName("autosize_and_colours")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Environment environment;
+    g_environment = &environment;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
