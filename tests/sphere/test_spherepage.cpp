@@ -241,7 +241,10 @@ private slots:
             QTest::keyClick(m_combo, Qt::Key_Down);
         for (QLabel *label : m_page->findChildren<QLabel *>())
             QVERIFY2(label->sizeHint().width() <= label->width() && label->sizeHint().height() <= label->height(),
-                qPrintable(label->text()));
+                qPrintable(QStringLiteral("%1 needs %2x%3")
+                               .arg(label->text())
+                               .arg(label->sizeHint().width())
+                               .arg(label->sizeHint().height())));
         for (QRadioButton *button : m_page->findChildren<QRadioButton *>())
             QVERIFY2(button->sizeHint().width() <= button->width(), qPrintable(button->text()));
         // A push button's size hint has the style's minimum width; its text needs less.
