@@ -160,13 +160,18 @@ FillListView::FillListView(QWidget *parent)
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex &current) { OnCurrentChanged(current); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this]() {
+        if (!m_remapping)
+            m_currentSelected = selectionModel()->isRowSelected(currentIndex().row(), QModelIndex());
+    });
 }
 
 void FillListView::SetTable(const FillTable &table)
 {
-    m_selected = -1;
+    m_current = -1;
+    m_currentSelected = false;
     m_model->SetTable(table);
-    m_model->SetWindow(0, m_pageRows + 1);
+    SetWindow(0, m_pageRows + 1);
     FitColumns();
     SyncScrollBar();
     viewport()->update();
@@ -183,12 +188,29 @@ void FillListView::FitColumns()
     const int columns = m_model->columnCount();
     if (columns == 0)
         return;
+    // Rows near the top hold the longest levels and the largest numbers, rows near the bottom the
+    // small numbers in exponent form; texts are measured with every digit a 0 (digits share one width
+    // in the list's fonts) and exponent forms with all six digits, so that no row is cut.
     const std::int64_t total = m_model->totalRows();
+    std::vector<std::int64_t> rows = { 0, 1, 2, total / 2 };
+    for (std::int64_t row = std::max<std::int64_t>(0, total - 30); row < total; ++row)
+        rows.push_back(row);
     std::vector<FillRow> samples;
-    for (const std::int64_t row : { std::int64_t(0), total / 2, total - 1 }) {
+    for (const std::int64_t row : rows) {
         if (row >= 0 && row < total)
             samples.push_back(m_model->table().Row(row));
     }
+    auto widest = [](const std::string &text) {
+        const size_t e = text.find('e');
+        if (e != std::string::npos)
+            return QString::fromStdString((text[0] == '-' ? "-0.00000e" : "0.00000e") + text.substr(e + 1, 1) + "000");
+        QString digits = QString::fromStdString(text);
+        for (QChar &c : digits) {
+            if (c.isDigit())
+                c = QLatin1Char('0');
+        }
+        return digits;
+    };
     const QFontMetrics cellFont(font());
     const QFontMetrics titleFont(horizontalHeader()->font());
     const int cellMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
@@ -201,8 +223,7 @@ void FillListView::FitColumns()
         for (const FillRow &row : samples) {
             const std::string *texts[] = { &row.level, &row.coefficient, &row.volume, &row.weight };
             if (column < 4)
-                width
-                    = std::max(width, cellFont.horizontalAdvance(QString::fromStdString(*texts[column])) + cellMargin);
+                width = std::max(width, cellFont.horizontalAdvance(widest(*texts[column])) + cellMargin);
         }
         needed[static_cast<size_t>(column)] = width;
         fitsEqual = fitsEqual && width <= m_equalWidth;
@@ -250,7 +271,7 @@ void FillListView::SetColumns(const QStringList &titles, int width)
     m_equalWidth = width;
     for (int column = 0; column < titles.size(); ++column)
         setColumnWidth(column, width);
-    m_model->SetWindow(m_model->firstRow(), m_pageRows + 1);
+    SetWindow(m_model->firstRow(), m_pageRows + 1);
 }
 
 FillRow FillListView::ItemRow(std::int64_t row) const
@@ -265,8 +286,19 @@ void FillListView::ScrollToRow(std::int64_t row)
         return;
     row = std::clamp<std::int64_t>(row, 0, total - 1);
     SetTop(row);
-    m_selected = row;
+    m_current = row;
+    m_currentSelected = true;
     ShowSelection();
+}
+
+void FillListView::SetWindow(std::int64_t first, int size)
+{
+    // Rows leaving the window take the selection model's current index with them; the current
+    // table row stays what it was and is shown again by ShowSelection.
+    const bool wasRemapping = m_remapping;
+    m_remapping = true;
+    m_model->SetWindow(first, size);
+    m_remapping = wasRemapping;
 }
 
 void FillListView::SetTop(std::int64_t first)
@@ -275,7 +307,7 @@ void FillListView::SetTop(std::int64_t first)
     first = std::clamp<std::int64_t>(first, 0, maxTop);
     if (first == m_model->firstRow())
         return;
-    m_model->SetWindow(first, m_pageRows + 1);
+    SetWindow(first, m_pageRows + 1);
     ShowSelection();
     SyncScrollBar();
     viewport()->update();
@@ -294,22 +326,41 @@ void FillListView::SyncScrollBar()
 {
     const bool wasSyncing = m_syncing;
     m_syncing = true;
+    // The base class sizes the bar to the window's few rows and would hide it for a moment, which
+    // resizes the viewport (and can bring the horizontal bar) mid-scroll: the bar's presence is
+    // decided here, from the table. Changing it lays the view out again (page rows may change), so
+    // the range is set after.
+    const bool scrolls = m_model->totalRows() > m_pageRows;
+    const Qt::ScrollBarPolicy policy = scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (verticalScrollBarPolicy() != policy)
+        setVerticalScrollBarPolicy(policy);
     QScrollBar *bar = verticalScrollBar();
     const std::int64_t maxTop = std::max<std::int64_t>(0, m_model->totalRows() - m_pageRows);
     bar->setRange(0, static_cast<int>(maxTop));
     bar->setPageStep(m_pageRows);
     bar->setSingleStep(1);
     bar->setValue(static_cast<int>(m_model->firstRow()));
+    // The base class leaves the horizontal bar out when the columns fit a viewport without bars,
+    // not the one beside the vertical bar: widened columns would be cut with no way to see them.
+    const int contentWidth = horizontalHeader()->length();
+    const Qt::ScrollBarPolicy across
+        = contentWidth > viewport()->width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (horizontalScrollBarPolicy() != across)
+        setHorizontalScrollBarPolicy(across);
+    QScrollBar *acrossBar = horizontalScrollBar();
+    acrossBar->setRange(0, std::max(0, contentWidth - viewport()->width()));
+    acrossBar->setPageStep(viewport()->width());
+    acrossBar->setSingleStep(std::max(1, m_equalWidth / 4));
     m_syncing = wasSyncing;
 }
 
 void FillListView::ShowSelection()
 {
     QItemSelectionModel *selection = selectionModel();
-    const std::int64_t row = m_selected - m_model->firstRow();
+    const std::int64_t row = m_current - m_model->firstRow();
     const bool wasRemapping = m_remapping;
     m_remapping = true;
-    if (m_selected >= 0 && row >= 0 && row < m_model->rowCount()) {
+    if (m_current >= 0 && row >= 0 && row < m_model->rowCount()) {
         const int column = std::max(0, currentIndex().column());
         selection->setCurrentIndex(m_model->index(static_cast<int>(row), column),
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -323,7 +374,7 @@ void FillListView::OnCurrentChanged(const QModelIndex &current)
 {
     if (m_remapping)
         return;
-    m_selected = current.isValid() ? m_model->firstRow() + current.row() : -1;
+    m_current = current.isValid() ? m_model->firstRow() + current.row() : -1;
 }
 
 void FillListView::updateGeometries()
@@ -338,7 +389,7 @@ void FillListView::updateGeometries()
     if (pageRows != m_pageRows) {
         m_pageRows = pageRows;
         const std::int64_t maxTop = std::max<std::int64_t>(0, m_model->totalRows() - m_pageRows);
-        m_model->SetWindow(std::min(m_model->firstRow(), maxTop), m_pageRows + 1);
+        SetWindow(std::min(m_model->firstRow(), maxTop), m_pageRows + 1);
         ShowSelection();
     }
     SyncScrollBar();
@@ -366,8 +417,8 @@ QModelIndex FillListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
     const std::int64_t total = m_model->totalRows();
     if (total == 0)
         return QModelIndex();
-    std::int64_t row = m_selected >= 0 ? m_selected : m_model->firstRow();
-    const bool fromNothing = m_selected < 0;
+    std::int64_t row = m_current >= 0 ? m_current : m_model->firstRow();
+    const bool fromNothing = m_current < 0; // the first press makes the top row current
     switch (cursorAction) {
     case MoveUp:
         row -= fromNothing ? 0 : 1;

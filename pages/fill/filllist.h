@@ -92,8 +92,8 @@ public:
     // Scrolls so that the table row is in view (at the top where possible) and makes it current.
     void ScrollToRow(std::int64_t row);
     std::int64_t topRow() const { return m_model->firstRow(); }
-    // The selected table row, -1 for none.
-    std::int64_t selectedRow() const { return m_selected; }
+    // The current table row (the selected one, as rows are selected whole), -1 for none.
+    std::int64_t currentRow() const { return m_current; }
     // Rows fully in view.
     int pageRows() const { return m_pageRows; }
 
@@ -105,8 +105,9 @@ protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    void SetWindow(std::int64_t first, int size);
     void SetTop(std::int64_t first);
-    // Widens the columns whose texts would be cut (judged by the first, middle and last rows).
+    // Widens the columns whose texts would be cut (judged by rows at the top, middle and bottom).
     void FitColumns();
     void BringRowIntoView(std::int64_t row);
     void SyncScrollBar();
@@ -116,7 +117,8 @@ private:
     FillListModel *m_model;
     int m_pageRows = 1;
     int m_equalWidth = 0;
-    std::int64_t m_selected = -1;
+    std::int64_t m_current = -1;
+    bool m_currentSelected = false;
     bool m_syncing = false; // the view moves its own scroll bar
     bool m_remapping = false; // the selection follows the window
 };
