@@ -1,0 +1,245 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "pages/parts/partspage.h"
+
+#include "pages/parts/partscalc.h"
+#include "platform/dataexchange.h"
+#include "ui_partspage.h"
+
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+
+namespace {
+
+QString Text(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+// The entry the user picked; a list can have a current row without a selection.
+int SelectedRow(const QListWidget *list)
+{
+    const QListWidgetItem *item = list->currentItem();
+    return item && item->isSelected() ? list->row(item) : -1;
+}
+
+void SelectRow(QListWidget *list, int row)
+{
+    // Choosing an entry from the program is no choice of the user's: the handler runs when called.
+    const QSignalBlocker blocker(list);
+    list->setCurrentRow(row);
+}
+
+void AppendSection(SectionKind kind, QStringList &names, QList<double> *weights)
+{
+    for (const std::string &name : SectionNames(kind))
+        names.append(Text(name));
+    if (weights) {
+        for (const double weight : SectionWeights(kind))
+            weights->append(weight);
+    }
+}
+
+} // namespace
+
+CTube::CTube(QWidget *parent)
+    : PropertyPage(104, QStringLiteral("零件"), parent)
+    , m_dOuterDiameter(0)
+    , m_dLength(1000)
+    , m_dWallThickness(0)
+    , m_strVolume(QString())
+    , m_dBigEnd(300)
+    , m_dSmallEnd(200)
+    , m_dReducerLength(300)
+    , m_dReducerThickness(4)
+    , m_nSectionLength(1000)
+    , m_ui(new Ui::CTube)
+{
+    m_ui->setupUi(this);
+    m_listPipe = m_ui->listPipe;
+
+    // These three boxes take digits only, as typed; the program may still write any number there.
+    const QRegularExpression digits(QStringLiteral("[0-9]*"));
+    for (QLineEdit *box : { m_ui->editLength, m_ui->editReducerLength, m_ui->editSectionLength })
+        box->setValidator(new QRegularExpressionValidator(digits, box));
+
+    // Message map.
+    connect(m_ui->listPipe, &QListWidget::itemSelectionChanged, this, &CTube::OnSelchangePipeList);
+    connect(m_ui->editOuterDiameter, &QLineEdit::textChanged, this, &CTube::OnChangePipeInput);
+    connect(m_ui->buttonCalcPipe, &QPushButton::clicked, this, &CTube::OnCalcPipe);
+    connect(m_ui->editWallThickness, &QLineEdit::textChanged, this, &CTube::OnChangePipeInput);
+    connect(m_ui->editLength, &QLineEdit::textChanged, this, &CTube::OnChangePipeInput);
+    connect(m_ui->buttonCalcReducer, &QPushButton::clicked, this, &CTube::OnCalcReducer);
+    connect(m_ui->listSection, &QListWidget::itemSelectionChanged, this, &CTube::OnSelchangeSectionList);
+    connect(m_ui->editSectionLength, &QLineEdit::textChanged, this, &CTube::OnChangeSectionLength);
+    connect(m_ui->comboSectionKind, &QComboBox::currentIndexChanged, this, &CTube::OnSelchangeSectionKind);
+    connect(m_ui->comboMaterial, &QComboBox::currentIndexChanged, this, &CTube::OnSelchangeMaterial);
+    connect(m_ui->buttonCalcWallThickness, &QPushButton::clicked, this, &CTube::OnCalcWallThickness);
+}
+
+CTube::~CTube() = default;
+
+void CTube::DoDataExchange(DataExchange &dx)
+{
+    // m_listPipe is bound as a control: nothing to exchange.
+    dx.Double(m_ui->editOuterDiameter, m_dOuterDiameter);
+    dx.Double(m_ui->editLength, m_dLength);
+    dx.Text(m_ui->editWeight, m_strWeight);
+    dx.Double(m_ui->editWallThickness, m_dWallThickness);
+    dx.Text(m_ui->editVolume, m_strVolume);
+    dx.Double(m_ui->editBigEnd, m_dBigEnd);
+    dx.Double(m_ui->editSmallEnd, m_dSmallEnd);
+    dx.Double(m_ui->editReducerLength, m_dReducerLength);
+    dx.Double(m_ui->editReducerThickness, m_dReducerThickness);
+    dx.Int(m_ui->editSectionLength, m_nSectionLength);
+}
+
+void CTube::OnInitDialog()
+{
+    PropertyPage::OnInitDialog();
+
+    for (const std::string &name : PipeNames())
+        m_pipeNames.append(Text(name));
+    m_listPipe->addItems(m_pipeNames);
+    SelectRow(m_listPipe, 5); // Φ45x4
+    OnSelchangePipeList();
+
+    AppendSection(SectionKind::EqualAngle, m_angleNames, &m_angleWeights);
+    AppendSection(SectionKind::Elbow, m_elbowNames, &m_elbowWeights);
+    {
+        const QSignalBlocker blocker(m_ui->comboSectionKind);
+        m_ui->comboSectionKind->setCurrentIndex(0);
+    }
+    AppendSection(SectionKind::Channel, m_channelNames, &m_channelWeights);
+
+    m_ui->editStress->setText(QStringLiteral("113"));
+    {
+        const QSignalBlocker blocker(m_ui->comboMaterial);
+        for (const Material &material : Materials()) {
+            m_ui->comboMaterial->addItem(Text(material.name));
+            m_stresses.append(material.allowableStressMpa);
+        }
+    }
+
+    AppendSection(SectionKind::FlatBar, m_flatNames, nullptr);
+    AppendSection(SectionKind::RoundBar, m_roundNames, nullptr);
+
+    {
+        const QSignalBlocker blocker(m_ui->comboMaterial);
+        m_ui->comboMaterial->setCurrentIndex(0);
+    }
+    m_ui->editJointFactor->setText(QStringLiteral("1"));
+    m_ui->editPressure->setText(QStringLiteral("0"));
+
+    OnSelchangeSectionKind();
+
+    // As a dialog opens: the first control in tab order has the focus.
+    m_ui->editSmallEnd->setFocus(Qt::OtherFocusReason);
+}
+
+void CTube::OnSelchangePipeList()
+{
+    const int row = SelectedRow(m_listPipe);
+    if (row < 0 || row >= m_pipeNames.size())
+        return;
+    const SizePair size = ParseSizeText(m_pipeNames.at(row).toStdString());
+    m_dOuterDiameter = size.first;
+    m_dWallThickness = size.second;
+    UpdateData(false);
+}
+
+void CTube::OnChangePipeInput()
+{
+    // OnCalcPipe works on the fields as they stand, so they follow every keystroke.
+    UpdateData(true);
+}
+
+void CTube::OnCalcPipe()
+{
+    const WeightVolumeTexts texts = FormatPipeResult(ComputePipe(m_dOuterDiameter, m_dWallThickness, m_dLength));
+    m_strWeight = Text(texts.weight);
+    m_strVolume = Text(texts.volume);
+    UpdateData(false);
+}
+
+void CTube::OnCalcReducer()
+{
+    UpdateData(true);
+    const WeightVolumeTexts texts
+        = FormatReducerResult(ComputeReducer(m_dBigEnd, m_dSmallEnd, m_dReducerLength, m_dReducerThickness));
+    m_strWeight = Text(texts.weight);
+    m_strVolume = Text(texts.volume);
+    UpdateData(false);
+}
+
+void CTube::OnSelchangeSectionList()
+{
+    UpdateData(true);
+    const int row = SelectedRow(m_ui->listSection);
+    if (row < 0)
+        return;
+    const auto kind = static_cast<SectionKind>(m_ui->comboSectionKind->currentIndex());
+    const std::string entry = m_ui->listSection->item(row)->text().toStdString();
+    m_strWeight = Text(FormatSectionWeight(ComputeSectionWeight(kind, row, entry, m_nSectionLength)));
+    m_strVolume.clear();
+    UpdateData(false);
+}
+
+void CTube::OnChangeSectionLength()
+{
+    // The weight follows each keystroke.
+    OnSelchangeSectionList();
+}
+
+void CTube::OnSelchangeSectionKind()
+{
+    const QStringList *names = nullptr;
+    switch (m_ui->comboSectionKind->currentIndex()) {
+    case 0:
+        names = &m_angleNames;
+        break;
+    case 1:
+        names = &m_channelNames;
+        break;
+    case 2:
+        names = &m_elbowNames;
+        break;
+    case 3:
+        names = &m_flatNames;
+        break;
+    case 4:
+        names = &m_roundNames;
+        break;
+    default:
+        break;
+    }
+    {
+        const QSignalBlocker blocker(m_ui->listSection);
+        m_ui->listSection->clear();
+        if (names)
+            m_ui->listSection->addItems(*names);
+    }
+    // Nothing is selected in the new list: this only takes the fields from the screen.
+    OnSelchangeSectionList();
+}
+
+void CTube::OnSelchangeMaterial()
+{
+    const int index = m_ui->comboMaterial->currentIndex();
+    if (index < 0 || index >= m_stresses.size())
+        return;
+    m_ui->editStress->setText(Text(FormatStress(m_stresses.at(index))));
+}
+
+void CTube::OnCalcWallThickness()
+{
+    UpdateData(true);
+    const double p = LeadingNumber(m_ui->editPressure->text().toStdString());
+    const double phi = LeadingNumber(m_ui->editJointFactor->text().toStdString());
+    const double sigma = LeadingNumber(m_ui->editStress->text().toStdString());
+    const WallThicknessTexts texts
+        = FormatWallThicknessResult(ComputeWallThickness(p, phi, sigma, m_dOuterDiameter, m_dWallThickness));
+    m_ui->editShell->setText(Text(texts.shell));
+    m_ui->editHead->setText(Text(texts.head));
+    UpdateData(false);
+    OnCalcPipe();
+}

@@ -1,0 +1,68 @@
+// davaro2000 - engineering calculator for process plant design.
+// The page "零件": four small calculators side by side (seamless pipe, shell and head wall thickness,
+// section steel, reducer). The pipe, section and reducer calculators share one pair of weight and
+// volume boxes, so whichever ran last is shown; the wall thickness has its own two boxes.
+#pragma once
+
+#include "platform/propertypage.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QListWidget;
+
+namespace Ui {
+class CTube;
+}
+
+class CTube : public PropertyPage
+{
+    Q_OBJECT
+
+public:
+    explicit CTube(QWidget *parent = nullptr);
+    ~CTube() override;
+
+    // Bound fields, in binding order of the declaration.
+    double m_dOuterDiameter; // D
+    double m_dLength; // L
+    QString m_strWeight;
+    double m_dWallThickness; // t
+    QString m_strVolume;
+    double m_dBigEnd; // D1
+    double m_dSmallEnd; // D2
+    double m_dReducerLength; // Lr
+    double m_dReducerThickness; // tr
+    int m_nSectionLength; // Ls
+
+    QListWidget *m_listPipe = nullptr;
+    QStringList m_pipeNames;
+    QList<double> m_stresses;
+    QStringList m_angleNames;
+    QList<double> m_angleWeights;
+    QStringList m_channelNames;
+    QList<double> m_channelWeights;
+    QStringList m_elbowNames;
+    QList<double> m_elbowWeights;
+    QStringList m_flatNames;
+    QStringList m_roundNames;
+
+    void OnSelchangePipeList();
+    void OnChangePipeInput();
+    void OnCalcPipe();
+    void OnCalcReducer();
+    void OnSelchangeSectionList();
+    void OnChangeSectionLength();
+    void OnSelchangeSectionKind();
+    void OnSelchangeMaterial();
+    void OnCalcWallThickness();
+
+protected:
+    void OnInitDialog() override;
+    void DoDataExchange(DataExchange &dx) override;
+
+private:
+    std::unique_ptr<Ui::CTube> m_ui;
+};
