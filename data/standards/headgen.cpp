@@ -68,6 +68,24 @@ double HalfEllipsoidVolume(double a, double b)
     return 2.0 / 3.0 * kHeadPi * a * a * b;
 }
 
+double HalfEllipsoidMeanCurvatureIntegral(double a, double b)
+{
+    // Along the meridian (a cos u, b sin u): ds = w du, the meridian's curvature a b / w^3, the
+    // parallel's b / (a w), dA = 2 pi x ds. Smooth and periodic: Simpson converges fast.
+    constexpr int kSteps = 2000;
+    const double step = kHeadPi / 2.0 / kSteps;
+    const auto integrand = [&](double u) {
+        const double x = a * std::cos(u);
+        const double w = std::sqrt(a * a * std::sin(u) * std::sin(u) + b * b * std::cos(u) * std::cos(u));
+        const double meanCurvature = (a * b / (w * w * w) + b / (a * w)) / 2.0;
+        return meanCurvature * 2.0 * kHeadPi * x * w;
+    };
+    double sum = integrand(0.0) + integrand(kHeadPi / 2.0);
+    for (int i = 1; i < kSteps; ++i)
+        sum += (i % 2 == 1 ? 4.0 : 2.0) * integrand(i * step);
+    return sum * step / 3.0;
+}
+
 double EhaStraightFlangeMm(double insideDiameterMm)
 {
     return insideDiameterMm <= 2000.0 ? 25.0 : 40.0;
@@ -91,21 +109,41 @@ double EhaMassKg(double insideDiameterMm, double thicknessMm)
     const double b = insideDiameterMm / 4000.0;
     const double t = thicknessMm / 1000.0;
     const double h = EhaStraightFlangeMm(insideDiameterMm) / 1000.0;
-    const double shell = HalfEllipsoidVolume(a + t, b + t) - HalfEllipsoidVolume(a, b);
+    const double shell = HalfEllipsoidArea(a, b) * t + HalfEllipsoidMeanCurvatureIntegral(a, b) * t * t
+        + 2.0 * kHeadPi * t * t * t / 3.0;
     const double flange = (Disc(2.0 * (a + t)) - Disc(2.0 * a)) * h;
     return kSteelDensityKgPerM3 * (shell + flange);
 }
 
+bool EhbThicknessFits(double outsideDiameterMm, double thicknessMm)
+{
+    return thicknessMm < outsideDiameterMm / 8.0;
+}
+
+namespace {
+
+// The steel of the dished part of an EHB head: between the outer ellipsoid and its inner parallel.
+double EhbCapSteelM3(double a, double b, double t)
+{
+    return HalfEllipsoidArea(a, b) * t - HalfEllipsoidMeanCurvatureIntegral(a, b) * t * t
+        + 2.0 * kHeadPi * t * t * t / 3.0;
+}
+
+} // namespace
+
 HeadFigures EhbFigures(double outsideDiameterMm, double thicknessMm)
 {
-    const double a = outsideDiameterMm / 2000.0 - thicknessMm / 1000.0;
-    const double b = outsideDiameterMm / 4000.0 - thicknessMm / 1000.0;
+    const double a = outsideDiameterMm / 2000.0;
+    const double b = outsideDiameterMm / 4000.0;
+    const double t = thicknessMm / 1000.0;
     const double h = kEhbStraightFlangeMm / 1000.0;
+    const double area = HalfEllipsoidArea(a, b);
+    const double curvature = HalfEllipsoidMeanCurvatureIntegral(a, b);
     HeadFigures figures;
     figures.straightFlangeMm = kEhbStraightFlangeMm;
     figures.totalDepthMm = outsideDiameterMm / 4.0 + kEhbStraightFlangeMm;
-    figures.innerAreaM2 = HalfEllipsoidArea(a, b) + Cylinder(2.0 * a, h);
-    figures.volumeM3 = HalfEllipsoidVolume(a, b) + Disc(2.0 * a) * h;
+    figures.innerAreaM2 = area - 2.0 * curvature * t + 2.0 * kHeadPi * t * t + Cylinder(2.0 * (a - t), h);
+    figures.volumeM3 = HalfEllipsoidVolume(a, b) - EhbCapSteelM3(a, b, t) + Disc(2.0 * (a - t)) * h;
     return figures;
 }
 
@@ -115,9 +153,8 @@ double EhbMassKg(double outsideDiameterMm, double thicknessMm)
     const double b = outsideDiameterMm / 4000.0;
     const double t = thicknessMm / 1000.0;
     const double h = kEhbStraightFlangeMm / 1000.0;
-    const double shell = HalfEllipsoidVolume(a, b) - HalfEllipsoidVolume(a - t, b - t);
     const double flange = (Disc(2.0 * a) - Disc(2.0 * (a - t))) * h;
-    return kSteelDensityKgPerM3 * (shell + flange);
+    return kSteelDensityKgPerM3 * (EhbCapSteelM3(a, b, t) + flange);
 }
 
 std::vector<int> EhaDiameters()
@@ -206,6 +243,8 @@ HeadTables BuildHeadTables()
     tables.ehbCsv = Join({ "DN", "厚度", "总高度H", "内表面积A", "容积V", "质量" });
     for (const int d : ehb) {
         for (const int t : thicknesses) {
+            if (!EhbThicknessFits(d, t))
+                continue;
             const HeadFigures f = EhbFigures(d, t);
             tables.ehbCsv += Join({ std::to_string(d), std::to_string(t), HeadDepthText(f.totalDepthMm),
                 HeadAreaText(f.innerAreaM2), EhbVolumeText(f.volumeM3), EhbMassText(EhbMassKg(d, t)) });
@@ -236,6 +275,8 @@ HeadTables BuildHeadTables()
             // The inner surface of an outside-diameter head changes with the plate: one flange block
             // under each thickness.
             for (const int t : thicknesses) {
+                if (!EhbThicknessFits(d, t))
+                    continue;
                 const HeadFigures f = EhbFigures(d, t);
                 ft += FtThicknessLine(t, EhbMassText(EhbMassKg(d, t))) + eol;
                 flangeBlock(f, EhbVolumeText(f.volumeM3));

@@ -6,8 +6,9 @@
 // EHA heads are sized by the inside diameter Di: the inner surface is a half ellipsoid with semi-axes
 // a = Di/2 and b = Di/4 on a straight flange of height h (25 mm up to Di 2000, 40 mm above). EHB
 // heads are sized by the outside diameter Do: the outer surface is that ellipsoid (a = Do/2,
-// b = Do/4) on a 25 mm flange. A plate of thickness t is taken as the gap between the ellipsoid and
-// the one with both semi-axes t larger (EHA) or smaller (EHB).
+// b = Do/4) on a 25 mm flange. The plate has one thickness t everywhere: its other face is the
+// surface parallel to the ellipsoid at distance t, outside (EHA) or inside (EHB). (Growing both
+// semi-axes by t instead would thin the knuckle and understate the dished part's steel by 3.4 %.)
 #pragma once
 
 #include <string>
@@ -20,6 +21,10 @@ inline constexpr double kHeadPi = 3.14159265358979323846;
 // semi-axis b (b <= a), in the units of a and b.
 double HalfEllipsoidArea(double a, double b);
 double HalfEllipsoidVolume(double a, double b);
+// The integral of the mean curvature over that surface (units of a). With it Steiner's formula gives
+// the space between the surface and its parallel at distance t: A t + M t^2 + 2 pi t^3 / 3 outside,
+// A t - M t^2 + 2 pi t^3 / 3 inside (the half ellipsoid's total curvature is 2 pi).
+double HalfEllipsoidMeanCurvatureIntegral(double a, double b);
 
 double EhaStraightFlangeMm(double insideDiameterMm);
 inline constexpr double kEhbStraightFlangeMm = 25.0;
@@ -34,11 +39,15 @@ struct HeadFigures
 
 HeadFigures EhaFigures(double insideDiameterMm);
 double EhaMassKg(double insideDiameterMm, double thicknessMm);
-// The inner surface of an EHB head depends on the plate: semi-axes Do/2 - t and Do/4 - t.
+// The inner surface of an EHB head depends on the plate. It exists only while the plate is thinner
+// than the smallest radius of curvature of the outer surface, Do/8 at the knuckle: a thicker plate
+// cannot be formed to it.
+bool EhbThicknessFits(double outsideDiameterMm, double thicknessMm);
 HeadFigures EhbFigures(double outsideDiameterMm, double thicknessMm);
 double EhbMassKg(double outsideDiameterMm, double thicknessMm);
 
-// The series tabulated: their diameters in mm, ascending, and the plate thicknesses offered.
+// The series tabulated: their diameters in mm, ascending, and the plate thicknesses (EHB: those that
+// fit the diameter).
 std::vector<int> EhaDiameters();
 std::vector<int> EhbDiameters();
 std::vector<int> HeadThicknesses();
