@@ -361,9 +361,13 @@ void FillListView::ShowSelection()
     const bool wasRemapping = m_remapping;
     m_remapping = true;
     if (m_current >= 0 && row >= 0 && row < m_model->rowCount()) {
-        const int column = std::max(0, currentIndex().column());
-        selection->setCurrentIndex(m_model->index(static_cast<int>(row), column),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QModelIndex index = m_model->index(static_cast<int>(row), std::max(0, currentIndex().column()));
+        if (m_currentSelected) {
+            selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        } else {
+            selection->clearSelection();
+            selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        }
     } else {
         selection->clear();
     }

@@ -352,7 +352,13 @@ void TestFillPage::keyboardMovesThroughTheWholeTable()
     FillListView *list = f.list();
     list->setFocus();
     const int page = list->pageRows();
-    // Focus makes the top row current; Down selects the next.
+    // Focus makes the top row current without selecting it; scrolling away and back keeps it so.
+    QTRY_COMPARE(list->currentRow(), 0);
+    list->verticalScrollBar()->setValue(3);
+    list->verticalScrollBar()->setValue(0);
+    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(list->selectionModel()->selectedRows().size(), 0);
+    // Down selects the next row.
     QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(list->currentRow(), 1);
     QTest::keyClick(list, Qt::Key_Home);
