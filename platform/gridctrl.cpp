@@ -128,7 +128,7 @@ public:
             return QBrush(IsFixed(row, column) ? m_grid->m_fixedBk : m_grid->m_textBk);
         case Qt::ToolTipRole:
             if (row < m_grid->m_fixedRows && !m_grid->m_fixedRowToolTip.isEmpty())
-                return m_grid->m_fixedRowToolTip;
+                return m_grid->m_fixedRowToolTipHtml;
             return {};
         case kFormatRole:
             return cell.format;
@@ -364,6 +364,28 @@ GridCtrl::GridCtrl(QWidget *parent)
 }
 
 GridCtrl::~GridCtrl() = default;
+
+void GridCtrl::KeepMarginsInParent()
+{
+    QWidget *parent = parentWidget();
+    if (!parent)
+        return;
+    m_parentMargins
+        = QMargins(0, 0, parent->width() - geometry().right() - 1, parent->height() - geometry().bottom() - 1);
+    if (!m_keepMargins)
+        parent->installEventFilter(this);
+    m_keepMargins = true;
+}
+
+bool GridCtrl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_keepMargins && watched == parentWidget() && event->type() == QEvent::Resize) {
+        const QWidget *parent = parentWidget();
+        resize(std::max(0, parent->width() - m_parentMargins.right() - x()),
+            std::max(0, parent->height() - m_parentMargins.bottom() - y()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 QTableView *GridCtrl::view() const
 {
@@ -664,6 +686,11 @@ void GridCtrl::CellsChanged()
 void GridCtrl::SetFixedRowToolTip(const QString &text)
 {
     m_fixedRowToolTip = text;
+    // As rich text the tip wraps its long lines instead of running off the screen.
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = line.toHtmlEscaped();
+    m_fixedRowToolTipHtml = QStringLiteral("<p>") + lines.join(QStringLiteral("<br/>")) + QStringLiteral("</p>");
 }
 
 int GridCtrl::FixedRowsHeight() const

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QColor>
+#include <QMargins>
 #include <QString>
 #include <QWidget>
 
@@ -104,7 +105,7 @@ public:
 
     void Refresh();
 
-    // Tooltip of the fixed rows (empty: none).
+    // Tooltip of the fixed rows, lines separated by '\n' (empty: none).
     void SetFixedRowToolTip(const QString &text);
     QString GetFixedRowToolTip() const { return m_fixedRowToolTip; }
 
@@ -116,8 +117,15 @@ public:
     QString CopyText() const;
     void CopyToClipboard() const;
 
+    // From now on the grid keeps its present distances to the right and bottom edges of its parent
+    // when the parent is resized (a page shown smaller than its template would cut the grid off).
+    void KeepMarginsInParent();
+
     // The view of the scrolling cells, for tests and focus.
     QTableView *view() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class GridModel;
@@ -157,6 +165,9 @@ private:
     QColor m_textBk;
     QColor m_fixedBk;
     QString m_fixedRowToolTip;
+    QString m_fixedRowToolTipHtml;
+    QMargins m_parentMargins; // right and bottom kept by KeepMarginsInParent
+    bool m_keepMargins = false;
 
     GridModel *m_model;
     GridView *m_view;

@@ -17,6 +17,7 @@ CFlange::CFlange(QWidget *parent)
     m_comboPressure = ui->comboPressure;
     m_comboType = ui->comboType;
     m_grid = ui->gridTable;
+    m_grid->KeepMarginsInParent();
 
     connect(m_comboType, &QComboBox::currentIndexChanged, this, &CFlange::OnSelchangeType);
     connect(m_comboPressure, &QComboBox::currentIndexChanged, this, &CFlange::OnSelchangePressure);

@@ -15,6 +15,7 @@ CMan::CMan(QWidget *parent)
 {
     ui->setupUi(this);
     m_grid = ui->gridTable;
+    m_grid->KeepMarginsInParent();
 
     connect(ui->comboManhole, &QComboBox::currentIndexChanged, this, &CMan::OnSelchangeType);
     connect(ui->buttonAnd, &QPushButton::clicked, this, &CMan::OnButtonAnd);

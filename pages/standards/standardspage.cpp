@@ -15,6 +15,7 @@ CStandardDlg::CStandardDlg(QWidget *parent)
 {
     ui->setupUi(this);
     m_grid = ui->gridTable;
+    m_grid->KeepMarginsInParent();
 
     connect(ui->comboStandard, &QComboBox::currentIndexChanged, this, &CStandardDlg::OnSelchangeStandard);
 }

@@ -15,9 +15,11 @@ CBrase::CBrase(QWidget *parent)
 {
     ui->setupUi(this);
     m_grid = ui->gridTable;
+    m_grid->KeepMarginsInParent();
     // The blanks in the saddle model texts line their columns up in a font whose Latin letters are
-    // half as wide as its Chinese ones.
+    // half as wide as its Chinese ones; a pixel smaller, the longest text fits the box.
     QFont aligned = ui->comboModel->font();
+    aligned.setPixelSize(11);
     aligned.setFamilies({ QStringLiteral("WenQuanYi Micro Hei Mono"), QStringLiteral("Noto Sans Mono CJK SC"),
         QStringLiteral("NSimSun"), QStringLiteral("SimSun") });
     ui->comboModel->setFont(aligned);

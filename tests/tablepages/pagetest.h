@@ -8,14 +8,22 @@
 #include "platform/gridctrl.h"
 #include "tests/common/testenv.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWidget>
 
 inline void InitTablePageTest()
 {
     InitTestEnvironment();
+    // The program's font, for which the templates are laid out.
+    QFont font = QApplication::font();
+    font.setPixelSize(12);
+    QApplication::setFont(font);
     SetDataFolderOverride(QStringLiteral(TABLEPAGES_FIXTURE_DIR));
     QVERIFY(CreateDataSource());
 }
@@ -34,6 +42,29 @@ inline void Choose(QComboBox *list, const QString &text)
     const int index = list->findText(text);
     QVERIFY2(index >= 0, qPrintable(text));
     list->setCurrentIndex(index);
+}
+
+// Every label's text and every list entry fit their boxes on the page as it is shown.
+inline void VerifyTextsFit(const QWidget *page)
+{
+    for (const QLabel *label : page->findChildren<QLabel *>()) {
+        const int width = label->fontMetrics().horizontalAdvance(label->text());
+        QVERIFY2(width <= label->contentsRect().width(),
+            qPrintable(QStringLiteral("%1: %2 > %3").arg(label->text()).arg(width).arg(label->contentsRect().width())));
+    }
+    for (const QComboBox *list : page->findChildren<QComboBox *>()) {
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.editable = false;
+        option.frame = true;
+        const QRect field
+            = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+        for (int i = 0; i < list->count(); ++i) {
+            const int width = list->fontMetrics().horizontalAdvance(list->itemText(i));
+            QVERIFY2(width <= field.width(),
+                qPrintable(QStringLiteral("%1: %2 > %3").arg(list->itemText(i)).arg(width).arg(field.width())));
+        }
+    }
 }
 
 inline QComboBox *List(const QWidget *page, const char *name)

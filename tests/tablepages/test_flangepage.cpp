@@ -28,6 +28,7 @@ private slots:
         QCOMPARE(List(&page, "comboPressure")->currentText(), QStringLiteral("0.25"));
         QCOMPARE(TableAsked(page.loader()), QStringLiteral("PLPN0_25"));
         QCOMPARE(TableShown(&page), QStringLiteral("PLPN0_25"));
+        VerifyTextsFit(&page);
         QVERIFY(messages.messages().isEmpty());
     }
 

@@ -28,6 +28,7 @@ private slots:
         QCOMPARE(ListTexts(List(&page, "comboPressure")), QStringList { "常压" });
         QCOMPARE(TableAsked(page.loader()), QStringLiteral("HG21515_95"));
         QCOMPARE(TableShown(&page), QStringLiteral("HG21515_95"));
+        VerifyTextsFit(&page);
         QVERIFY(messages.messages().isEmpty());
     }
 

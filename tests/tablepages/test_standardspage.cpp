@@ -21,6 +21,7 @@ private slots:
         QCOMPARE(List(&page, "comboStandard")->currentText(), QStringLiteral("GB"));
         QCOMPARE(page.loader().GetSql(), QStringLiteral("select all * from standard_GB"));
         QCOMPARE(TableShown(&page), QStringLiteral("standard_GB"));
+        VerifyTextsFit(&page);
         QVERIFY(messages.messages().isEmpty());
     }
 

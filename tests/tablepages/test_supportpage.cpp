@@ -22,6 +22,7 @@ private slots:
         QCOMPARE(List(&page, "comboModel")->currentText(), QStringLiteral("轻型A    1000～2000 120°带垫板 表2"));
         QCOMPARE(TableAsked(page.loader()), QStringLiteral("JB_T4712_92_表2"));
         QCOMPARE(TableShown(&page), QStringLiteral("JB_T4712_92_表2"));
+        VerifyTextsFit(&page);
         QVERIFY(messages.messages().isEmpty());
     }
 

@@ -274,7 +274,8 @@ private slots:
         QVERIFY(!grid.IsEditable());
         QVERIFY(grid.GetListMode());
         const QString tip = Index(grid, 0, 2).data(Qt::ToolTipRole).toString();
-        QVERIFY(tip.startsWith(QStringLiteral("表名：PLPN0_25\n标准及版本：HG20592-97\n")));
+        QVERIFY(grid.GetFixedRowToolTip().startsWith(QStringLiteral("表名：PLPN0_25\n标准及版本：HG20592-97\n")));
+        QVERIFY(tip.startsWith(QStringLiteral("<p>表名：PLPN0_25<br/>标准及版本：HG20592-97<br/>")));
         QVERIFY(!Index(grid, 1, 2).data(Qt::ToolTipRole).isValid());
 
         MessageCapture messages;
