@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -104,8 +106,13 @@ private slots:
         QCOMPARE(m_page->templateId(), 104);
         for (int id : { 1004, 1007, 1015, 1016 })
             QVERIFY2(Box(id)->isReadOnly(), qPrintable(QString::number(id)));
-        for (int id : { 1003, 1011, 1014 })
-            QCOMPARE(Control<QPushButton>(m_page.get(), id)->text(), QStringLiteral("计算(&C)"));
+        for (int id : { 1003, 1011, 1014 }) {
+            const QPushButton *button = Control<QPushButton>(m_page.get(), id);
+            QCOMPARE(button->text(), QStringLiteral("计算(&C)"));
+            // Three calculators, no one of them the page's answer to Enter: the sheet's default
+            // button keeps that key.
+            QVERIFY(!button->isDefault());
+        }
         QCOMPARE(QApplication::focusWidget(), Box(1010));
 
         QComboBox *kinds = Combo(1066);
@@ -126,6 +133,18 @@ private slots:
         QCOMPARE(Entries(sections), m_page->m_angleNames);
         QCOMPARE(sections->count(), 38);
         QVERIFY(sections->selectedItems().isEmpty());
+
+        // Tab order as the template gives it.
+        QList<int> order;
+        QWidget *w = Box(1010);
+        do {
+            if (w->property("controlId").isValid() && (w->focusPolicy() & Qt::TabFocus) && w != m_page.get())
+                order << w->property("controlId").toInt();
+            w = w->nextInFocusChain();
+        } while (w != Box(1010) && order.size() < 100);
+        const QList<int> templateOrder { 1010, 1006, 1009, 1008, 1011, 1000, 1001, 1002, 1005, 1003, 1004, 1007, 1012,
+            1013, 1066, 1103, 1104, 1105, 1014, 1106, 1015, 1016 };
+        QCOMPARE(order, templateOrder);
 
         // Digits only where the template says so.
         MessageCapture emptied; // an emptied bound box is refused on the way
@@ -264,6 +283,62 @@ private slots:
         QCOMPARE(Volume(), QStringLiteral("0.01"));
         QCOMPARE(Box(1006)->text(), QStringLiteral("300"));
         QCOMPARE(Box(1010)->text(), QStringLiteral("200"));
+    }
+
+    // Every bound box in turn holds no number: the fields bound before it take the new texts, it
+    // and the later ones keep theirs.
+    void bindingOrder_data()
+    {
+        QTest::addColumn<int>("badBox");
+        QTest::addColumn<QString>("message");
+        const QString number = QStringLiteral("请键入一个数。");
+        QTest::newRow("D") << 1001 << number;
+        QTest::newRow("L") << 1005 << number;
+        QTest::newRow("t") << 1002 << number;
+        QTest::newRow("D1") << 1006 << number;
+        QTest::newRow("D2") << 1010 << number;
+        QTest::newRow("Lr") << 1009 << number;
+        QTest::newRow("tr") << 1008 << number;
+        QTest::newRow("Ls") << 1013 << QStringLiteral("请键入一个整数。");
+        QTest::newRow("none") << 0 << QString();
+    }
+
+    void bindingOrder()
+    {
+        QFETCH(int, badBox);
+        QFETCH(QString, message);
+        struct Binding
+        {
+            int id;
+            QString typed;
+            double before;
+            std::function<double()> field;
+        };
+        CTube *page = m_page.get();
+        const QList<Binding> bindings {
+            { 1001, "50", 45, [page] { return page->m_dOuterDiameter; } },
+            { 1005, "2000", 1000, [page] { return page->m_dLength; } },
+            { 1002, "5", 4, [page] { return page->m_dWallThickness; } },
+            { 1006, "400", 300, [page] { return page->m_dBigEnd; } },
+            { 1010, "250", 200, [page] { return page->m_dSmallEnd; } },
+            { 1009, "350", 300, [page] { return page->m_dReducerLength; } },
+            { 1008, "6", 4, [page] { return page->m_dReducerThickness; } },
+            { 1013, "1500", 1000, [page] { return double(page->m_nSectionLength); } },
+        };
+        for (const Binding &b : bindings) {
+            const QSignalBlocker blocker(Box(b.id));
+            Box(b.id)->setText(b.id == badBox ? QStringLiteral("x") : b.typed);
+        }
+        MessageCapture messages;
+        Click(1011);
+        QCOMPARE(messages.messages(), message.isEmpty() ? QStringList() : QStringList { message });
+        bool reached = false;
+        for (const Binding &b : bindings) {
+            reached = reached || b.id == badBox;
+            QCOMPARE(b.field(), reached ? b.before : b.typed.toDouble());
+        }
+        if (badBox)
+            QCOMPARE(QApplication::focusWidget(), Box(badBox));
     }
 
     void sectionList_data()
