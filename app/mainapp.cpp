@@ -6,10 +6,14 @@
 #include "platform/singleinstance.h"
 
 #include <QFont>
+#include <clocale>
 #include <QIcon>
 
 CMainApp::CMainApp(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // QApplication takes the user's locale for the C library; numbers in boxes and reports are
+    // always written with a decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     InstallSwitches(this);
     setApplicationName(QStringLiteral("davaro2000"));
     setOrganizationName(QString::fromLatin1(kSettingsOrganisation));

@@ -3,12 +3,15 @@
 #include "cli/command.h"
 
 #include <QCoreApplication>
+#include <clocale>
 #include <iostream>
 
 int main(int argc, char *argv[])
 {
     // Qt Core for the data layer (table, head, import); no display is ever needed.
     QCoreApplication app(argc, argv);
+    // Qt took the user's locale for the C library; the reports always use a decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv + 1, argv + argc);
     const int status = CliMain(args, std::cout, std::cerr);

@@ -68,6 +68,10 @@ bool ParseDouble(std::string_view text, double &value)
     const double parsed = std::strtod(trimmed.c_str(), &end);
     if (end != trimmed.c_str() + trimmed.size())
         return false;
+    // A zero only counts when it is written with its "0" first: "-0", "+0" and ".0" are refused,
+    // as the edit boxes have always done.
+    if (parsed == 0 && trimmed.front() != '0')
+        return false;
     value = parsed;
     return true;
 }

@@ -13,7 +13,8 @@ std::string Printf(const char *format, ...) __attribute__((format(printf, 1, 2))
 std::string FormatShortest(double value);
 
 // How a page takes a number from an edit box: blanks around the number are allowed, anything else
-// (an empty box included) is not a number. ParseInt also refuses values outside 32 bits.
+// (an empty box included) is not a number, and neither is a zero whose first character is not "0"
+// ("-0", ".0"). ParseInt also refuses values outside 32 bits.
 bool ParseDouble(std::string_view text, double &value);
 bool ParseInt(std::string_view text, int &value);
 

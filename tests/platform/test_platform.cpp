@@ -86,6 +86,11 @@ void TestPlatform::parseNumbers_data()
     QTest::newRow("comma decimal") << "3,5" << false << 0.0 << false << 0;
     QTest::newRow("inf") << "inf" << false << 0.0 << false << 0;
     QTest::newRow("hex") << "0x10" << false << 0.0 << false << 0;
+    QTest::newRow("zero") << "0" << true << 0.0 << true << 0;
+    QTest::newRow("zero decimal") << " 0.0" << true << 0.0 << false << 0;
+    QTest::newRow("minus zero") << "-0" << false << 0.0 << true << 0;
+    QTest::newRow("point zero") << ".0" << false << 0.0 << false << 0;
+    QTest::newRow("point five") << ".5" << true << 0.5 << false << 0;
     QTest::newRow("beyond 32 bits") << "2147483648" << true << 2147483648.0 << false << 0;
     QTest::newRow("lowest int") << "-2147483648" << true << -2147483648.0 << true << int(-2147483647 - 1);
 }
