@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -53,6 +54,16 @@ int main(int argc, char *argv[])
                 break;
             }
             const QString name = QFileInfo(path).completeBaseName();
+            QSet<QString> seen;
+            for (const QString &column : table.header) {
+                if (column.trimmed().isEmpty() || seen.contains(column.toLower())) {
+                    status = Fail(QStringLiteral("%1: line 1: column name '%2' is empty or repeated").arg(path, column));
+                    break;
+                }
+                seen.insert(column.toLower());
+            }
+            if (status != 0)
+                break;
             QStringList columns;
             for (const QString &column : table.header)
                 columns.append(Quoted(column) + QStringLiteral(" TEXT"));
