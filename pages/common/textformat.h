@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // printf-style formatting into a std::string, as the reports are written.
 std::string Printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
@@ -17,6 +18,10 @@ std::string FormatShortest(double value);
 // ("-0", ".0"). ParseInt also refuses values outside 32 bits.
 bool ParseDouble(std::string_view text, double &value);
 bool ParseInt(std::string_view text, int &value);
+
+// The lines of a side file read as bytes: split at LF, a CR before it dropped; the last line may
+// lack its line end. The views point into bytes.
+std::vector<std::string_view> SplitLines(std::string_view bytes);
 
 // The messages a page shows for a box that does not hold a number.
 inline constexpr const char *kNotANumberMessage = "请键入一个数。";

@@ -55,3 +55,12 @@ void FailOnAnyWarning()
     QTest::failOnWarning(QRegularExpression(QStringLiteral(
         "^(?!This plugin does not support|PulseAudioService|QStandardPaths: XDG_RUNTIME_DIR).*")));
 }
+
+QString ReportAsPrinted(const std::string &report)
+{
+    QString text = QString::fromStdString(report);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (!text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    return text;
+}

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cmath>
+#include <string>
 
 // Returns the temporary folder. Points the data folder at the build tree's bin folder (where
 // flange.dat, ring.lib and ft.lib are built), pins the C locale and makes Qt warnings fail
@@ -18,6 +19,9 @@ void FailOnAnyWarning();
 // The folder of the built program and data files, and of the sources (fixtures).
 QString BuildBinFolder();
 QString SourceFolder();
+
+// A report as davaro-calc prints it: each CR LF as LF, ending with a line break.
+QString ReportAsPrinted(const std::string &report);
 
 // Numbers compared with a visible tolerance: the failure prints actual, expected and tolerance.
 #define DAVARO_COMPARE_NEAR(actual, expected, tolerance)                                                        \

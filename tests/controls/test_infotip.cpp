@@ -228,7 +228,9 @@ private slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        m_tip->RelayEvent(watched, event);
+        // The controls outlive the balloon in cleanup and still send their last events.
+        if (m_tip)
+            m_tip->RelayEvent(watched, event);
         return false;
     }
 

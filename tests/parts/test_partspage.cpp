@@ -3,6 +3,7 @@
 // the shared result boxes and the data exchange's failure rule.
 #include "pages/parts/partspage.h"
 #include "platform/message.h"
+#include "tests/common/controls.h"
 #include "tests/common/testenv.h"
 
 #include <QApplication>
@@ -16,15 +17,6 @@
 #include <memory>
 
 namespace {
-
-template <typename T> T *Control(QWidget *page, int id)
-{
-    for (T *control : page->findChildren<T *>()) {
-        if (control->property("controlId").toInt() == id)
-            return control;
-    }
-    return nullptr;
-}
 
 QStringList Entries(const QListWidget *list)
 {
@@ -43,10 +35,10 @@ class TestPartsPage : public QObject
 private:
     std::unique_ptr<CTube> m_page;
 
-    QLineEdit *Box(int id) { return Control<QLineEdit>(m_page.get(), id); }
-    QListWidget *List(int id) { return Control<QListWidget>(m_page.get(), id); }
-    QComboBox *Combo(int id) { return Control<QComboBox>(m_page.get(), id); }
-    void Click(int id) { QTest::mouseClick(Control<QPushButton>(m_page.get(), id), Qt::LeftButton); }
+    QLineEdit *Box(int id) { return ControlById<QLineEdit>(m_page.get(), id); }
+    QListWidget *List(int id) { return ControlById<QListWidget>(m_page.get(), id); }
+    QComboBox *Combo(int id) { return ControlById<QComboBox>(m_page.get(), id); }
+    void Click(int id) { QTest::mouseClick(ControlById<QPushButton>(m_page.get(), id), Qt::LeftButton); }
 
     // As typed: the text goes in and the box says it changed.
     void Type(int id, const QString &text)
@@ -107,7 +99,7 @@ private slots:
         for (int id : { 1004, 1007, 1015, 1016 })
             QVERIFY2(Box(id)->isReadOnly(), qPrintable(QString::number(id)));
         for (int id : { 1003, 1011, 1014 }) {
-            const QPushButton *button = Control<QPushButton>(m_page.get(), id);
+            const QPushButton *button = ControlById<QPushButton>(m_page.get(), id);
             QCOMPARE(button->text(), QStringLiteral("计算(&C)"));
             // Three calculators, no one of them the page's answer to Enter: the sheet's default
             // button keeps that key.

@@ -7,19 +7,6 @@
 #include <QTest>
 #include <sstream>
 
-namespace {
-
-QString WithLineFeeds(const std::string &report)
-{
-    QString text = QString::fromStdString(report);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (!text.endsWith(QLatin1Char('\n')))
-        text += QLatin1Char('\n');
-    return text;
-}
-
-} // namespace
-
 class TestRoofCli : public QObject
 {
     Q_OBJECT
@@ -37,10 +24,10 @@ private slots:
         const TankRoofInput roof;
         const RoofStiffenerInput ribs;
         QTest::newRow("roof defaults") << QStringList { "roof" } << 0
-                                       << WithLineFeeds(FormatTankRoofReport(ComputeTankRoof(roof, ribs, false)))
+                                       << ReportAsPrinted(FormatTankRoofReport(ComputeTankRoof(roof, ribs, false)))
                                        << QString();
         QTest::newRow("roof checked") << QStringList { "roof", "check=1" } << 0
-                                      << WithLineFeeds(FormatTankRoofReport(ComputeTankRoof(roof, ribs, true)))
+                                      << ReportAsPrinted(FormatTankRoofReport(ComputeTankRoof(roof, ribs, true)))
                                       << QString();
         TankRoofInput changed;
         changed.domeRadius = 12000;
@@ -50,12 +37,12 @@ private slots:
         changedRibs.meridionalSpacing = 1500;
         QTest::newRow("roof inputs by symbol")
             << QStringList { "roof", "Rn=12000", "n=24", "check=1", "e1=1.0755", "S2=1500" } << 0
-            << WithLineFeeds(FormatTankRoofReport(ComputeTankRoof(changed, changedRibs, true))) << QString();
+            << ReportAsPrinted(FormatTankRoofReport(ComputeTankRoof(changed, changedRibs, true))) << QString();
         TankRoofInput beyond;
         beyond.tankDiameter = 20000;
         QTest::newRow("not finite is no failure")
             << QStringList { "roof", "D=20000" } << 0
-            << WithLineFeeds(FormatTankRoofReport(ComputeTankRoof(beyond, ribs, false))) << QString();
+            << ReportAsPrinted(FormatTankRoofReport(ComputeTankRoof(beyond, ribs, false))) << QString();
         QTest::newRow("n not an integer")
             << QStringList { "roof", "n=16.5" } << 2 << QString() << "davaro-calc: n: 请键入一个整数。\n";
         QTest::newRow("ribs defaults") << QStringList { "roof-ribs" } << 0

@@ -6,6 +6,7 @@
 #include "pages/roof/roofribdlg.h"
 #include "platform/message.h"
 #include "platform/picturewidget.h"
+#include "tests/common/controls.h"
 #include "tests/common/testenv.h"
 
 #include <QApplication>
@@ -23,20 +24,6 @@
 
 namespace {
 
-template <typename T = QWidget> T *Control(QWidget *parent, int id)
-{
-    for (T *w : parent->findChildren<T *>()) {
-        if (w->property("controlId").toInt() == id)
-            return w;
-    }
-    return nullptr;
-}
-
-void Type(QLineEdit *box, const QString &text)
-{
-    box->setText(text);
-    emit box->textEdited(text);
-}
 
 QString Shown(const std::string &report)
 {
@@ -125,10 +112,10 @@ private slots:
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
         QVERIFY(m_page->initialized());
-        m_result = Control<QPlainTextEdit>(m_page.get(), 1010);
-        m_calculate = Control<QPushButton>(m_page.get(), 1003);
-        m_check = Control<QCheckBox>(m_page.get(), 1106);
-        m_input = Control<QPushButton>(m_page.get(), 1107);
+        m_result = ControlById<QPlainTextEdit>(m_page.get(), 1010);
+        m_calculate = ControlById<QPushButton>(m_page.get(), 1003);
+        m_check = ControlById<QCheckBox>(m_page.get(), 1106);
+        m_input = ControlById<QPushButton>(m_page.get(), 1107);
         QVERIFY(m_result && m_calculate && m_check && m_input);
     }
 
@@ -144,19 +131,19 @@ private slots:
         QVERIFY(!m_check->isChecked());
         QVERIFY(!m_input->isEnabled());
         QVERIFY(!m_result->isReadOnly());
-        QVERIFY(Control<PictureWidget>(m_page.get(), 1041)->hasPicture());
+        QVERIFY(ControlById<PictureWidget>(m_page.get(), 1041)->hasPicture());
         const QStringList defaults { "9000", "8000", "1400", "20", "16", "5.5", "40" };
         const int ids[] = { 1038, 1002, 1004, 1005, 1006, 1008, 1007 };
         for (int k = 0; k < 7; ++k)
-            QCOMPARE(Control<QLineEdit>(m_page.get(), ids[k])->text(), defaults[k]);
-        QCOMPARE(QApplication::focusWidget(), Control(m_page.get(), 1038));
+            QCOMPARE(ControlById<QLineEdit>(m_page.get(), ids[k])->text(), defaults[k]);
+        QCOMPARE(QApplication::focusWidget(), ControlById(m_page.get(), 1038));
     }
 
     void calculate()
     {
-        Type(Control<QLineEdit>(m_page.get(), 1038), QStringLiteral("10000"));
-        Type(Control<QLineEdit>(m_page.get(), 1006), QStringLiteral("20"));
-        Type(Control<QLineEdit>(m_page.get(), 1007), QStringLiteral(" 30 "));
+        TypeInto(ControlById<QLineEdit>(m_page.get(), 1038), QStringLiteral("10000"));
+        TypeInto(ControlById<QLineEdit>(m_page.get(), 1006), QStringLiteral("20"));
+        TypeInto(ControlById<QLineEdit>(m_page.get(), 1007), QStringLiteral(" 30 "));
         MessageCapture messages;
         QTest::mouseClick(m_calculate, Qt::LeftButton);
         QVERIFY(messages.messages().isEmpty());
@@ -165,7 +152,7 @@ private slots:
         in.plates = 20;
         in.overlap = 30;
         QCOMPARE(m_result->toPlainText(), Shown(FormatTankRoofReport(ComputeTankRoof(in, {}, false))));
-        QCOMPARE(Control<QLineEdit>(m_page.get(), 1007)->text(), QStringLiteral(" 30 "));
+        QCOMPARE(ControlById<QLineEdit>(m_page.get(), 1007)->text(), QStringLiteral(" 30 "));
     }
 
     // Binding order Rn, D, D2, a, n, t, s: the exchange stops at the refused box and the report is
@@ -185,15 +172,15 @@ private slots:
         QFETCH(int, badId);
         QFETCH(QString, message);
         QFETCH(bool, gapTaken);
-        Type(Control<QLineEdit>(m_page.get(), 1038), QStringLiteral("9500"));
-        Type(Control<QLineEdit>(m_page.get(), 1005), QStringLiteral("30"));
-        Type(Control<QLineEdit>(m_page.get(), badId), badId == 1002 ? QString() : QStringLiteral("1.5x"));
+        TypeInto(ControlById<QLineEdit>(m_page.get(), 1038), QStringLiteral("9500"));
+        TypeInto(ControlById<QLineEdit>(m_page.get(), 1005), QStringLiteral("30"));
+        TypeInto(ControlById<QLineEdit>(m_page.get(), badId), badId == 1002 ? QString() : QStringLiteral("1.5x"));
         if (badId == 1006)
-            Type(Control<QLineEdit>(m_page.get(), badId), QStringLiteral("1.5"));
+            TypeInto(ControlById<QLineEdit>(m_page.get(), badId), QStringLiteral("1.5"));
         MessageCapture messages;
         QTest::mouseClick(m_calculate, Qt::LeftButton);
         QCOMPARE(messages.messages(), QStringList { message });
-        QCOMPARE(QApplication::focusWidget(), Control(m_page.get(), badId));
+        QCOMPARE(QApplication::focusWidget(), ControlById(m_page.get(), badId));
         TankRoofInput in;
         in.domeRadius = 9500;
         if (gapTaken)
@@ -248,13 +235,13 @@ private slots:
         WhenDialogShows([&](CRoofRibDlg *dialog) {
             title = dialog->windowTitle();
             for (int id : kRibBoxes)
-                shown << Control<QLineEdit>(dialog, id)->text();
+                shown << ControlById<QLineEdit>(dialog, id)->text();
             // The other binding of h1 changes too: b2 (1004) is bound before h1 and is left alone.
             if (box)
-                Type(Control<QLineEdit>(dialog, box), text);
-            Type(Control<QLineEdit>(dialog, 1108), QStringLiteral("200000"));
+                TypeInto(ControlById<QLineEdit>(dialog, box), text);
+            TypeInto(ControlById<QLineEdit>(dialog, 1108), QStringLiteral("200000"));
             if (ok)
-                QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+                QTest::mouseClick(ControlById<QPushButton>(dialog, 1), Qt::LeftButton);
             openAfterOk = dialog->isVisible();
             if (openAfterOk)
                 QTest::keyClick(dialog, Qt::Key_Escape);
@@ -283,8 +270,8 @@ private slots:
     {
         QTest::mouseClick(m_check, Qt::LeftButton);
         WhenDialogShows([](CRoofRibDlg *dialog) {
-            Type(Control<QLineEdit>(dialog, 1111), QStringLiteral("45"));
-            QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+            TypeInto(ControlById<QLineEdit>(dialog, 1111), QStringLiteral("45"));
+            QTest::mouseClick(ControlById<QPushButton>(dialog, 1), Qt::LeftButton);
         });
         QTest::mouseClick(m_input, Qt::LeftButton);
         RoofStiffenerInput expected;
@@ -304,7 +291,7 @@ private slots:
         QTest::mouseClick(m_check, Qt::LeftButton);
         QString h2;
         WhenDialogShows([&](CRoofRibDlg *dialog) {
-            h2 = Control<QLineEdit>(dialog, 1111)->text();
+            h2 = ControlById<QLineEdit>(dialog, 1111)->text();
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
         QTest::mouseClick(m_input, Qt::LeftButton);

@@ -7,19 +7,6 @@
 #include <QTest>
 #include <sstream>
 
-namespace {
-
-QString WithLineFeeds(const std::string &report)
-{
-    QString text = QString::fromStdString(report);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (!text.endsWith(QLatin1Char('\n')))
-        text += QLatin1Char('\n');
-    return text;
-}
-
-} // namespace
-
 class TestSphereCli : public QObject
 {
     Q_OBJECT
@@ -37,22 +24,22 @@ private slots:
         OrangePeelInput orange { 12300, 5, 20, 0, "0,22,38,60" };
         QTest::newRow("orange-peel worked example")
             << QStringList { "D=12300", "belts=5", "N=20", "angles=0,22,38,60" } << 0
-            << WithLineFeeds(FormatOrangePeelReport(ComputeOrangePeel(orange))) << QString();
+            << ReportAsPrinted(FormatOrangePeelReport(ComputeOrangePeel(orange))) << QString();
         orange.layout = 1;
         orange.angles = "10,22,38,60,20";
         QTest::newRow("orange-peel asymmetric")
             << QStringList { "scheme=0", "D=12300", "belts=5", "N=20", "layout=1", "angles=10,22,38,60,20" } << 0
-            << WithLineFeeds(FormatOrangePeelReport(ComputeOrangePeel(orange))) << QString();
+            << ReportAsPrinted(FormatOrangePeelReport(ComputeOrangePeel(orange))) << QString();
         QTest::newRow("soccer-ball") << QStringList { "scheme=1", "D=12300" } << 0
-                                     << WithLineFeeds(FormatSoccerBallReport(ComputeSoccerBall({ 12300 })))
+                                     << ReportAsPrinted(FormatSoccerBallReport(ComputeSoccerBall({ 12300 })))
                                      << QString();
         QTest::newRow("mixed") << QStringList { "scheme=2", "D=12300", "belts=30", "N=24" } << 0
-                               << WithLineFeeds(
+                               << ReportAsPrinted(
                                       FormatSoccerBallReport(ComputeSoccerBall({ 12300, PetalScheme::Mixed, 30, 24 })))
                                << QString();
         QTest::newRow("not finite is no failure")
             << QStringList { "scheme=2", "D=12300", "belts=30" } << 0
-            << WithLineFeeds(FormatSoccerBallReport(ComputeSoccerBall({ 12300, PetalScheme::Mixed, 30, 0 })))
+            << ReportAsPrinted(FormatSoccerBallReport(ComputeSoccerBall({ 12300, PetalScheme::Mixed, 30, 0 })))
             << QString();
         QTest::newRow("defaults: empty angle list")
             << QStringList() << 1 << QString() << "davaro-calc: angles: 夹角B不够：需要2个(B0~B1)，现在有0个。\n";

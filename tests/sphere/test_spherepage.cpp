@@ -5,6 +5,7 @@
 #include "pages/sphere/spherepage.h"
 #include "platform/message.h"
 #include "platform/picturewidget.h"
+#include "tests/common/controls.h"
 #include "tests/common/testenv.h"
 
 #include <QApplication>
@@ -20,20 +21,6 @@
 
 namespace {
 
-template <typename T = QWidget> T *Control(QWidget *page, int id)
-{
-    for (T *w : page->findChildren<T *>()) {
-        if (w->property("controlId").toInt() == id)
-            return w;
-    }
-    return nullptr;
-}
-
-void Type(QLineEdit *box, const QString &text)
-{
-    box->setText(text);
-    emit box->textEdited(text);
-}
 
 QString Shown(const std::string &report)
 {
@@ -60,10 +47,10 @@ private slots:
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
         QVERIFY(m_page->initialized());
-        m_combo = Control<QComboBox>(m_page.get(), 1057);
-        m_result = Control<QPlainTextEdit>(m_page.get(), 1010);
-        m_calculate = Control<QPushButton>(m_page.get(), 1003);
-        m_picture = Control<PictureWidget>(m_page.get(), 1075);
+        m_combo = ControlById<QComboBox>(m_page.get(), 1057);
+        m_result = ControlById<QPlainTextEdit>(m_page.get(), 1010);
+        m_calculate = ControlById<QPushButton>(m_page.get(), 1003);
+        m_picture = ControlById<PictureWidget>(m_page.get(), 1075);
         QVERIFY(m_combo && m_result && m_calculate && m_picture);
     }
 
@@ -81,14 +68,14 @@ private slots:
         QVERIFY(!m_result->isReadOnly());
         // The template's state is the orange-peel scheme's, texts with their colons.
         for (int id : kSwitched)
-            QVERIFY2(Control(m_page.get(), id)->isVisible(), qPrintable(QString::number(id)));
-        QCOMPARE(Control<QLabel>(m_page.get(), 1064)->text(), QStringLiteral("带数："));
-        QCOMPARE(Control<QLabel>(m_page.get(), 1061)->text(), QStringLiteral("每带瓣数："));
+            QVERIFY2(ControlById(m_page.get(), id)->isVisible(), qPrintable(QString::number(id)));
+        QCOMPARE(ControlById<QLabel>(m_page.get(), 1064)->text(), QStringLiteral("带数："));
+        QCOMPARE(ControlById<QLabel>(m_page.get(), 1061)->text(), QStringLiteral("每带瓣数："));
         QCOMPARE(m_picture->picture(), QStringLiteral(":/sphere/orangepeel.svg"));
         QVERIFY(m_picture->hasPicture());
         for (int id : { 1002, 1006, 1058 })
-            QCOMPARE(Control<QLineEdit>(m_page.get(), id)->text(), QStringLiteral("0"));
-        QVERIFY(Control<QRadioButton>(m_page.get(), 1052)->isChecked());
+            QCOMPARE(ControlById<QLineEdit>(m_page.get(), id)->text(), QStringLiteral("0"));
+        QVERIFY(ControlById<QRadioButton>(m_page.get(), 1052)->isChecked());
     }
 
     void schemeSwitching_data()
@@ -114,15 +101,15 @@ private slots:
         QFETCH(QString, beltsLabel);
         QFETCH(QString, petalsLabel);
         QFETCH(QString, picture);
-        Type(Control<QLineEdit>(m_page.get(), 1006), QStringLiteral("5"));
-        Type(Control<QLineEdit>(m_page.get(), 1059), QStringLiteral("0,22,38,60"));
+        TypeInto(ControlById<QLineEdit>(m_page.get(), 1006), QStringLiteral("5"));
+        TypeInto(ControlById<QLineEdit>(m_page.get(), 1059), QStringLiteral("0,22,38,60"));
         for (int k = 0; k < downs; ++k)
             QTest::keyClick(m_combo, Qt::Key_Down);
         QCOMPARE(m_combo->currentIndex(), downs);
         for (int id : kSwitched)
-            QCOMPARE(Control(m_page.get(), id)->isVisible(), shown.contains(id));
-        QCOMPARE(Control<QLabel>(m_page.get(), 1064)->text(), beltsLabel);
-        QCOMPARE(Control<QLabel>(m_page.get(), 1061)->text(), petalsLabel);
+            QCOMPARE(ControlById(m_page.get(), id)->isVisible(), shown.contains(id));
+        QCOMPARE(ControlById<QLabel>(m_page.get(), 1064)->text(), beltsLabel);
+        QCOMPARE(ControlById<QLabel>(m_page.get(), 1061)->text(), petalsLabel);
         QCOMPARE(m_picture->picture(), picture);
         QVERIFY(m_picture->hasPicture());
 
@@ -131,12 +118,12 @@ private slots:
             QTest::keyClick(m_combo, Qt::Key_Up);
         QCOMPARE(m_combo->currentIndex(), 0);
         for (int id : kSwitched)
-            QVERIFY(Control(m_page.get(), id)->isVisible());
-        QCOMPARE(Control<QLabel>(m_page.get(), 1064)->text(), QStringLiteral("带数"));
-        QCOMPARE(Control<QLabel>(m_page.get(), 1061)->text(), QStringLiteral("每带瓣数"));
+            QVERIFY(ControlById(m_page.get(), id)->isVisible());
+        QCOMPARE(ControlById<QLabel>(m_page.get(), 1064)->text(), QStringLiteral("带数"));
+        QCOMPARE(ControlById<QLabel>(m_page.get(), 1061)->text(), QStringLiteral("每带瓣数"));
         QCOMPARE(m_picture->picture(), QStringLiteral(":/sphere/orangepeel.svg"));
-        QCOMPARE(Control<QLineEdit>(m_page.get(), 1006)->text(), QStringLiteral("5"));
-        QCOMPARE(Control<QLineEdit>(m_page.get(), 1059)->text(), QStringLiteral("0,22,38,60"));
+        QCOMPARE(ControlById<QLineEdit>(m_page.get(), 1006)->text(), QStringLiteral("5"));
+        QCOMPARE(ControlById<QLineEdit>(m_page.get(), 1059)->text(), QStringLiteral("0,22,38,60"));
     }
 
     void calculate_data()
@@ -160,12 +147,12 @@ private slots:
         QFETCH(int, downs);
         QFETCH(bool, asymmetric);
         QFETCH(QString, report);
-        Type(Control<QLineEdit>(m_page.get(), 1002), QStringLiteral("12300"));
-        Type(Control<QLineEdit>(m_page.get(), 1006), QStringLiteral("5"));
-        Type(Control<QLineEdit>(m_page.get(), 1058), QStringLiteral("20"));
-        Type(Control<QLineEdit>(m_page.get(), 1059), QStringLiteral("16,22,38,60,30"));
+        TypeInto(ControlById<QLineEdit>(m_page.get(), 1002), QStringLiteral("12300"));
+        TypeInto(ControlById<QLineEdit>(m_page.get(), 1006), QStringLiteral("5"));
+        TypeInto(ControlById<QLineEdit>(m_page.get(), 1058), QStringLiteral("20"));
+        TypeInto(ControlById<QLineEdit>(m_page.get(), 1059), QStringLiteral("16,22,38,60,30"));
         if (asymmetric)
-            QTest::mouseClick(Control<QRadioButton>(m_page.get(), 1053), Qt::LeftButton);
+            QTest::mouseClick(ControlById<QRadioButton>(m_page.get(), 1053), Qt::LeftButton);
         for (int k = 0; k < downs; ++k)
             QTest::keyClick(m_combo, Qt::Key_Down);
         MessageCapture messages;
@@ -194,28 +181,28 @@ private slots:
         // Mixed: every bound box is in view, and there is no angle list to refuse.
         QTest::keyClick(m_combo, Qt::Key_Down);
         QTest::keyClick(m_combo, Qt::Key_Down);
-        Type(Control<QLineEdit>(m_page.get(), 1002), QStringLiteral("12300"));
-        Type(Control<QLineEdit>(m_page.get(), badId), QStringLiteral("2,5"));
+        TypeInto(ControlById<QLineEdit>(m_page.get(), 1002), QStringLiteral("12300"));
+        TypeInto(ControlById<QLineEdit>(m_page.get(), badId), QStringLiteral("2,5"));
         MessageCapture messages;
         QTest::mouseClick(m_calculate, Qt::LeftButton);
         QCOMPARE(messages.messages(), QStringList { message });
-        QCOMPARE(QApplication::focusWidget(), Control(m_page.get(), badId));
+        QCOMPARE(QApplication::focusWidget(), ControlById(m_page.get(), badId));
         QCOMPARE(m_page->m_dDiameter, D);
         QCOMPARE(m_result->toPlainText(), Shown(FormatSoccerBallReport(ComputeSoccerBall({ D, PetalScheme::Mixed }))));
     }
 
     void angleListRefused()
     {
-        Type(Control<QLineEdit>(m_page.get(), 1002), QStringLiteral("12300"));
-        Type(Control<QLineEdit>(m_page.get(), 1006), QStringLiteral("5"));
-        Type(Control<QLineEdit>(m_page.get(), 1058), QStringLiteral("20"));
-        auto *angles = Control<QLineEdit>(m_page.get(), 1059);
-        Type(angles, QStringLiteral("0,22,38,60"));
+        TypeInto(ControlById<QLineEdit>(m_page.get(), 1002), QStringLiteral("12300"));
+        TypeInto(ControlById<QLineEdit>(m_page.get(), 1006), QStringLiteral("5"));
+        TypeInto(ControlById<QLineEdit>(m_page.get(), 1058), QStringLiteral("20"));
+        auto *angles = ControlById<QLineEdit>(m_page.get(), 1059);
+        TypeInto(angles, QStringLiteral("0,22,38,60"));
         QTest::mouseClick(m_calculate, Qt::LeftButton);
         const QString good = m_result->toPlainText();
         QVERIFY(good.startsWith(QStringLiteral("计算结果:")));
 
-        Type(angles, QStringLiteral("0,22,38"));
+        TypeInto(angles, QStringLiteral("0,22,38"));
         MessageCapture messages;
         QTest::mouseClick(m_calculate, Qt::LeftButton);
         QCOMPARE(messages.messages(), QStringList { QStringLiteral("夹角B不够：需要4个(B0~B3)，现在有3个。") });

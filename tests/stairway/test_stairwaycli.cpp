@@ -7,19 +7,6 @@
 #include <QTest>
 #include <sstream>
 
-namespace {
-
-QString WithLineFeeds(const std::string &report)
-{
-    QString text = QString::fromStdString(report);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (!text.endsWith(QLatin1Char('\n')))
-        text += QLatin1Char('\n');
-    return text;
-}
-
-} // namespace
-
 class TestStairwayCli : public QObject
 {
     Q_OBJECT
@@ -75,7 +62,7 @@ private slots:
         std::ostringstream errors;
         QCOMPARE(CliMain(argv, out, errors), status);
         QCOMPARE(QString::fromStdString(errors.str()), err);
-        const QString expected = report ? WithLineFeeds(FormatStairwayReport(ComputeStairway(in))) : QString();
+        const QString expected = report ? ReportAsPrinted(FormatStairwayReport(ComputeStairway(in))) : QString();
         QCOMPARE(QString::fromStdString(out.str()), expected);
     }
 
