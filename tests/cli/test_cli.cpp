@@ -26,6 +26,7 @@ class TestCli : public QObject
 
 private slots:
     void initTestCase() { InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
     void arguments_data();
     void arguments();
     void reportLineBreaks_data();

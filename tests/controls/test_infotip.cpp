@@ -52,6 +52,7 @@ private slots:
 
     void init()
     {
+        FailOnAnyWarning();
         m_owner = std::make_unique<QWidget>();
         m_owner->setGeometry(100, 100, 400, 300);
         m_first = new QLineEdit(m_owner.get());

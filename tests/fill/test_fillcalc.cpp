@@ -63,6 +63,7 @@ class TestFillCalc : public QObject
 
 private slots:
     void initTestCase() { InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
 
     void formatSig6_data();
     void formatSig6();

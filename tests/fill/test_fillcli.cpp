@@ -13,6 +13,7 @@ class TestFillCli : public QObject
 
 private slots:
     void initTestCase() { InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
     void prints_data();
     void prints();
     void refuses_data();

@@ -59,6 +59,7 @@ class TestFillPage : public QObject
 
 private slots:
     void initTestCase() { InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
 
     void opensWithDefaults();
     void computes_data();

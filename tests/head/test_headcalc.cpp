@@ -62,6 +62,7 @@ class TestHeadCalc : public QObject
 
 private slots:
     void initTestCase() { InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
 
     void series_data();
     void series();

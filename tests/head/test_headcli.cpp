@@ -23,7 +23,11 @@ private slots:
         QVERIFY(QFile::copy(
             SourceFolder() + QStringLiteral("/tests/head/fixtures/ft.lib"), dir.filePath(QStringLiteral("ft.lib"))));
     }
-    void init() { SetDataFolderOverride(m_folder.path()); }
+    void init()
+    {
+        FailOnAnyWarning();
+        SetDataFolderOverride(m_folder.path());
+    }
     void cleanup() { SetDataFolderOverride(BuildBinFolder()); }
 
     void run_data()

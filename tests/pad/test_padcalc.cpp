@@ -49,6 +49,7 @@ class TestPadCalc : public QObject
 
 private slots:
     void initTestCase() { InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
 
     void readAccepted_data();
     void readAccepted();

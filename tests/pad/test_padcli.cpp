@@ -14,6 +14,7 @@ class TestPadCli : public QObject
 
 private slots:
     void initTestCase() { InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
     void cleanup() { SetDataFolderOverride(BuildBinFolder()); }
 
     void run_data()

@@ -32,6 +32,7 @@ class TestPartsCalc : public QObject
 
 private slots:
     void initTestCase() { InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
 
     void pipe_data()
     {

@@ -13,6 +13,7 @@ class TestPartsCli : public QObject
 
 private slots:
     void initTestCase() { InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
 
     void run_data()
     {

@@ -55,6 +55,7 @@ private slots:
 
     void init()
     {
+        FailOnAnyWarning();
         m_page = std::make_unique<CTube>();
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));

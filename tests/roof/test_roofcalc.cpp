@@ -28,6 +28,7 @@ class TestRoofCalc : public QObject
 
 private slots:
     void initTestCase() { InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
 
     void report_data()
     {

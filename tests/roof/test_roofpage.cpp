@@ -108,6 +108,7 @@ private slots:
 
     void init()
     {
+        FailOnAnyWarning();
         m_page = std::make_unique<CTankTopDlg>();
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));

@@ -31,6 +31,7 @@ class TestSphereCalc : public QObject
 
 private slots:
     void initTestCase() { InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
 
     void orangePeelReport_data()
     {

@@ -13,6 +13,7 @@ class TestSphereCli : public QObject
 
 private slots:
     void initTestCase() { InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
 
     void run_data()
     {

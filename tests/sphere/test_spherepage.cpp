@@ -43,6 +43,7 @@ private slots:
 
     void init()
     {
+        FailOnAnyWarning();
         m_page = std::make_unique<CQTKDLG>();
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));

@@ -42,6 +42,7 @@ class TestStairwayCalc : public QObject
 
 private slots:
     void initTestCase() { InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
 
     void defaults()
     {

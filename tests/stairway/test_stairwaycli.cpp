@@ -13,6 +13,7 @@ class TestStairwayCli : public QObject
 
 private slots:
     void initTestCase() { InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
 
     void run_data()
     {

@@ -49,6 +49,7 @@ private slots:
 
     void init()
     {
+        FailOnAnyWarning();
         m_page = std::make_unique<CPanTi>();
         m_page->show();
         m_page->activateWindow();

@@ -89,6 +89,7 @@ class TestHeadGen : public QObject
 
 private slots:
     void initTestCase() { InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
 
     void publishedDn1000()
     {

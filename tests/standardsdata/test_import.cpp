@@ -115,6 +115,7 @@ private slots:
 
     void init()
     {
+        FailOnAnyWarning();
         m_db = m_dir.filePath(QStringLiteral("flange.dat"));
         QFile::remove(m_db);
         QVERIFY(QFile::copy(QDir(BuildBinFolder()).filePath(QStringLiteral("flange.dat")), m_db));

@@ -102,6 +102,7 @@ private slots:
         QVERIFY(CreateDataSource());
         QVERIFY(OpenConnection(kConnection).isOpen());
     }
+    void init() { FailOnAnyWarning(); }
 
     void cleanupTestCase()
     {

@@ -40,6 +40,7 @@ private slots:
         InitTestEnvironment();
         SetDataFolderOverride(QStringLiteral(TABLES_FIXTURE_DIR));
     }
+    void init() { FailOnAnyWarning(); }
 
     void printsTheTableAndItsProvenance()
     {

@@ -66,6 +66,7 @@ private slots:
         SetDataFolderOverride(QStringLiteral(TABLES_FIXTURE_DIR));
         QVERIFY(CreateDataSource());
     }
+    void init() { FailOnAnyWarning(); }
 
     void countsAndCellsOutsideTheGrid()
     {

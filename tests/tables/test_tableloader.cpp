@@ -50,6 +50,7 @@ private slots:
         SetDataFolderOverride(QStringLiteral(TABLES_FIXTURE_DIR));
         QVERIFY(CreateDataSource());
     }
+    void init() { FailOnAnyWarning(); }
 
     void tableWithRecords()
     {
