@@ -2,6 +2,7 @@
 // davaro-calc head in both editions, on the fixture database and ft.lib.
 #include "cli/command.h"
 #include "data/datasource.h"
+#include "tests/common/runcli.h"
 #include "tests/common/testenv.h"
 
 #include <QDir>
@@ -63,14 +64,10 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, out);
         QFETCH(QString, err);
-        std::vector<std::string> argv { "head" };
-        for (const QString &arg : args)
-            argv.push_back(arg.toStdString());
-        std::ostringstream output;
-        std::ostringstream errors;
-        QCOMPARE(CliMain(argv, output, errors), status);
-        QCOMPARE(QString::fromStdString(output.str()), out);
-        QCOMPARE(QString::fromStdString(errors.str()), err);
+        const CliRun run = RunCli(QStringLiteral("head"), args);
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.out, out);
+        QCOMPARE(run.err, err);
         // The data source lives only while the command runs.
         QVERIFY(!DataSourceExists());
     }

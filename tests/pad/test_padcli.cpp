@@ -2,6 +2,7 @@
 // davaro-calc insertion and pad.
 #include "cli/command.h"
 #include "data/datasource.h"
+#include "tests/common/runcli.h"
 #include "tests/common/testenv.h"
 
 #include <QTemporaryDir>
@@ -60,16 +61,12 @@ private slots:
         QFETCH(QString, err);
         QTemporaryDir empty;
         SetDataFolderOverride(fixture ? SourceFolder() + QStringLiteral("/tests/pad/fixtures") : empty.path());
-        std::vector<std::string> argv;
-        for (const QString &arg : args)
-            argv.push_back(arg.toStdString());
-        std::ostringstream output;
-        std::ostringstream errors;
-        QCOMPARE(CliMain(argv, output, errors), status);
-        QCOMPARE(QString::fromStdString(output.str()), out);
+        const CliRun run = RunCli(QString(), args);
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.out, out);
         if (err == QStringLiteral("MISSING"))
             err = QStringLiteral("davaro-calc: pad: 库文件呢 ? ring.lib ? (%1/ring.lib)\n").arg(empty.path());
-        QCOMPARE(QString::fromStdString(errors.str()), err);
+        QCOMPARE(run.err, err);
     }
 };
 

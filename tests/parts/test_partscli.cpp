@@ -2,6 +2,7 @@
 // davaro-calc pipe, reducer, section and wall: the page's result boxes as name=value lines, the
 // page's messages on stderr.
 #include "cli/command.h"
+#include "tests/common/runcli.h"
 #include "tests/common/testenv.h"
 
 #include <QTest>
@@ -77,14 +78,10 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, out);
         QFETCH(QString, err);
-        std::vector<std::string> argv;
-        for (const QString &arg : args)
-            argv.push_back(arg.toStdString());
-        std::ostringstream output;
-        std::ostringstream errors;
-        QCOMPARE(CliMain(argv, output, errors), status);
-        QCOMPARE(QString::fromStdString(errors.str()), err);
-        QCOMPARE(QString::fromStdString(output.str()), out);
+        const CliRun run = RunCli(QString(), args);
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.out, out);
     }
 
     void defaultsAreThePage_data()

@@ -2,6 +2,7 @@
 // davaro-calc roof and roof-ribs: the page's report and the dialog's centroids on stdout.
 #include "cli/command.h"
 #include "pages/roof/roofcalc.h"
+#include "tests/common/runcli.h"
 #include "tests/common/testenv.h"
 
 #include <QTest>
@@ -61,14 +62,10 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, out);
         QFETCH(QString, err);
-        std::vector<std::string> argv;
-        for (const QString &arg : args)
-            argv.push_back(arg.toStdString());
-        std::ostringstream output;
-        std::ostringstream errors;
-        QCOMPARE(CliMain(argv, output, errors), status);
-        QCOMPARE(QString::fromStdString(errors.str()), err);
-        QCOMPARE(QString::fromStdString(output.str()), out);
+        const CliRun run = RunCli(QString(), args);
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.out, out);
     }
 };
 

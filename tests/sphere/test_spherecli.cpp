@@ -2,6 +2,7 @@
 // davaro-calc sphere: the page's report on stdout; a refused angle list or scheme on stderr.
 #include "cli/command.h"
 #include "pages/sphere/spherecalc.h"
+#include "tests/common/runcli.h"
 #include "tests/common/testenv.h"
 
 #include <QTest>
@@ -61,14 +62,10 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, out);
         QFETCH(QString, err);
-        std::vector<std::string> argv { "sphere" };
-        for (const QString &arg : args)
-            argv.push_back(arg.toStdString());
-        std::ostringstream output;
-        std::ostringstream errors;
-        QCOMPARE(CliMain(argv, output, errors), status);
-        QCOMPARE(QString::fromStdString(errors.str()), err);
-        QCOMPARE(QString::fromStdString(output.str()), out);
+        const CliRun run = RunCli(QStringLiteral("sphere"), args);
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.out, out);
     }
 };
 
