@@ -184,12 +184,12 @@ int RunHead(const CliValues &in, std::ostream &out, std::ostream &err)
         err << "davaro-calc: head: mode must be db or file, got '" << mode << "'\n";
         return 2;
     }
-    // The program adds the data source before anything queries and removes it at the end.
-    if (!CreateDataSource())
+    // The data source exists before anything queries, and goes again at the end unless the
+    // program is running on it.
+    const CommandDataSource dataSource;
+    if (!dataSource.ok())
         return 1;
-    const int status = LookUpDatabase(diameter, thickness, out, err);
-    RemoveDataSource();
-    return status;
+    return LookUpDatabase(diameter, thickness, out, err);
 }
 
 const CliRegistration head({ "head", "elliptical head data: JB/T4746-2002 (mode=db) or JB/T4737-95 (mode=file)",

@@ -16,7 +16,9 @@ int RunTable(const CliValues &in, std::ostream &out, std::ostream &err)
     const MessageHandler previous
         = SetMessageHandler([&err](const QString &text) { err << text.toStdString() << '\n'; });
     int status = 1;
-    if (CreateDataSource()) {
+    // Declared before the loader, so its connection closes before the data source may go.
+    const CommandDataSource dataSource;
+    if (dataSource.ok()) {
         MemoryGrid grid;
         TableLoader loader;
         loader.SetPassword(DatabasePassword());
@@ -40,7 +42,6 @@ int RunTable(const CliValues &in, std::ostream &out, std::ostream &err)
             status = 0;
         }
     }
-    RemoveDataSource();
     SetMessageHandler(previous);
     return status;
 }

@@ -3,6 +3,7 @@
 
 #include "platform/message.h"
 #include "platform/settings.h"
+#include "platform/singleinstance.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -181,6 +182,22 @@ bool DataSourceExists()
             return true;
     }
     return false;
+}
+
+CommandDataSource::CommandDataSource()
+{
+    if (SingleInstance::AnotherCopyRunning() && DataSourceExists()) {
+        m_ok = true;
+        return;
+    }
+    m_ok = CreateDataSource();
+    m_added = m_ok;
+}
+
+CommandDataSource::~CommandDataSource()
+{
+    if (m_added)
+        RemoveDataSource();
 }
 
 QSqlDatabase OpenConnection(const QString &connectionName)

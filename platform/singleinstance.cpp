@@ -25,3 +25,9 @@ QString SingleInstance::lockFilePath() const
 {
     return m_path;
 }
+
+bool SingleInstance::AnotherCopyRunning(const QString &lockFolder)
+{
+    SingleInstance probe(lockFolder);
+    return !probe.TryAcquire();
+}

@@ -23,6 +23,9 @@ public:
 
     QString lockFilePath() const;
 
+    // Whether a live copy holds the mark now (the mark is taken and given back at once).
+    static bool AnotherCopyRunning(const QString &lockFolder = QString());
+
 private:
     std::unique_ptr<QLockFile> m_lock;
     QString m_path;

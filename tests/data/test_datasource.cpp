@@ -3,6 +3,7 @@
 #include "data/datasource.h"
 #include "platform/message.h"
 #include "platform/settings.h"
+#include "platform/singleinstance.h"
 #include "tests/common/testenv.h"
 
 #include <QCryptographicHash>
@@ -30,6 +31,8 @@ private slots:
     void failures_data();
     void failures();
     void databaseIsNeverWritten();
+    void commandLeavesTheRunningProgramsDataSource_data();
+    void commandLeavesTheRunningProgramsDataSource();
     void vanishedFileIsNotCreatedEmpty();
     void columnNamesAreCut_data();
     void columnNamesAreCut();
@@ -156,6 +159,35 @@ void TestDataSource::databaseIsNeverWritten()
     CloseConnection(QStringLiteral("test"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256), before);
+}
+
+void TestDataSource::commandLeavesTheRunningProgramsDataSource_data()
+{
+    QTest::addColumn<bool>("programRunning");
+    QTest::addColumn<bool>("leftAfterwards");
+    QTest::newRow("program running") << true << true;
+    QTest::newRow("no program") << false << false;
+}
+
+void TestDataSource::commandLeavesTheRunningProgramsDataSource()
+{
+    QFETCH(bool, programRunning);
+    QFETCH(bool, leftAfterwards);
+    SingleInstance program;
+    if (programRunning) {
+        QVERIFY(program.TryAcquire());
+        QVERIFY(CreateDataSource());
+    }
+    {
+        const CommandDataSource command;
+        QVERIFY(command.ok());
+        QVERIFY(DataSourceExists());
+        QSqlDatabase db = OpenConnection(QStringLiteral("test"));
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("select all * from PLPN1_6")));
+    }
+    CloseConnection(QStringLiteral("test"));
+    QCOMPARE(DataSourceExists(), leftAfterwards);
 }
 
 void TestDataSource::vanishedFileIsNotCreatedEmpty()
