@@ -172,16 +172,24 @@ std::int64_t FillRowCount(int diameterMm, int stepMm)
     return n > 0 ? n : 0;
 }
 
-FillTable FillTable::Horizontal(int diameterMm, int lengthMm, double densityKgPerM3, int stepMm, bool elliptical)
+FillTable FillTable::Start(Kind kind, int diameterMm, double densityKgPerM3, int stepMm)
 {
     FillTable table;
     table.m_rows = FillRowCount(diameterMm, stepMm);
     if (table.m_rows == 0)
         return table;
-    table.m_kind = Kind::Horizontal;
+    table.m_kind = kind;
     table.m_diameter = diameterMm;
     table.m_step = stepMm;
     table.m_density = densityKgPerM3;
+    return table;
+}
+
+FillTable FillTable::Horizontal(int diameterMm, int lengthMm, double densityKgPerM3, int stepMm, bool elliptical)
+{
+    FillTable table = Start(Kind::Horizontal, diameterMm, densityKgPerM3, stepMm);
+    if (table.m_rows == 0)
+        return table;
     const double d = diameterMm;
     // Evaluated left to right, as the tables were always computed.
     table.m_cylinder = d * kPi * d * lengthMm / 4 * kCubicMmToCubicM;
@@ -193,14 +201,9 @@ FillTable FillTable::Horizontal(int diameterMm, int lengthMm, double densityKgPe
 
 FillTable FillTable::Sphere(int diameterMm, double densityKgPerM3, int stepMm)
 {
-    FillTable table;
-    table.m_rows = FillRowCount(diameterMm, stepMm);
+    FillTable table = Start(Kind::Sphere, diameterMm, densityKgPerM3, stepMm);
     if (table.m_rows == 0)
         return table;
-    table.m_kind = Kind::Sphere;
-    table.m_diameter = diameterMm;
-    table.m_step = stepMm;
-    table.m_density = densityKgPerM3;
     table.m_radius = diameterMm / 2.0;
     table.m_full = SphereVolume(table.m_radius, diameterMm);
     return table;

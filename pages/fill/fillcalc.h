@@ -57,6 +57,8 @@ private:
     char *WriteText(int column, const Numbers &numbers, char *out) const;
 
     enum class Kind { None, Horizontal, Sphere };
+    // The rows of a table of that kind; no rows leave it empty (Kind::None).
+    static FillTable Start(Kind kind, int diameterMm, double densityKgPerM3, int stepMm);
 
     Kind m_kind = Kind::None;
     std::int64_t m_rows = 0;
