@@ -9,39 +9,17 @@
 #include "platform/propertypage.h"
 #include "platform/settings.h"
 
-#ifdef DAVARO_HAS_PAGE_PARTS
 #include "pages/parts/partspage.h"
-#endif
-#ifdef DAVARO_HAS_PAGE_PAD
 #include "pages/pad/padpage.h"
-#endif
-#ifdef DAVARO_HAS_PAGE_HEAD
 #include "pages/head/headpage.h"
-#endif
-#ifdef DAVARO_HAS_PAGE_FILL
 #include "pages/fill/fillpage.h"
-#endif
-#ifdef DAVARO_HAS_PAGE_FLANGE
 #include "pages/flange/flangepage.h"
-#endif
-#ifdef DAVARO_HAS_PAGE_MANHOLE
 #include "pages/manhole/manholepage.h"
-#endif
-#ifdef DAVARO_HAS_PAGE_SUPPORT
 #include "pages/support/supportpage.h"
-#endif
-#ifdef DAVARO_HAS_PAGE_STANDARDS
 #include "pages/standards/standardspage.h"
-#endif
-#ifdef DAVARO_HAS_PAGE_ROOF
 #include "pages/roof/roofpage.h"
-#endif
-#ifdef DAVARO_HAS_PAGE_STAIRWAY
 #include "pages/stairway/stairwaypage.h"
-#endif
-#ifdef DAVARO_HAS_PAGE_SPHERE
 #include "pages/sphere/spherepage.h"
-#endif
 
 #include <QAudioDevice>
 #include <QCheckBox>
@@ -149,39 +127,17 @@ CAll::~CAll()
 
 void CAll::AddPages()
 {
-#ifdef DAVARO_HAS_PAGE_PARTS
     AddPage(new CTube);
-#endif
-#ifdef DAVARO_HAS_PAGE_PAD
     AddPage(new CRing);
-#endif
-#ifdef DAVARO_HAS_PAGE_HEAD
     AddPage(new CEllipse);
-#endif
-#ifdef DAVARO_HAS_PAGE_FILL
     AddPage(new CVolumn);
-#endif
-#ifdef DAVARO_HAS_PAGE_FLANGE
     AddPage(new CFlange);
-#endif
-#ifdef DAVARO_HAS_PAGE_MANHOLE
     AddPage(new CMan);
-#endif
-#ifdef DAVARO_HAS_PAGE_SUPPORT
     AddPage(new CBrase);
-#endif
-#ifdef DAVARO_HAS_PAGE_STANDARDS
     AddPage(new CStandardDlg);
-#endif
-#ifdef DAVARO_HAS_PAGE_ROOF
     AddPage(new CTankTopDlg);
-#endif
-#ifdef DAVARO_HAS_PAGE_STAIRWAY
     AddPage(new CPanTi);
-#endif
-#ifdef DAVARO_HAS_PAGE_SPHERE
     AddPage(new CQTKDLG);
-#endif
     AddPage(new CAboutPage);
 }
 

@@ -2,7 +2,7 @@
 // davaro-calc fill: the gauging table of the fill coefficient page, written row by row as it is
 // computed, so a table of millions of rows needs no more memory than one block of text.
 #include "cli/command.h"
-#include "pages/common/textformat.h"
+#include "core/textformat.h"
 #include "pages/fill/fillcalc.h"
 
 #include <ostream>

@@ -1,7 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc pipe, reducer, section and wall: the result boxes of the page "零件".
 #include "cli/command.h"
-#include "pages/common/textformat.h"
+#include "core/textformat.h"
 #include "pages/parts/partscalc.h"
 
 #include <ostream>

@@ -2,7 +2,7 @@
 // davaro-calc roof and roof-ribs: the report of the page "罐顶设计" and the centroid offsets its
 // stiffener dialog works out.
 #include "cli/command.h"
-#include "pages/common/textformat.h"
+#include "core/textformat.h"
 #include "pages/roof/roofcalc.h"
 
 #include <ostream>

@@ -1,7 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc stairway: the report of the page "盘梯".
 #include "cli/command.h"
-#include "pages/common/textformat.h"
+#include "core/textformat.h"
 #include "pages/stairway/stairwaycalc.h"
 
 #include <ostream>

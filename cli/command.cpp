@@ -1,7 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "cli/command.h"
 
-#include "pages/common/textformat.h"
+#include "core/textformat.h"
 
 #include <algorithm>
 #include <ostream>

@@ -1,23 +1,18 @@
 # Helpers shared by the folders of the project.
 
-# The page folders in tab order. A folder that exists joins the sheet; the sheet runs with whichever
-# pages exist.
+# The page folders in tab order.
 set(DAVARO_PAGE_FOLDERS parts pad head fill flange manhole support standards roof stairway sphere)
 
-# Adds the page folders that exist. Each defines a library page_<folder> and calls davaro_register_page.
+# Adds the page folders. Each defines a library page_<folder> and calls davaro_register_page.
 macro(davaro_add_pages)
   foreach(folder IN LISTS DAVARO_PAGE_FOLDERS)
-    if(EXISTS ${CMAKE_SOURCE_DIR}/pages/${folder}/CMakeLists.txt)
-      add_subdirectory(${CMAKE_SOURCE_DIR}/pages/${folder} ${CMAKE_BINARY_DIR}/pages/${folder})
-    endif()
+    add_subdirectory(${CMAKE_SOURCE_DIR}/pages/${folder} ${CMAKE_BINARY_DIR}/pages/${folder})
   endforeach()
 endmacro()
 
-# Registers a page library with the sheet: the app links it and sees DAVARO_HAS_PAGE_<FOLDER>.
+# Registers a page library with the sheet, which links every page.
 function(davaro_register_page target folder)
-  string(TOUPPER ${folder} upper)
   set_property(GLOBAL APPEND PROPERTY DAVARO_PAGE_TARGETS ${target})
-  set_property(GLOBAL APPEND PROPERTY DAVARO_PAGE_DEFINES DAVARO_HAS_PAGE_${upper})
 endfunction()
 
 # Adds a Qt Test program as one CTest test: offscreen, C locale, settings and ODBC files in a

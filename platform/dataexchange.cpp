@@ -1,7 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "platform/dataexchange.h"
 
-#include "pages/common/textformat.h"
+#include "core/textformat.h"
 #include "platform/message.h"
 
 #include <QCheckBox>

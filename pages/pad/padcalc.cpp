@@ -1,7 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/pad/padcalc.h"
 
-#include "pages/common/textformat.h"
+#include "core/textformat.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,5 @@
 // davaro2000 - engineering calculator for process plant design.
-#include "pages/common/textformat.h"
+#include "core/textformat.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
 #include "platform/propertypage.h"

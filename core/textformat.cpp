@@ -1,5 +1,5 @@
 // davaro2000 - engineering calculator for process plant design.
-#include "pages/common/textformat.h"
+#include "core/textformat.h"
 
 #include <cerrno>
 #include <clocale>
