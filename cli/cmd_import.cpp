@@ -1,90 +1,24 @@
 // davaro2000 - engineering calculator for process plant design.
-// davaro-calc import name=T file=F.csv [db=D]: adds table T to the standards database from a CSV, or
-// replaces it whole, so an office can fill the tables it holds under licence. The file is written
-// directly (the data source the pages read through is opened read-only), in one transaction: a CSV
-// that cannot be read or is ragged, or a database that cannot be written, changes nothing.
+// davaro-calc import name=T file=F.csv [db=D] [encoding=gbk] [source=...]: adds table T to the
+// standards database from a CSV, or replaces it whole, with its provenance row, so an office can fill
+// the tables it holds under licence. The database file is never changed in place: the new one is
+// built beside it and renamed over it when complete, so a CSV that cannot be read or is ragged, a full
+// disk or a database that cannot be written leave it byte for byte as it was.
 #include "cli/command.h"
-#include "data/csv.h"
 #include "data/datasource.h"
+#include "data/tablewriter.h"
 
 #include <QFileInfo>
-#include <QSet>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <ostream>
 
 namespace {
 
-const QString kConnectionName = QStringLiteral("davaro-import");
-
-// Table and column names only ever reach SQL as quoted identifiers.
-QString Identifier(QString name)
-{
-    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-int Refuse(std::ostream &err, const QString &reason)
+int Refuse(std::ostream &err, const QString &reason, int status = 1)
 {
     // One line, whatever the driver's text holds.
     err << "davaro-calc: import: " << reason.simplified().toStdString() << '\n';
-    return 1;
-}
-
-// Why the header cannot make a table, or empty. SQLite compares names without regard to ASCII case.
-QString HeaderProblem(const QStringList &header)
-{
-    QSet<QString> seen;
-    for (int i = 0; i < header.size(); ++i) {
-        const QString &name = header.at(i);
-        if (name.trimmed().isEmpty())
-            return QStringLiteral("第1行：第%1列的列名为空").arg(i + 1);
-        const QString key = name.toLower();
-        if (seen.contains(key))
-            return QStringLiteral("第1行：列名“%1”重复").arg(name);
-        seen.insert(key);
-    }
-    return {};
-}
-
-// Replaces the table in one transaction; on failure returns the database's reason, nothing changed.
-QString WriteTable(QSqlDatabase &db, const QString &table, const CsvTable &csv)
-{
-    if (!db.transaction())
-        return db.lastError().text();
-    QSqlQuery query(db);
-    const auto fail = [&](const QSqlError &error) {
-        query.finish();
-        db.rollback();
-        return error.text().trimmed();
-    };
-    if (!query.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Identifier(table))))
-        return fail(query.lastError());
-    QStringList columns;
-    QStringList marks;
-    for (const QString &name : csv.header) {
-        columns.append(Identifier(name) + QStringLiteral(" TEXT"));
-        marks.append(QStringLiteral("?"));
-    }
-    if (!query.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(Identifier(table), columns.join(QStringLiteral(", ")))))
-        return fail(query.lastError());
-    if (!query.prepare(
-            QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Identifier(table), marks.join(QLatin1Char(',')))))
-        return fail(query.lastError());
-    for (const QStringList &row : csv.rows) {
-        for (int i = 0; i < row.size(); ++i)
-            query.bindValue(i, row.at(i));
-        if (!query.exec())
-            return fail(query.lastError());
-    }
-    query.finish();
-    if (!db.commit()) {
-        const QSqlError error = db.lastError();
-        db.rollback();
-        return error.text().trimmed();
-    }
-    return {};
+    return status;
 }
 
 int RunImport(const CliValues &in, std::ostream &out, std::ostream &err)
@@ -92,47 +26,60 @@ int RunImport(const CliValues &in, std::ostream &out, std::ostream &err)
     const QString table = QString::fromStdString(in.s("name"));
     const QString file = QString::fromStdString(in.s("file"));
     QString database = QString::fromStdString(in.s("db"));
+    const std::string &encodingName = in.s("encoding");
     if (table.trimmed().isEmpty() || file.isEmpty()) {
         err << "davaro-calc: import: name= and file= are required\n";
         return 2;
     }
+    const QString nameProblem = TableNameProblem(table);
+    if (!nameProblem.isEmpty())
+        return Refuse(err, nameProblem, 2);
+    CsvEncoding encoding = CsvEncoding::Utf8;
+    if (encodingName == "gbk" || encodingName == "GBK") {
+        encoding = CsvEncoding::Gbk;
+    } else if (encodingName != "utf-8" && encodingName != "UTF-8" && encodingName != "utf8") {
+        return Refuse(err, QStringLiteral("encoding must be utf-8 or gbk, got '%1'").arg(QString::fromStdString(encodingName)), 2);
+    }
     if (database.isEmpty())
         database = DataFilePath(QString::fromLatin1(kDatabaseFileName));
-
-    CsvTable csv;
-    QString error;
-    if (!ReadCsvFile(file, csv, error))
-        return Refuse(err, QStringLiteral("CSV 文件无法导入，数据库未改动：%1").arg(error));
-    const QString headerProblem = HeaderProblem(csv.header);
-    if (!headerProblem.isEmpty())
-        return Refuse(err, QStringLiteral("CSV 文件无法导入，数据库未改动：%1: %2").arg(file, headerProblem));
     // Opening a missing file would make a new, empty database: a mistyped path must not pass.
     const QFileInfo info(database);
     if (!info.isFile())
         return Refuse(err, QStringLiteral("数据库文件不存在：%1").arg(database));
+    if (!IsSqliteFile(database))
+        return Refuse(err, QStringLiteral("%1 不是标准数据库文件（空文件或其他文件）").arg(database), 2);
 
-    QString reason;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
-        db.setDatabaseName(info.absoluteFilePath());
-        if (!db.open())
-            reason = db.lastError().text().trimmed();
-        else
-            reason = WriteTable(db, table, csv);
-        db.close();
+    CsvImport import;
+    import.databaseFile = database;
+    import.table = table;
+    import.csvPath = file;
+    import.encoding = encoding;
+    import.source = QString::fromStdString(in.s("source")).trimmed();
+    qsizetype rows = 0;
+    TableWriteFailure failure;
+    if (!ImportCsvIntoFile(import, rows, failure)) {
+        if (failure.inCsv) {
+            QString reason = failure.reason;
+            if (!reason.startsWith(file))
+                reason = QStringLiteral("%1: %2").arg(file, reason);
+            return Refuse(err, QStringLiteral("CSV 文件无法导入，数据库未改动：%1").arg(reason));
+        }
+        return Refuse(err, QStringLiteral("无法写入数据库 %1，未作改动：%2").arg(database, failure.reason));
     }
-    QSqlDatabase::removeDatabase(kConnectionName);
-    if (!reason.isEmpty())
-        return Refuse(err, QStringLiteral("无法写入数据库 %1，未作改动：%2").arg(database, reason));
-    out << "table=" << table.toStdString() << '\n' << "rows=" << csv.rows.size() << '\n';
+    out << "table=" << table.toStdString() << '\n' << "rows=" << rows << '\n';
     return 0;
 }
 
-const CliRegistration registration(
-    { "import", "adds a table to the standards database from a UTF-8 CSV, or replaces it whole, in one transaction",
-        { { "name", CliInput::Text, "", "the table name" },
-            { "file", CliInput::Text, "", "a UTF-8 CSV file with a header row" },
-            { "db", CliInput::Text, "", "the database file (default: the program's own flange.dat)" } },
-        RunImport });
+const CliRegistration registration({ "import",
+    "adds a table to the standards database from a CSV, or replaces it whole, with its provenance row; "
+    "any failure leaves the database file as it was",
+    { { "name", CliInput::Text, "", "the table name" },
+        { "file", CliInput::Text, "",
+            "a CSV file with a header row; not valid in its encoding: refused with the line number" },
+        { "db", CliInput::Text, "", "the database file (default: the program's own flange.dat)" },
+        { "encoding", CliInput::Text, "utf-8", "utf-8 (a byte order mark is skipped) or gbk" },
+        { "source", CliInput::Text, "",
+            "the provenance text of the table (default: who imported which file, and when)" } },
+    RunImport });
 
 } // namespace

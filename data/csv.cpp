@@ -1,104 +1,219 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "data/csv.h"
 
+#include <QBuffer>
 #include <QFile>
 
-bool ParseCsv(const QByteArray &utf8, CsvTable &table, QString &error)
+namespace {
+
+QStringDecoder MakeDecoder(CsvEncoding encoding)
 {
-    QString text = QString::fromUtf8(utf8);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    QList<QStringList> records;
-    QList<int> recordLines;
-    QStringList record;
+    // Each line is decoded on its own (no line break falls inside a character in either encoding),
+    // so a character cut short at the end of a line is an error of that line.
+    const auto flags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+    if (encoding == CsvEncoding::Gbk)
+        return QStringDecoder("GBK", flags);
+    return QStringDecoder(QStringConverter::Utf8, flags);
+}
+
+} // namespace
+
+CsvReader::CsvReader(CsvEncoding encoding)
+    : m_encoding(encoding)
+    , m_decoder(MakeDecoder(encoding))
+{
+}
+
+CsvReader::~CsvReader() = default;
+
+bool CsvReader::Open(const QString &path)
+{
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        return Fail(QStringLiteral("%1: %2").arg(path, file->errorString()));
+    m_device = std::move(file);
+    return true;
+}
+
+void CsvReader::SetData(const QByteArray &bytes)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    m_device = std::move(buffer);
+}
+
+bool CsvReader::Fail(const QString &reason)
+{
+    m_error = reason;
+    m_ended = true;
+    m_text.clear();
+    m_pos = 0;
+    return false;
+}
+
+bool CsvReader::FetchText()
+{
+    if (m_ended || !m_device)
+        return false;
+    QByteArray bytes = m_device->readLine();
+    if (bytes.isEmpty()) {
+        if (!m_device->atEnd())
+            return Fail(QStringLiteral("line %1: %2").arg(m_line).arg(m_device->errorString()));
+        return false;
+    }
+    if (!m_started) {
+        m_started = true;
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+    }
+    if (!m_decoder.isValid())
+        return Fail(QStringLiteral("the text encoding is not available"));
+    m_text = m_decoder.decode(bytes);
+    m_pos = 0;
+    // The decoder replaces what it cannot read; GBK has no replacement character of its own.
+    if (m_decoder.hasError() || (m_encoding == CsvEncoding::Gbk && m_text.contains(QChar(QChar::ReplacementCharacter)))) {
+        const int line = m_line;
+        return Fail(QStringLiteral("line %1: not valid %2")
+                        .arg(line)
+                        .arg(m_encoding == CsvEncoding::Gbk ? QStringLiteral("GBK") : QStringLiteral("UTF-8")));
+    }
+    return true;
+}
+
+bool CsvReader::Next(QStringList &record)
+{
+    record.clear();
+    if (!m_error.isEmpty())
+        return false;
     QString field;
     bool quoted = false;
     bool fieldStarted = false;
-    int line = 1;
-    int recordLine = 1;
+    bool any = false; // anything of this record seen yet
+    m_recordLine = m_line;
     const auto endField = [&]() {
         record.append(field);
         field.clear();
         fieldStarted = false;
     };
-    const auto endRecord = [&]() {
-        endField();
-        // A line with nothing on it is not a record.
-        if (!(record.size() == 1 && record.first().isEmpty())) {
-            records.append(record);
-            recordLines.append(recordLine);
+    // A line with nothing on it is not a record.
+    const auto isBlank = [&]() { return record.size() == 1 && record.first().isEmpty(); };
+    const auto checkRecord = [&]() {
+        if (m_headerSize < 0) {
+            m_headerSize = record.size();
+            return true;
         }
-        record.clear();
+        if (record.size() == m_headerSize)
+            return true;
+        return Fail(QStringLiteral("line %1: %2 fields where the header has %3")
+                        .arg(m_recordLine)
+                        .arg(record.size())
+                        .arg(m_headerSize));
     };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
+    for (;;) {
+        if (m_pos >= m_text.size()) {
+            if (!FetchText()) {
+                if (!m_error.isEmpty())
+                    return false;
+                m_ended = true;
+                if (quoted)
+                    return Fail(QStringLiteral("line %1: a quoted field is not closed").arg(m_recordLine));
+                if (!any) {
+                    if (m_headerSize < 0)
+                        return Fail(QStringLiteral("no header row"));
+                    return false;
+                }
+                endField();
+                if (isBlank()) {
+                    if (m_headerSize < 0)
+                        return Fail(QStringLiteral("no header row"));
+                    return false;
+                }
+                return checkRecord();
+            }
+            continue;
+        }
+        const QChar c = m_text.at(m_pos++);
         if (quoted) {
             if (c == u'"') {
-                if (i + 1 < text.size() && text.at(i + 1) == u'"') {
+                if (m_pos < m_text.size() && m_text.at(m_pos) == u'"') {
                     field += u'"';
-                    ++i;
+                    ++m_pos;
                 } else {
                     quoted = false;
                 }
             } else {
                 if (c == u'\n')
-                    ++line;
+                    ++m_line;
                 field += c;
             }
             continue;
         }
+        if (c == u'\r' || c == u'\n') {
+            // CR LF or a lone CR both end the line.
+            if (c == u'\r' && m_pos < m_text.size() && m_text.at(m_pos) == u'\n')
+                ++m_pos;
+            ++m_line;
+            endField();
+            if (isBlank()) {
+                record.clear();
+                any = false;
+                m_recordLine = m_line;
+                continue;
+            }
+            return checkRecord();
+        }
+        any = true;
         if (c == u'"' && !fieldStarted && field.isEmpty()) {
             quoted = true;
             fieldStarted = true;
         } else if (c == u',') {
             endField();
-        } else if (c == u'\r') {
-            // CR LF or a lone CR both end the line.
-            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            endRecord();
-            recordLine = ++line;
-        } else if (c == u'\n') {
-            endRecord();
-            recordLine = ++line;
         } else {
             field += c;
             fieldStarted = true;
         }
     }
-    if (quoted) {
-        error = QStringLiteral("line %1: a quoted field is not closed").arg(recordLine);
+}
+
+namespace {
+
+bool ReadAll(CsvReader &reader, CsvTable &table, QString &error)
+{
+    QStringList record;
+    if (!reader.Next(record)) {
+        error = reader.error();
         return false;
     }
-    if (fieldStarted || !field.isEmpty() || !record.isEmpty())
-        endRecord();
-    if (records.isEmpty()) {
-        error = QStringLiteral("no header row");
+    table.header = record;
+    QList<QStringList> rows;
+    while (reader.Next(record))
+        rows.append(record);
+    if (!reader.error().isEmpty()) {
+        error = reader.error();
         return false;
     }
-    table.header = records.takeFirst();
-    recordLines.removeFirst();
-    for (qsizetype r = 0; r < records.size(); ++r) {
-        if (records.at(r).size() != table.header.size()) {
-            error = QStringLiteral("line %1: %2 fields where the header has %3")
-                        .arg(recordLines.at(r))
-                        .arg(records.at(r).size())
-                        .arg(table.header.size());
-            return false;
-        }
-    }
-    table.rows = std::move(records);
+    table.rows = std::move(rows);
     return true;
+}
+
+} // namespace
+
+bool ParseCsv(const QByteArray &utf8, CsvTable &table, QString &error)
+{
+    CsvReader reader;
+    reader.SetData(utf8);
+    return ReadAll(reader, table, error);
 }
 
 bool ReadCsvFile(const QString &path, CsvTable &table, QString &error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    CsvReader reader;
+    if (!reader.Open(path)) {
+        error = reader.error();
         return false;
     }
-    if (!ParseCsv(file.readAll(), table, error)) {
+    if (!ReadAll(reader, table, error)) {
         error = QStringLiteral("%1: %2").arg(path, error);
         return false;
     }

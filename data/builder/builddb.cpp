@@ -1,10 +1,11 @@
 // davaro2000 - engineering calculator for process plant design.
 // Builds the standards database flange.dat from its text sources: one UTF-8 CSV per table, the file
 // name (without .csv) being the table name and the header row its column names. Every value is text,
-// as the pages read them; an empty field is stored as empty text.
+// as the pages read them; an empty field is stored as empty text. The database is built under a
+// temporary name and renamed into place when complete.
 //
 //     davaro-builddb OUTPUT.dat INPUT.csv...
-#include "data/csv.h"
+#include "data/tablewriter.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,20 +13,38 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <cstdio>
 
 namespace {
-
-QString Quoted(QString name)
-{
-    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
 
 int Fail(const QString &message)
 {
     std::fprintf(stderr, "davaro-builddb: %s\n", message.toUtf8().constData());
     return 1;
+}
+
+int Build(QSqlDatabase &db, const QStringList &inputs)
+{
+    if (!db.transaction())
+        return Fail(db.lastError().text());
+    QSet<QString> tables;
+    for (const QString &path : inputs) {
+        // Two sources of one table would silently keep the second.
+        const QString table = QFileInfo(path).completeBaseName();
+        if (tables.contains(table.toLower()))
+            return Fail(QStringLiteral("%1: table %2 is given twice").arg(path, table));
+        tables.insert(table.toLower());
+        CsvReader reader;
+        if (!reader.Open(path))
+            return Fail(reader.error());
+        qsizetype rows = 0;
+        TableWriteFailure failure;
+        if (!WriteCsvTable(db, table, reader, rows, failure))
+            return Fail(QStringLiteral("%1: %2").arg(path, failure.reason));
+    }
+    if (!db.commit())
+        return Fail(db.lastError().text());
+    return 0;
 }
 
 } // namespace
@@ -44,54 +63,11 @@ int main(int argc, char *argv[])
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("build"));
         db.setDatabaseName(temporary);
         if (!db.open())
-            return Fail(db.lastError().text());
-        db.transaction();
-        for (const QString &path : args.mid(1)) {
-            CsvTable table;
-            QString error;
-            if (!ReadCsvFile(path, table, error)) {
-                status = Fail(error);
-                break;
-            }
-            const QString name = QFileInfo(path).completeBaseName();
-            QSet<QString> seen;
-            for (const QString &column : table.header) {
-                if (column.trimmed().isEmpty() || seen.contains(column.toLower())) {
-                    status = Fail(QStringLiteral("%1: line 1: column name '%2' is empty or repeated").arg(path, column));
-                    break;
-                }
-                seen.insert(column.toLower());
-            }
-            if (status != 0)
-                break;
-            QStringList columns;
-            for (const QString &column : table.header)
-                columns.append(Quoted(column) + QStringLiteral(" TEXT"));
-            QSqlQuery query(db);
-            if (!query.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(Quoted(name), columns.join(QStringLiteral(", "))))) {
-                status = Fail(QStringLiteral("%1: %2").arg(path, query.lastError().text()));
-                break;
-            }
-            QStringList marks;
-            for (qsizetype i = 0; i < table.header.size(); ++i)
-                marks.append(QStringLiteral("?"));
-            if (!query.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Quoted(name), marks.join(QLatin1Char(','))))) {
-                status = Fail(QStringLiteral("%1: %2").arg(path, query.lastError().text()));
-                break;
-            }
-            for (const QStringList &row : table.rows) {
-                for (qsizetype i = 0; i < row.size(); ++i)
-                    query.bindValue(static_cast<int>(i), row.at(i));
-                if (!query.exec()) {
-                    status = Fail(QStringLiteral("%1: %2").arg(path, query.lastError().text()));
-                    break;
-                }
-            }
-            if (status != 0)
-                break;
-        }
-        if (status == 0)
-            db.commit();
+            status = Fail(db.lastError().text());
+        else
+            status = Build(db, args.mid(1));
+        if (status != 0 && db.isOpen())
+            db.rollback();
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("build"));

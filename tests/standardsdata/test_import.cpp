@@ -6,14 +6,21 @@
 #include "tests/common/testenv.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <pwd.h>
+#include <unistd.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -24,10 +31,22 @@ struct Run
     QString err;
 };
 
-Run Calc(
-    const QStringList &args, const QString &program = QDir(BuildBinFolder()).filePath(QStringLiteral("davaro-calc")))
+QString CalcProgram()
+{
+    return QDir(BuildBinFolder()).filePath(QStringLiteral("davaro-calc"));
+}
+
+// fileSizeLimit: a full disk, as the process sees it: no file it writes grows past that many bytes.
+Run Calc(const QStringList &args, const QString &program = CalcProgram(), rlim_t fileSizeLimit = RLIM_INFINITY)
 {
     QProcess process;
+    if (fileSizeLimit != RLIM_INFINITY) {
+        process.setChildProcessModifier([fileSizeLimit]() {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit = { fileSizeLimit, fileSizeLimit };
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     process.start(program, QStringList { QStringLiteral("import") } + args);
     Run run;
     if (!process.waitForFinished(60000)) {
@@ -87,6 +106,33 @@ Contents ReadTable(const QString &database, const QString &table)
     return contents;
 }
 
+// The provenance row of a table: column name to value; empty when there is none.
+QMap<QString, QString> ProvenanceOf(const QString &database, const QString &table)
+{
+    QMap<QString, QString> row;
+    const Contents provenance = ReadTable(database, QStringLiteral("provenance"));
+    const qsizetype key = provenance.columns.indexOf(QStringLiteral("表名"));
+    for (const QStringList &values : provenance.rows) {
+        if (key >= 0 && values.at(key) == table) {
+            if (!row.isEmpty())
+                row.insert(QStringLiteral("twice"), QStringLiteral("yes"));
+            for (qsizetype i = 0; i < provenance.columns.size(); ++i)
+                row.insert(provenance.columns.at(i), values.at(i));
+        }
+    }
+    return row;
+}
+
+// Journals, copies and locks beside the databases of the folder: an import leaves none behind.
+QStringList Leftovers(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.removeIf([](const QString &name) {
+        return !name.contains(QStringLiteral(".dat")) || name.endsWith(QStringLiteral(".dat"));
+    });
+    return names;
+}
+
 } // namespace
 
 class TestImport : public QObject
@@ -121,6 +167,8 @@ private slots:
         QVERIFY(QFile::copy(QDir(BuildBinFolder()).filePath(QStringLiteral("flange.dat")), m_db));
         QFile::setPermissions(m_db, QFile::ReadOwner | QFile::WriteOwner);
     }
+
+    void cleanup() { QSettings(QSettings::NativeFormat, QSettings::UserScope, "devove2Z", "davaro2000").clear(); }
 
     void addsTable()
     {
@@ -181,37 +229,49 @@ private slots:
         QTest::addColumn<QByteArray>("csv"); // empty: no file at all
         QTest::addColumn<QString>("database"); // "copy": the fixture copy
         QTest::addColumn<QString>("reason"); // a part of the reason line
+        QTest::addColumn<int>("status");
         QTest::newRow("ragged row") << QByteArray("DN,D\n10,90\n15\n20,105\n") << "copy"
-                                    << "line 3";
+                                    << "line 3" << 1;
         QTest::newRow("unterminated quote") << QByteArray("DN,D\n10,\"90\n") << "copy"
-                                            << "line 2";
+                                            << "line 2" << 1;
         QTest::newRow("unreadable file") << QByteArray() << "copy"
-                                         << "nothere.csv";
+                                         << "nothere.csv" << 1;
         QTest::newRow("empty column name") << QByteArray("DN,,D\n1,2,3\n") << "copy"
-                                           << "列名为空";
+                                           << "列名为空" << 1;
         QTest::newRow("duplicate column name") << QByteArray("DN,D,d\n1,2,3\n") << "copy"
-                                               << "重复";
+                                               << "重复" << 1;
+        QTest::newRow("NUL in a column name") << QByteArray("DN,D\0x\n1,2\n", 12) << "copy"
+                                              << "NUL" << 1;
+        QTest::newRow("GBK without encoding=gbk") << QByteArray("DN,\xb1\xb8\xd7\xa2\n1,2\n") << "copy"
+                                                  << "line 1: not valid UTF-8" << 1;
+        QTest::newRow("bad byte further down") << QByteArray("DN,x\n1,2\n3,\xff\n") << "copy"
+                                               << "line 3: not valid UTF-8" << 1;
         QTest::newRow("not a database") << QByteArray("DN\n1\n") << "junk"
-                                        << "无法写入数据库";
+                                        << "不是标准数据库文件" << 2;
+        QTest::newRow("empty database file") << QByteArray("DN\n1\n") << "empty"
+                                             << "不是标准数据库文件" << 2;
         QTest::newRow("no database file") << QByteArray("DN\n1\n") << "missing"
-                                          << "数据库文件不存在";
+                                          << "数据库文件不存在" << 1;
     }
     void refusals()
     {
         QFETCH(QByteArray, csv);
         QFETCH(QString, database);
         QFETCH(QString, reason);
+        QFETCH(int, status);
         const QString file
             = csv.isEmpty() ? m_dir.filePath(QStringLiteral("nothere.csv")) : Write(QStringLiteral("bad.csv"), csv);
         QString db = m_db;
         if (database == QStringLiteral("junk"))
             db = Write(QStringLiteral("junk.dat"), "this is no database\n");
+        else if (database == QStringLiteral("empty"))
+            db = Write(QStringLiteral("empty.dat"), QByteArray());
         else if (database == QStringLiteral("missing"))
             db = m_dir.filePath(QStringLiteral("nowhere.dat"));
         const QByteArray before = Digest(db);
         const Run run
             = Calc({ QStringLiteral("name=PLPN1_6"), QStringLiteral("file=") + file, QStringLiteral("db=") + db });
-        QCOMPARE(run.status, 1);
+        QCOMPARE(run.status, status);
         QCOMPARE(run.out, QString());
         QVERIFY2(run.err.startsWith(QStringLiteral("davaro-calc: import: ")) && run.err.endsWith(QLatin1Char('\n'))
                 && run.err.count(QLatin1Char('\n')) == 1,
@@ -220,6 +280,7 @@ private slots:
         QCOMPARE(Digest(db), before);
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("nowhere.dat"))));
         QCOMPARE(ReadTable(m_db, QStringLiteral("PLPN1_6")).rows.size(), 20);
+        QCOMPARE(Leftovers(m_dir.path()), QStringList());
     }
 
     // Another program is writing the database: the import waits its turn, then gives up unchanged.
@@ -233,6 +294,9 @@ private slots:
             QVERIFY(db.open());
             QSqlQuery query(db);
             QVERIFY(query.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            // Not the five seconds a user waits for another writer.
+            QSettings(QSettings::NativeFormat, QSettings::UserScope, "devove2Z", "davaro2000")
+                .setValue("Database/BusyTimeoutMs", "200");
             const Run run
                 = Calc({ QStringLiteral("name=PLPN1_6"), QStringLiteral("file=") + csv, QStringLiteral("db=") + m_db });
             QCOMPARE(run.status, 1);
@@ -259,6 +323,157 @@ private slots:
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(QStringLiteral("无法写入数据库")), qPrintable(run.err));
         QCOMPARE(Digest(m_db), before);
+    }
+
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("encoding");
+        // "备注" and "两行" in GBK, as a spreadsheet here saves them.
+        QTest::newRow("gbk") << QByteArray("DN,\xb1\xb8\xd7\xa2\r\n10,\xc1\xbd\xd0\xd0\r\n") << "gbk";
+        QTest::newRow("utf-8 with byte order mark") << QByteArray("\xEF\xBB\xBF" "DN,备注\n10,两行\n") << "utf-8";
+        QTest::newRow("utf-8 by default") << QByteArray("DN,备注\n10,两行\n") << "";
+    }
+    void encodings()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QString, encoding);
+        QStringList args { QStringLiteral("name=office"), QStringLiteral("file=") + Write(QStringLiteral("e.csv"), csv),
+            QStringLiteral("db=") + m_db };
+        if (!encoding.isEmpty())
+            args.append(QStringLiteral("encoding=") + encoding);
+        const Run run = Calc(args);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        const Contents table = ReadTable(m_db, QStringLiteral("office"));
+        QCOMPARE(table.columns, (QStringList { QStringLiteral("DN"), QStringLiteral("备注") }));
+        QCOMPARE(table.rows, (QList<QStringList> { { QStringLiteral("10"), QStringLiteral("两行") } }));
+    }
+
+    void badEncodingInput()
+    {
+        const Run run = Calc({ QStringLiteral("name=office"),
+            QStringLiteral("file=") + Write(QStringLiteral("e.csv"), "DN\n1\n"), QStringLiteral("db=") + m_db,
+            QStringLiteral("encoding=latin1") });
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("encoding")), qPrintable(run.err));
+    }
+
+    // Every import leaves a provenance row of its table, one only, replaced by the next import.
+    void provenanceRow()
+    {
+        const QString csv = Write(QStringLiteral("p.csv"), "DN\n1\n");
+        const QStringList args { QStringLiteral("name=PLPN1_6"), QStringLiteral("file=") + csv,
+            QStringLiteral("db=") + m_db };
+        QCOMPARE(Calc(args).status, 0);
+        QMap<QString, QString> row = ProvenanceOf(m_db, QStringLiteral("PLPN1_6"));
+        QVERIFY(!row.contains(QStringLiteral("twice")));
+        const QString user = QString::fromLocal8Bit(getpwuid(getuid())->pw_name);
+        const QString imported = row.value(QStringLiteral("来源"));
+        QVERIFY2(imported.contains(user) && imported.contains(csv)
+                && imported.contains(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd"))),
+            qPrintable(imported));
+        QCOMPARE(row.value(QStringLiteral("计算或转录")), QStringLiteral("导入"));
+
+        QCOMPARE(Calc(args + QStringList { QStringLiteral("source=GB/T 9119-2010 表3，本院转录") }).status, 0);
+        row = ProvenanceOf(m_db, QStringLiteral("PLPN1_6"));
+        QVERIFY(!row.contains(QStringLiteral("twice")));
+        QCOMPARE(row.value(QStringLiteral("来源")), QStringLiteral("GB/T 9119-2010 表3，本院转录"));
+        // The other tables keep theirs.
+        QVERIFY(!ProvenanceOf(m_db, QStringLiteral("WNPN1_6")).isEmpty());
+    }
+
+    void provenanceTableMadeWhenMissing()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("drop"));
+            db.setDatabaseName(m_db);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("DROP TABLE provenance")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("drop"));
+        const Run run = Calc({ QStringLiteral("name=x"), QStringLiteral("file=") + Write(QStringLiteral("p.csv"), "DN\n1\n"),
+            QStringLiteral("db=") + m_db, QStringLiteral("source=office") });
+        QCOMPARE(run.status, 0);
+        QCOMPARE(ProvenanceOf(m_db, QStringLiteral("x")).value(QStringLiteral("来源")), QStringLiteral("office"));
+    }
+
+    // A disk that fills up while the new database is written: the old file stays byte for byte and
+    // nothing is left beside it.
+    void fullDisk_data()
+    {
+        QTest::addColumn<qint64>("room"); // bytes a file may grow to, past the database's own size
+        QTest::newRow("not even room for the copy") << qint64(-4096);
+        QTest::newRow("full while the rows go in") << qint64(8192);
+    }
+    void fullDisk()
+    {
+        QFETCH(qint64, room);
+        QByteArray csv = "DN,text\n";
+        for (int i = 0; i < 2000; ++i)
+            csv += QByteArray::number(i) + ",a value long enough to need pages of their own " + QByteArray::number(i) + '\n';
+        const QString file = Write(QStringLiteral("big.csv"), csv);
+        const QByteArray before = Digest(m_db);
+        const Run run = Calc({ QStringLiteral("name=PLPN1_6"), QStringLiteral("file=") + file, QStringLiteral("db=") + m_db },
+            CalcProgram(), static_cast<rlim_t>(QFileInfo(m_db).size() + room));
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("未作改动")) && run.err.count(QLatin1Char('\n')) == 1, qPrintable(run.err));
+        QCOMPARE(Digest(m_db), before);
+        QCOMPARE(Leftovers(m_dir.path()), QStringList());
+        // The next import, with room, goes through.
+        QCOMPARE(Calc({ QStringLiteral("name=PLPN1_6"), QStringLiteral("file=") + file, QStringLiteral("db=") + m_db }).status, 0);
+        QCOMPARE(ReadTable(m_db, QStringLiteral("PLPN1_6")).rows.size(), 2000);
+    }
+
+    // Killed at any moment, an import leaves the old database or the new one, never a mix, and the
+    // next import is not held up by what the killed one left.
+    void killedMidway()
+    {
+        QByteArray csv = "DN,text\n";
+        for (int i = 0; i < 100000; ++i)
+            csv += QByteArray::number(i) + ",row " + QByteArray::number(i) + '\n';
+        const QString file = Write(QStringLiteral("huge.csv"), csv);
+        const QByteArray before = Digest(m_db);
+        const QStringList args { QStringLiteral("import"), QStringLiteral("name=PLPN1_6"), QStringLiteral("file=") + file,
+            QStringLiteral("db=") + m_db };
+        for (int delayMs : { 5, 30, 80, 150 }) {
+            QProcess process;
+            process.start(CalcProgram(), args);
+            QVERIFY(process.waitForStarted());
+            QTest::qWait(delayMs);
+            process.kill();
+            process.waitForFinished();
+            const qsizetype rows = ReadTable(m_db, QStringLiteral("PLPN1_6")).rows.size();
+            QVERIFY2(rows == 100000 ? true : (rows == 20 && Digest(m_db) == before), qPrintable(QString::number(rows)));
+        }
+        QCOMPARE(Calc(args.mid(1)).status, 0);
+        QCOMPARE(ReadTable(m_db, QStringLiteral("PLPN1_6")).rows.size(), 100000);
+        QCOMPARE(Leftovers(m_dir.path()), QStringList());
+    }
+
+    // Imports of one database at the same time each keep their table.
+    void parallelImports()
+    {
+        QList<QProcess *> processes;
+        for (int i = 0; i < 4; ++i) {
+            auto *process = new QProcess(this);
+            const QString csv = Write(QStringLiteral("t%1.csv").arg(i), "DN,n\n1," + QByteArray::number(i) + "\n");
+            process->start(CalcProgram(), { QStringLiteral("import"), QStringLiteral("name=parallel_%1").arg(i),
+                QStringLiteral("file=") + csv, QStringLiteral("db=") + m_db });
+            processes.append(process);
+        }
+        for (QProcess *process : processes) {
+            QVERIFY(process->waitForFinished(60000));
+            QCOMPARE(process->exitCode(), 0);
+            delete process;
+        }
+        for (int i = 0; i < 4; ++i) {
+            const Contents table = ReadTable(m_db, QStringLiteral("parallel_%1").arg(i));
+            QCOMPARE(table.rows, (QList<QStringList> { { QStringLiteral("1"), QString::number(i) } }));
+        }
+        QCOMPARE(Leftovers(m_dir.path()), QStringList());
     }
 
     void usage()

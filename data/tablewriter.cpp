@@ -1,0 +1,389 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "data/tablewriter.h"
+
+#include "data/connection.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The provenance table as the shipped database has it.
+const QStringList kProvenanceColumns = { QStringLiteral("表名"), QStringLiteral("标准及版本"), QStringLiteral("来源"),
+    QStringLiteral("计算或转录"), QStringLiteral("缺项") };
+const QString kProvenanceTableName = QStringLiteral("provenance");
+
+QString Identifier(QString name)
+{
+    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// SQLite folds the case of ASCII letters only when it compares names.
+QString NameKey(const QString &name)
+{
+    QString key = name;
+    for (QChar &c : key) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return key;
+}
+
+bool Exec(QSqlQuery &query, const QString &sql, QString &error)
+{
+    if (query.exec(sql))
+        return true;
+    LogDatabaseFailure("exec", query.lastError());
+    error = query.lastError().text().trimmed();
+    return false;
+}
+
+QString UserName()
+{
+    if (const struct passwd *account = getpwuid(getuid()); account && account->pw_name)
+        return QString::fromLocal8Bit(account->pw_name);
+    const QString user = qEnvironmentVariable("USER");
+    return user.isEmpty() ? QString::number(getuid()) : user;
+}
+
+// Writes the file's blocks to the disk; false when the disk refused them.
+bool SyncFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// A byte copy of the database while the caller holds its write lock: no writer can change it and no
+// hot journal is left to apply.
+bool CopyFile(const QString &from, const QString &to, QString &error)
+{
+    QFile source(from);
+    QFile target(to);
+    if (!source.open(QIODevice::ReadOnly)) {
+        error = source.errorString();
+        return false;
+    }
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        error = target.errorString();
+        return false;
+    }
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = source.read(block.data(), block.size());
+        if (n < 0) {
+            error = source.errorString();
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (target.write(block.constData(), n) != n) {
+            error = target.errorString();
+            return false;
+        }
+    }
+    if (!target.flush()) {
+        error = target.errorString();
+        return false;
+    }
+    target.close();
+    return true;
+}
+
+class ScopedConnection
+{
+public:
+    explicit ScopedConnection(const QString &name)
+        : m_name(name)
+    {
+    }
+    ~ScopedConnection()
+    {
+        if (!QSqlDatabase::contains(m_name))
+            return;
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    ScopedConnection(const ScopedConnection &) = delete;
+    ScopedConnection &operator=(const ScopedConnection &) = delete;
+
+    QSqlDatabase Open(const QString &file, const QString &options, QString &error)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(options);
+        if (!db.open()) {
+            LogDatabaseFailure("open", db.lastError());
+            error = db.lastError().text().trimmed();
+        }
+        return db;
+    }
+
+private:
+    QString m_name;
+};
+
+} // namespace
+
+QString HeaderProblem(const QStringList &header)
+{
+    QSet<QString> seen;
+    for (int i = 0; i < header.size(); ++i) {
+        const QString &name = header.at(i);
+        if (name.trimmed().isEmpty())
+            return QStringLiteral("第1行：第%1列的列名为空").arg(i + 1);
+        if (name.contains(QChar(u'\0')))
+            return QStringLiteral("第1行：第%1列的列名含有 NUL 字符").arg(i + 1);
+        const QString key = NameKey(name);
+        if (seen.contains(key))
+            return QStringLiteral("第1行：列名“%1”重复").arg(name);
+        seen.insert(key);
+    }
+    return {};
+}
+
+QString TableNameProblem(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("表名为空");
+    if (name.contains(QChar(u'\0')))
+        return QStringLiteral("表名含有 NUL 字符");
+    return {};
+}
+
+bool WriteCsvTable(QSqlDatabase &db, const QString &table, CsvReader &reader, qsizetype &rows,
+    TableWriteFailure &failure)
+{
+    rows = 0;
+    failure = {};
+    const auto csvFailure = [&](const QString &reason) {
+        failure.inCsv = true;
+        failure.reason = reason;
+        return false;
+    };
+    QStringList header;
+    if (!reader.Next(header))
+        return csvFailure(reader.error());
+    const QString problem = HeaderProblem(header);
+    if (!problem.isEmpty())
+        return csvFailure(problem);
+
+    QSqlQuery query(db);
+    if (!Exec(query, QStringLiteral("DROP TABLE IF EXISTS %1").arg(Identifier(table)), failure.reason))
+        return false;
+    QStringList columns;
+    QStringList marks;
+    for (const QString &name : header) {
+        columns.append(Identifier(name) + QStringLiteral(" TEXT"));
+        marks.append(QStringLiteral("?"));
+    }
+    if (!Exec(query,
+            QStringLiteral("CREATE TABLE %1 (%2)").arg(Identifier(table), columns.join(QStringLiteral(", "))),
+            failure.reason))
+        return false;
+    if (!query.prepare(
+            QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Identifier(table), marks.join(QLatin1Char(','))))) {
+        LogDatabaseFailure("prepare", query.lastError());
+        failure.reason = query.lastError().text().trimmed();
+        return false;
+    }
+    QStringList record;
+    while (reader.Next(record)) {
+        for (int i = 0; i < record.size(); ++i)
+            query.bindValue(i, record.at(i));
+        if (!query.exec()) {
+            LogDatabaseFailure("exec", query.lastError());
+            failure.reason = query.lastError().text().trimmed();
+            return false;
+        }
+        ++rows;
+    }
+    query.finish();
+    if (!reader.error().isEmpty())
+        return csvFailure(reader.error());
+    return true;
+}
+
+bool WriteImportProvenance(QSqlDatabase &db, const QString &table, const QString &source,
+    const QString &csvPath, QString &error)
+{
+    QSqlQuery query(db);
+    if (!db.tables().contains(kProvenanceTableName, Qt::CaseInsensitive)) {
+        QStringList columns;
+        for (const QString &name : kProvenanceColumns)
+            columns.append(Identifier(name) + QStringLiteral(" TEXT"));
+        if (!Exec(query,
+                QStringLiteral("CREATE TABLE %1 (%2)")
+                    .arg(Identifier(kProvenanceTableName), columns.join(QStringLiteral(", "))),
+                error))
+            return false;
+    }
+    const QSqlRecord present = db.record(kProvenanceTableName);
+    const auto has = [&](const QString &name) { return present.indexOf(name) >= 0; };
+    if (!has(kProvenanceColumns[0]) || !has(kProvenanceColumns[2])) {
+        error = QStringLiteral("provenance 表没有“表名”或“来源”列");
+        return false;
+    }
+    const QString text = !source.isEmpty() ? source
+                                           : QStringLiteral("由 %1 于 %2 从文件 %3 导入")
+                                                 .arg(UserName(),
+                                                     QDateTime::currentDateTimeUtc().toString(
+                                                         QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'")),
+                                                     QFileInfo(csvPath).absoluteFilePath());
+    if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                           .arg(Identifier(kProvenanceTableName), Identifier(kProvenanceColumns[0])))) {
+        LogDatabaseFailure("prepare", query.lastError());
+        error = query.lastError().text().trimmed();
+        return false;
+    }
+    query.addBindValue(table);
+    if (!query.exec()) {
+        LogDatabaseFailure("exec", query.lastError());
+        error = query.lastError().text().trimmed();
+        return false;
+    }
+    QStringList names { Identifier(kProvenanceColumns[0]), Identifier(kProvenanceColumns[2]) };
+    QStringList values { table, text };
+    if (has(kProvenanceColumns[3])) {
+        names.append(Identifier(kProvenanceColumns[3]));
+        values.append(QStringLiteral("导入"));
+    }
+    QStringList marks;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    if (!query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(Identifier(kProvenanceTableName), names.join(QStringLiteral(", ")),
+                               marks.join(QLatin1Char(','))))) {
+        LogDatabaseFailure("prepare", query.lastError());
+        error = query.lastError().text().trimmed();
+        return false;
+    }
+    for (const QString &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        LogDatabaseFailure("exec", query.lastError());
+        error = query.lastError().text().trimmed();
+        return false;
+    }
+    return true;
+}
+
+bool IsSqliteFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+bool ImportCsvIntoFile(const CsvImport &import, qsizetype &rows, TableWriteFailure &failure)
+{
+    rows = 0;
+    failure = {};
+    const auto databaseFailure = [&](const QString &reason) {
+        failure.inCsv = false;
+        failure.reason = reason;
+        return false;
+    };
+    const QFileInfo info(import.databaseFile);
+    const QString database = info.absoluteFilePath();
+    const QString building = database + QStringLiteral(".import");
+
+    CsvReader reader(import.encoding);
+    if (!reader.Open(import.csvPath)) {
+        failure.inCsv = true;
+        failure.reason = reader.error();
+        return false;
+    }
+
+    // One import of a file at a time: each builds from the file as the one before left it.
+    QLockFile importLock(database + QStringLiteral(".lock"));
+    if (!importLock.tryLock(BusyTimeoutMs())) {
+        return databaseFailure(importLock.error() == QLockFile::LockFailedError
+                ? QStringLiteral("另一个导入正在写这个文件")
+                : QStringLiteral("文件夹 %1 不可写").arg(info.absolutePath()));
+    }
+    QFile::remove(building); // left by an import that was killed
+
+    bool done = false;
+    {
+        // Held to the end: no other writer changes the file while its copy is built and renamed.
+        ScopedConnection holder(QStringLiteral("davaro-import-holder"));
+        QString error;
+        QSqlDatabase old
+            = holder.Open(database, QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs()), error);
+        if (!old.isOpen())
+            return databaseFailure(error);
+        QSqlQuery lock(old);
+        if (!Exec(lock, QStringLiteral("BEGIN IMMEDIATE"), error))
+            return databaseFailure(error);
+
+        const auto discard = [&](const QString &reason) {
+            QFile::remove(building);
+            QFile::remove(building + QStringLiteral("-journal"));
+            return databaseFailure(reason);
+        };
+        if (!CopyFile(database, building, error))
+            return discard(error);
+        {
+            ScopedConnection writer(QStringLiteral("davaro-import-writer"));
+            QSqlDatabase db = writer.Open(building, QString(), error);
+            if (!db.isOpen())
+                return discard(error);
+            QSqlQuery pragma(db);
+            // The copy is thrown away on failure: its journal needs no file of its own.
+            if (!Exec(pragma, QStringLiteral("PRAGMA journal_mode = MEMORY"), error))
+                return discard(error);
+            pragma.finish();
+            if (!db.transaction()) {
+                LogDatabaseFailure("transaction", db.lastError());
+                return discard(db.lastError().text().trimmed());
+            }
+            if (!WriteCsvTable(db, import.table, reader, rows, failure)
+                || !WriteImportProvenance(db, import.table, import.source, import.csvPath, failure.reason)) {
+                db.rollback();
+                const TableWriteFailure kept = failure;
+                discard(kept.reason);
+                failure = kept;
+                return false;
+            }
+            if (!db.commit()) {
+                LogDatabaseFailure("commit", db.lastError());
+                const QString reason = db.lastError().text().trimmed();
+                db.rollback();
+                return discard(reason);
+            }
+        }
+        if (!SyncFile(building))
+            return discard(QStringLiteral("the new database could not be written to the disk"));
+        QFile::setPermissions(building, QFile::permissions(database));
+        if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(database).constData()) != 0)
+            return discard(QString::fromLocal8Bit(std::strerror(errno)));
+        SyncFile(info.absolutePath());
+        done = true;
+        lock.exec(QStringLiteral("ROLLBACK"));
+    }
+    return done;
+}
