@@ -38,7 +38,8 @@ int RunImport(const CliValues &in, std::ostream &out, std::ostream &err)
     if (encodingName == "gbk" || encodingName == "GBK") {
         encoding = CsvEncoding::Gbk;
     } else if (encodingName != "utf-8" && encodingName != "UTF-8" && encodingName != "utf8") {
-        return Refuse(err, QStringLiteral("encoding must be utf-8 or gbk, got '%1'").arg(QString::fromStdString(encodingName)), 2);
+        return Refuse(err,
+            QStringLiteral("encoding must be utf-8 or gbk, got '%1'").arg(QString::fromStdString(encodingName)), 2);
     }
     if (database.isEmpty())
         database = DataFilePath(QString::fromLatin1(kDatabaseFileName));

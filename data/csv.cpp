@@ -72,7 +72,8 @@ bool CsvReader::FetchText()
     m_text = m_decoder.decode(bytes);
     m_pos = 0;
     // The decoder replaces what it cannot read; GBK has no replacement character of its own.
-    if (m_decoder.hasError() || (m_encoding == CsvEncoding::Gbk && m_text.contains(QChar(QChar::ReplacementCharacter)))) {
+    if (m_decoder.hasError()
+        || (m_encoding == CsvEncoding::Gbk && m_text.contains(QChar(QChar::ReplacementCharacter)))) {
         const int line = m_line;
         return Fail(QStringLiteral("line %1: not valid %2")
                         .arg(line)

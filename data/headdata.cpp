@@ -1,8 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "data/headdata.h"
 
-#include "data/datasource.h"
-#include "pages/head/headcalc.h"
+#include "core/headseries.h"
+#include "data/connection.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -37,10 +37,14 @@ bool RunLookup(const QString &sql, const QStringList &parameters,
         if (db.isOpen()) {
             QSqlQuery query(db);
             query.setForwardOnly(true);
-            if (query.prepare(sql)) {
+            if (!query.prepare(sql)) {
+                LogDatabaseFailure("prepare", query.lastError());
+            } else {
                 for (const QString &parameter : parameters)
                     query.addBindValue(parameter);
-                if (query.exec() && query.isSelect()) {
+                if (!query.exec() || !query.isSelect()) {
+                    LogDatabaseFailure("exec", query.lastError());
+                } else {
                     const QSqlRecord record = query.record();
                     QStringList names;
                     for (int i = 0; i < record.count(); ++i)
@@ -52,6 +56,8 @@ bool RunLookup(const QString &sql, const QStringList &parameters,
                         visit(names, values);
                     }
                     ran = !query.lastError().isValid();
+                    if (!ran)
+                        LogDatabaseFailure("fetch", query.lastError());
                 }
             }
         }

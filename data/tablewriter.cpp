@@ -173,8 +173,8 @@ QString TableNameProblem(const QString &name)
     return {};
 }
 
-bool WriteCsvTable(QSqlDatabase &db, const QString &table, CsvReader &reader, qsizetype &rows,
-    TableWriteFailure &failure)
+bool WriteCsvTable(
+    QSqlDatabase &db, const QString &table, CsvReader &reader, qsizetype &rows, TableWriteFailure &failure)
 {
     rows = 0;
     failure = {};
@@ -199,8 +199,7 @@ bool WriteCsvTable(QSqlDatabase &db, const QString &table, CsvReader &reader, qs
         columns.append(Identifier(name) + QStringLiteral(" TEXT"));
         marks.append(QStringLiteral("?"));
     }
-    if (!Exec(query,
-            QStringLiteral("CREATE TABLE %1 (%2)").arg(Identifier(table), columns.join(QStringLiteral(", "))),
+    if (!Exec(query, QStringLiteral("CREATE TABLE %1 (%2)").arg(Identifier(table), columns.join(QStringLiteral(", "))),
             failure.reason))
         return false;
     if (!query.prepare(
@@ -226,8 +225,8 @@ bool WriteCsvTable(QSqlDatabase &db, const QString &table, CsvReader &reader, qs
     return true;
 }
 
-bool WriteImportProvenance(QSqlDatabase &db, const QString &table, const QString &source,
-    const QString &csvPath, QString &error)
+bool WriteImportProvenance(
+    QSqlDatabase &db, const QString &table, const QString &source, const QString &csvPath, QString &error)
 {
     QSqlQuery query(db);
     if (!db.tables().contains(kProvenanceTableName, Qt::CaseInsensitive)) {
@@ -246,12 +245,11 @@ bool WriteImportProvenance(QSqlDatabase &db, const QString &table, const QString
         error = QStringLiteral("provenance 表没有“表名”或“来源”列");
         return false;
     }
-    const QString text = !source.isEmpty() ? source
-                                           : QStringLiteral("由 %1 于 %2 从文件 %3 导入")
-                                                 .arg(UserName(),
-                                                     QDateTime::currentDateTimeUtc().toString(
-                                                         QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'")),
-                                                     QFileInfo(csvPath).absoluteFilePath());
+    const QString text = !source.isEmpty()
+        ? source
+        : QStringLiteral("由 %1 于 %2 从文件 %3 导入")
+              .arg(UserName(), QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'")),
+                  QFileInfo(csvPath).absoluteFilePath());
     if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                            .arg(Identifier(kProvenanceTableName), Identifier(kProvenanceColumns[0])))) {
         LogDatabaseFailure("prepare", query.lastError());
@@ -332,8 +330,7 @@ bool ImportCsvIntoFile(const CsvImport &import, qsizetype &rows, TableWriteFailu
         // Held to the end: no other writer changes the file while its copy is built and renamed.
         ScopedConnection holder(QStringLiteral("davaro-import-holder"));
         QString error;
-        QSqlDatabase old
-            = holder.Open(database, QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs()), error);
+        QSqlDatabase old = holder.Open(database, QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs()), error);
         if (!old.isOpen())
             return databaseFailure(error);
         QSqlQuery lock(old);

@@ -26,13 +26,13 @@ struct TableWriteFailure
 
 // Replaces the table `table` of db with the records the reader gives, its first record being the
 // header. Runs inside the caller's transaction: on failure the caller rolls back.
-bool WriteCsvTable(QSqlDatabase &db, const QString &table, CsvReader &reader, qsizetype &rows,
-    TableWriteFailure &failure);
+bool WriteCsvTable(
+    QSqlDatabase &db, const QString &table, CsvReader &reader, qsizetype &rows, TableWriteFailure &failure);
 
 // Adds or replaces the row of `table` in the provenance table (made when missing): the source text
 // when one is given, else who imported which file and when.
-bool WriteImportProvenance(QSqlDatabase &db, const QString &table, const QString &source,
-    const QString &csvPath, QString &error);
+bool WriteImportProvenance(
+    QSqlDatabase &db, const QString &table, const QString &source, const QString &csvPath, QString &error);
 
 struct CsvImport
 {

@@ -44,11 +44,6 @@ std::vector<std::string_view> Tokens(std::string_view line)
 
 } // namespace
 
-bool IsEhbSeries(std::string_view diameter)
-{
-    return diameter.find('0') == std::string_view::npos;
-}
-
 FtDiameters ReadFtDiameters(std::string_view bytes)
 {
     FtDiameters result;

@@ -8,6 +8,8 @@
 // volume line and the inner area line) and an end line beginning with "<-".
 #pragma once
 
+#include "core/headseries.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,9 +22,6 @@ inline constexpr size_t kFtMaxThicknesses = 40;
 // Longest lines of the layout, line end not counted.
 inline constexpr size_t kFtMaxDiameterLineLength = 10;
 inline constexpr size_t kFtMaxSectionLineLength = 11;
-
-// A diameter text without any "0" belongs to the EHB series, any other to the EHA series.
-bool IsEhbSeries(std::string_view diameter);
 
 struct FtDiameters
 {

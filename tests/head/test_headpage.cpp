@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -268,6 +269,9 @@ void TestHeadPage::missingFtLib()
 void TestHeadPage::failingStatements()
 {
     UseFolder(QStringLiteral(HEAD_BROKEN_DB), m_ftLib);
+    // The driver's reason is logged before the user's message.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^prepare failed: .*no such table: EHB")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^prepare failed: .*no such table: EHA1")));
     MessageCapture capture;
     CEllipse page;
     page.show();

@@ -19,8 +19,8 @@
 
 #include <csignal>
 #include <pwd.h>
-#include <unistd.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -331,7 +331,9 @@ private slots:
         QTest::addColumn<QString>("encoding");
         // "备注" and "两行" in GBK, as a spreadsheet here saves them.
         QTest::newRow("gbk") << QByteArray("DN,\xb1\xb8\xd7\xa2\r\n10,\xc1\xbd\xd0\xd0\r\n") << "gbk";
-        QTest::newRow("utf-8 with byte order mark") << QByteArray("\xEF\xBB\xBF" "DN,备注\n10,两行\n") << "utf-8";
+        QTest::newRow("utf-8 with byte order mark") << QByteArray("\xEF\xBB\xBF"
+                                                                  "DN,备注\n10,两行\n")
+                                                    << "utf-8";
         QTest::newRow("utf-8 by default") << QByteArray("DN,备注\n10,两行\n") << "";
     }
     void encodings()
@@ -352,9 +354,9 @@ private slots:
 
     void badEncodingInput()
     {
-        const Run run = Calc({ QStringLiteral("name=office"),
-            QStringLiteral("file=") + Write(QStringLiteral("e.csv"), "DN\n1\n"), QStringLiteral("db=") + m_db,
-            QStringLiteral("encoding=latin1") });
+        const Run run
+            = Calc({ QStringLiteral("name=office"), QStringLiteral("file=") + Write(QStringLiteral("e.csv"), "DN\n1\n"),
+                QStringLiteral("db=") + m_db, QStringLiteral("encoding=latin1") });
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains(QStringLiteral("encoding")), qPrintable(run.err));
     }
@@ -394,8 +396,9 @@ private slots:
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("drop"));
-        const Run run = Calc({ QStringLiteral("name=x"), QStringLiteral("file=") + Write(QStringLiteral("p.csv"), "DN\n1\n"),
-            QStringLiteral("db=") + m_db, QStringLiteral("source=office") });
+        const Run run
+            = Calc({ QStringLiteral("name=x"), QStringLiteral("file=") + Write(QStringLiteral("p.csv"), "DN\n1\n"),
+                QStringLiteral("db=") + m_db, QStringLiteral("source=office") });
         QCOMPARE(run.status, 0);
         QCOMPARE(ProvenanceOf(m_db, QStringLiteral("x")).value(QStringLiteral("来源")), QStringLiteral("office"));
     }
@@ -413,17 +416,22 @@ private slots:
         QFETCH(qint64, room);
         QByteArray csv = "DN,text\n";
         for (int i = 0; i < 2000; ++i)
-            csv += QByteArray::number(i) + ",a value long enough to need pages of their own " + QByteArray::number(i) + '\n';
+            csv += QByteArray::number(i) + ",a value long enough to need pages of their own " + QByteArray::number(i)
+                + '\n';
         const QString file = Write(QStringLiteral("big.csv"), csv);
         const QByteArray before = Digest(m_db);
-        const Run run = Calc({ QStringLiteral("name=PLPN1_6"), QStringLiteral("file=") + file, QStringLiteral("db=") + m_db },
-            CalcProgram(), static_cast<rlim_t>(QFileInfo(m_db).size() + room));
+        const Run run
+            = Calc({ QStringLiteral("name=PLPN1_6"), QStringLiteral("file=") + file, QStringLiteral("db=") + m_db },
+                CalcProgram(), static_cast<rlim_t>(QFileInfo(m_db).size() + room));
         QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("未作改动")) && run.err.count(QLatin1Char('\n')) == 1, qPrintable(run.err));
+        QVERIFY2(
+            run.err.contains(QStringLiteral("未作改动")) && run.err.count(QLatin1Char('\n')) == 1, qPrintable(run.err));
         QCOMPARE(Digest(m_db), before);
         QCOMPARE(Leftovers(m_dir.path()), QStringList());
         // The next import, with room, goes through.
-        QCOMPARE(Calc({ QStringLiteral("name=PLPN1_6"), QStringLiteral("file=") + file, QStringLiteral("db=") + m_db }).status, 0);
+        QCOMPARE(Calc({ QStringLiteral("name=PLPN1_6"), QStringLiteral("file=") + file, QStringLiteral("db=") + m_db })
+                     .status,
+            0);
         QCOMPARE(ReadTable(m_db, QStringLiteral("PLPN1_6")).rows.size(), 2000);
     }
 
@@ -436,8 +444,8 @@ private slots:
             csv += QByteArray::number(i) + ",row " + QByteArray::number(i) + '\n';
         const QString file = Write(QStringLiteral("huge.csv"), csv);
         const QByteArray before = Digest(m_db);
-        const QStringList args { QStringLiteral("import"), QStringLiteral("name=PLPN1_6"), QStringLiteral("file=") + file,
-            QStringLiteral("db=") + m_db };
+        const QStringList args { QStringLiteral("import"), QStringLiteral("name=PLPN1_6"),
+            QStringLiteral("file=") + file, QStringLiteral("db=") + m_db };
         for (int delayMs : { 5, 30, 80, 150 }) {
             QProcess process;
             process.start(CalcProgram(), args);
@@ -460,8 +468,9 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             auto *process = new QProcess(this);
             const QString csv = Write(QStringLiteral("t%1.csv").arg(i), "DN,n\n1," + QByteArray::number(i) + "\n");
-            process->start(CalcProgram(), { QStringLiteral("import"), QStringLiteral("name=parallel_%1").arg(i),
-                QStringLiteral("file=") + csv, QStringLiteral("db=") + m_db });
+            process->start(CalcProgram(),
+                { QStringLiteral("import"), QStringLiteral("name=parallel_%1").arg(i), QStringLiteral("file=") + csv,
+                    QStringLiteral("db=") + m_db });
             processes.append(process);
         }
         for (QProcess *process : processes) {
