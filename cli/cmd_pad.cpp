@@ -35,6 +35,12 @@ int RunPad(const CliValues &in, std::ostream &out, std::ostream &err)
     if (!read.ok)
         return 1;
     const int rows = static_cast<int>(read.table.rows.size());
+    if (rows == 0) {
+        // Nothing to choose from: the file is at fault, not the row asked for.
+        err << "davaro-calc: pad: ring.lib 中没有管口尺寸（只有表头行）("
+            << QDir::toNativeSeparators(path).toStdString() << ")\n";
+        return 1;
+    }
     const int row = in.i("row");
     if (row < 0 || row >= rows) {
         err << "davaro-calc: row: ring.lib 的管口尺寸只有 " << rows << " 行（0 到 " << rows - 1 << "）\n";

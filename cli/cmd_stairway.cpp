@@ -50,7 +50,10 @@ const CliRegistration registration(
             Number("A", kDefaults.riseAngleDeg, "rise angle of the inner stringer, degrees"),
             Number("R1", kDefaults.innerRadius, "radius of the inner stringer, mm"),
             Number("l", kDefaults.platformDistance, "platform end to the inner face of the shell, mm"),
-            Number("l3", kDefaults.bracketSpacing, "vertical spacing of the brackets, mm"),
+            Number("l3", kDefaults.bracketSpacing,
+                "vertical spacing of the brackets, mm. A result that is not finite prints as the page shows it, "
+                "exit 0; an l3 so small (l3=0 among them) that the page lists no bracket positions prints the "
+                "report and the page's message on stderr, exit 1"),
             { "b1", CliInput::Int, std::to_string(kDefaults.plateWidth), "width of the stringer plates, mm" },
             Number("R2", kDefaults.bottomShellRadius, "outer radius of the lowest shell course, mm"),
         },

@@ -5,6 +5,7 @@
 #include "tests/common/runcli.h"
 #include "tests/common/testenv.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sstream>
@@ -50,6 +51,8 @@ private slots:
                                                     << "davaro-calc: thickness: 壁厚序号应在 0 到 13 之间\n";
         QTest::newRow("pad without ring.lib") << QStringList { "pad" } << false << 1 << ""
                                               << "MISSING";
+        QTest::newRow("pad ring.lib with its header only") << QStringList { "pad" } << false << 1 << ""
+                                                           << "HEADER ONLY";
     }
 
     void run()
@@ -61,6 +64,14 @@ private slots:
         QFETCH(QString, err);
         QTemporaryDir empty;
         SetDataFolderOverride(fixture ? SourceFolder() + QStringLiteral("/tests/pad/fixtures") : empty.path());
+        if (err == QStringLiteral("HEADER ONLY")) {
+            QFile header(empty.filePath(QStringLiteral("ring.lib")));
+            QVERIFY(header.open(QIODevice::WriteOnly));
+            header.write("DN  D     4    6    8   10   12   14   16   18   20   22   24   26   28   30  \r\n");
+            header.close();
+            err = QStringLiteral("davaro-calc: pad: ring.lib 中没有管口尺寸（只有表头行）(%1/ring.lib)\n")
+                      .arg(empty.path());
+        }
         const CliRun run = RunCli(QString(), args);
         QCOMPARE(run.status, status);
         QCOMPARE(run.out, out);

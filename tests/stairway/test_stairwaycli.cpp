@@ -33,6 +33,10 @@ private slots:
         QTest::newRow("too many brackets")
             << QStringList { "l3=0.5" } << 1 << true
             << QStringLiteral("davaro-calc: stairway: %1\n").arg(QString::fromStdString(StairwayBracketLimitMessage()));
+        // No spacing at all is the same case, not a result that is merely not finite.
+        QTest::newRow("no bracket spacing")
+            << QStringList { "l3=0" } << 1 << true
+            << QStringLiteral("davaro-calc: stairway: %1\n").arg(QString::fromStdString(StairwayBracketLimitMessage()));
     }
 
     void run()
