@@ -1,21 +1,51 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "platform/settings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+
+namespace {
+
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
+// The file may hold the database password: readable by its owner only. A missing file is made so
+// before the first value goes in; the store keeps the permissions of the file it replaces.
+void MakeOwnerOnly(const QSettings &settings, bool create)
+{
+    const QString path = settings.fileName();
+    const QFileInfo info(path);
+    if (info.exists()) {
+        if (info.isFile() && (QFile::permissions(path) & ~(kOwnerOnly | QFile::ReadUser | QFile::WriteUser)))
+            QFile::setPermissions(path, kOwnerOnly);
+        return;
+    }
+    if (!create)
+        return;
+    QDir().mkpath(info.absolutePath());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly);
+}
+
+} // namespace
 
 std::unique_ptr<QSettings> OpenSettings()
 {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QString::fromLatin1(kSettingsOrganisation),
-                                       QString::fromLatin1(kSettingsApplication));
+    auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+        QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
+    MakeOwnerOnly(*settings, false);
+    return settings;
 }
 
 bool ReadSwitchSetting(const QString &key)
 {
     const std::unique_ptr<QSettings> settings = OpenSettings();
     if (!settings->contains(key)) {
-        if (settings->isWritable())
+        if (settings->isWritable()) {
+            MakeOwnerOnly(*settings, true);
             settings->setValue(key, QString());
+        }
         return false;
     }
     const QString text = settings->value(key).toString();
@@ -32,6 +62,7 @@ bool WriteSwitchSetting(const QString &key, bool on)
     const std::unique_ptr<QSettings> settings = OpenSettings();
     if (!settings->isWritable())
         return false;
+    MakeOwnerOnly(*settings, true);
     settings->setValue(key, on ? QStringLiteral("1") : QStringLiteral("0"));
     settings->sync();
     return settings->status() == QSettings::NoError;

@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -43,6 +44,8 @@ private slots:
     void otherSectionsOfTheUserFileStay();
     void unwritableUserFile_data();
     void unwritableUserFile();
+    void settingsFileReadableByItsOwnerOnly_data();
+    void settingsFileReadableByItsOwnerOnly();
     void connectionStrings_data();
     void connectionStrings();
     void commandConnectionNeedsNoDataSource();
@@ -269,6 +272,34 @@ void TestDataSource::unwritableUserFile()
     QFile system(systemFile);
     QVERIFY(system.open(QIODevice::ReadOnly));
     QCOMPARE(system.readAll(), QByteArray());
+}
+
+void TestDataSource::settingsFileReadableByItsOwnerOnly_data()
+{
+    QTest::addColumn<bool>("existing"); // a file of an earlier version, readable by all
+    QTest::newRow("new file") << false;
+    QTest::newRow("file readable by all") << true;
+}
+
+void TestDataSource::settingsFileReadableByItsOwnerOnly()
+{
+    QFETCH(bool, existing);
+    const QString path = OpenSettings()->fileName();
+    QFile::remove(path);
+    if (existing) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Database]\nPassword=secret\n");
+        file.close();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QCOMPARE(DatabasePassword(), QStringLiteral("secret"));
+    }
+    QVERIFY(WriteSwitchSetting(QStringLiteral("Sound"), true));
+    ReadSwitchSetting(QStringLiteral("FillColor"));
+    QVERIFY(WriteSwitchSetting(QStringLiteral("Sound"), false));
+    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(path);
 }
 
 void TestDataSource::connectionStrings_data()
