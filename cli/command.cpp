@@ -157,7 +157,9 @@ void CliPrintReport(std::ostream &out, const std::string &report)
     out << text;
 }
 
-int CliMain(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+namespace {
+
+int Dispatch(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     if (args.empty()) {
         err << "davaro-calc: no command given; see davaro-calc --help\n";
@@ -216,14 +218,24 @@ int CliMain(const std::vector<std::string> &args, std::ostream &out, std::ostrea
         }
         texts[name] = value;
     }
-    const int status = command->run(CliValues(std::move(texts)), out, err);
+    return command->run(CliValues(std::move(texts)), out, err);
+}
+
+} // namespace
+
+int CliMain(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    const int status = Dispatch(args, out, err);
     // A full disk or a closed pipe is no success, whatever the command printed.
     errno = 0;
     out.flush();
     // A command that failed has said why already.
     if (!out && status == 0) {
         const int reason = errno;
-        err << "davaro-calc: " << command->name << ": the output could not be written";
+        err << "davaro-calc: ";
+        if (!args.empty() && FindCommand(args[0]))
+            err << args[0] << ": ";
+        err << "the output could not be written";
         if (reason != 0)
             err << " (" << std::strerror(reason) << ")";
         err << '\n';
