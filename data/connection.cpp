@@ -98,10 +98,6 @@ QString DbmsName(const QSqlDatabase &db)
 
 void EnsureUtf8CharacterType()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
     const char *codeset = nl_langinfo(CODESET);
     if (codeset && (qstricmp(codeset, "UTF-8") == 0 || qstricmp(codeset, "utf8") == 0))
         return;

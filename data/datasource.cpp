@@ -144,6 +144,8 @@ QByteArray DataSourceAttributes(const QString &dataFile)
 
 bool CreateDataSource()
 {
+    // Before anything connects: the database's text is UTF-8 whatever the user's locale.
+    EnsureUtf8CharacterType();
     const QString dataFile = DataFilePath(QString::fromLatin1(kDatabaseFileName));
     const QString driver = OdbcDriverName();
     const QString text

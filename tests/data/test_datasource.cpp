@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "data/csv.h"
 #include "data/datasource.h"
+#include "data/headdata.h"
 #include "platform/message.h"
 #include "platform/settings.h"
 #include "tests/common/testenv.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <clocale>
 #include <cstdio>
 #include <pwd.h>
 #include <unistd.h>
@@ -46,6 +48,7 @@ private slots:
     void unwritableUserFile();
     void settingsFileReadableByItsOwnerOnly_data();
     void settingsFileReadableByItsOwnerOnly();
+    void headLookupsWithoutUtf8Locale();
     void connectionStrings_data();
     void connectionStrings();
     void commandConnectionNeedsNoDataSource();
@@ -300,6 +303,22 @@ void TestDataSource::settingsFileReadableByItsOwnerOnly()
     QVERIFY(WriteSwitchSetting(QStringLiteral("Sound"), false));
     QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
     QFile::remove(path);
+}
+
+// The head page's lookups in a program started without a UTF-8 locale (cron, env -i).
+void TestDataSource::headLookupsWithoutUtf8Locale()
+{
+    const QByteArray saved = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "C");
+    QVERIFY(CreateDataSource());
+    const HeadThicknessRows rows = QueryHeadThicknesses(QStringLiteral("159"));
+    const HeadDbValues values = QueryHeadValues(QStringLiteral("159"), rows.thicknesses.value(0));
+    std::setlocale(LC_ALL, saved.constData());
+    QVERIFY(rows.ok);
+    QVERIFY(!rows.thicknesses.isEmpty());
+    QVERIFY(values.ok);
+    QCOMPARE(values.depthLabel.value_or(QString()), QStringLiteral("总高度H:"));
+    QVERIFY(!values.volume.value_or(QString()).isEmpty());
 }
 
 void TestDataSource::connectionStrings_data()
