@@ -192,7 +192,8 @@ int RunHead(const CliValues &in, std::ostream &out, std::ostream &err)
 
 const CliRegistration head({ "head", "elliptical head data: JB/T4746-2002 (mode=db) or JB/T4737-95 (mode=file)",
     {
-        { "mode", CliInput::Text, "db", "db: the standards database; file: ft.lib" },
+        { "mode", CliInput::Text, "db",
+            "db: the standards database (by driver and file, no data source needed); file: ft.lib" },
         { "DN", CliInput::Text, "", "diameter text as the list shows it (default: the page's opening one)" },
         { "thickness", CliInput::Text, "", "thickness text as the list shows it (default: none picked)" },
     },

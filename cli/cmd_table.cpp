@@ -47,6 +47,8 @@ int RunTable(const CliValues &in, std::ostream &out, std::ostream &err)
 const CliRegistration registration({ "table",
     "one table of the standards database: column names, then one line per record, "
     "fields separated by TAB",
-    { { "name", CliInput::Text, "", "a table name of the standards database" } }, RunTable });
+    { { "name", CliInput::Text, "",
+        "a table name of the standards database (reached by driver and file, no data source needed)" } },
+    RunTable });
 
 } // namespace

@@ -93,6 +93,10 @@ void PrintUsage(std::ostream &out)
         name.resize(std::max<size_t>(name.size(), 12), ' ');
         out << "  " << name << command->summary << '\n';
     }
+    out << "\nAn input given twice or a value that is not valid UTF-8 is refused (exit 2); output that cannot\n"
+           "be written (a full disk, a closed pipe) fails the command (exit 1). The standards database is\n"
+           "reached by the ODBC driver setting and the data folder's flange.dat (or DAVARO_DATABASE, else the\n"
+           "Database/Connection setting), never through the program's data source.\n";
 }
 
 void PrintCommandHelp(std::ostream &out, const CliCommand &command)
