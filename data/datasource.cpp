@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "data/datasource.h"
 
+#include "data/officesource.h"
+
 #include "platform/message.h"
 #include "platform/settings.h"
 #include "platform/singleinstance.h"
@@ -115,6 +117,9 @@ QByteArray DataSourceAttributes(const QString &dataFile)
 
 bool CreateDataSource()
 {
+    // An office server in place of the file: the data source names the server instead.
+    if (const QString server = ServerConnectionSetting(); !server.isEmpty())
+        return CreateServerDataSource(server);
     const QString dataFile = DataFilePath(QString::fromLatin1(kDatabaseFileName));
     const QString driver = OdbcDriverName();
     const QString text = QStringLiteral("DSN=%1*SERVER=DEC*dbq=%2*defaultdir=%2").arg(QString::fromLatin1(kDataSourceName), dataFile);

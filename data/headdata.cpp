@@ -2,6 +2,7 @@
 #include "data/headdata.h"
 
 #include "data/datasource.h"
+#include "data/officesource.h"
 #include "pages/head/headcalc.h"
 
 #include <QSqlDatabase>
@@ -45,6 +46,7 @@ bool RunLookup(const QString &sql, const QStringList &parameters,
                     QStringList names;
                     for (int i = 0; i < record.count(); ++i)
                         names.append(CleanColumnName(record.fieldName(i)));
+                    names = ServerColumnTitles(db, sql, names);
                     while (query.next()) {
                         QStringList values;
                         for (int i = 0; i < names.size(); ++i)

@@ -2,6 +2,7 @@
 #include "data/tableloader.h"
 
 #include "data/datasource.h"
+#include "data/officesource.h"
 #include "platform/message.h"
 #include "platform/settings.h"
 
@@ -237,6 +238,7 @@ void TableLoader::Load()
             const int n = record.count();
             for (int i = 0; i < n; ++i)
                 m_columns.append(CleanColumnName(record.fieldName(i)));
+            m_columns = ServerColumnTitles(db, m_strSql, m_columns);
             bool failed = false;
             if (!ReadRowsFromStatement(db, query, n, m_cells, failed)) {
                 while (query.next()) {
@@ -254,9 +256,17 @@ void TableLoader::Load()
         }
     }
     if (!read) {
+        // A server connection lost since the last table (server restarted) is opened again, once.
+        static thread_local bool retrying = false;
+        if (!retrying && ReopenServerConnection(db)) {
+            retrying = true;
+            Load();
+            retrying = false;
+            return;
+        }
         m_cells.clear();
         m_columns.clear();
-        ShowMessage(QString::fromUtf8(kNoSuchDataMessage));
+        ShowMessage(LoadFailureMessage(db, QString::fromUtf8(kNoSuchDataMessage)));
         return;
     }
     if (!m_pGrid)
