@@ -45,12 +45,14 @@ bool IsPasswordKey(const QString &key)
 // The libpq options that bound how long a lost server can keep a reader waiting.
 QString TimeoutOptions()
 {
-    return QStringLiteral("connect_timeout=%1 keepalives=1 keepalives_idle=5 keepalives_interval=2 "
-                          "keepalives_count=3 tcp_user_timeout=15000")
+    return QStringLiteral("connect_timeout=%1 keepalives=1 keepalives_idle=3 keepalives_interval=1 "
+                          "keepalives_count=3 tcp_user_timeout=6000")
         .arg(kServerConnectTimeoutSeconds);
 }
 
-const QString kReadOnlySettings = QStringLiteral("SET default_transaction_read_only = on");
+// Every transaction of a reader's session read-only on the server, whatever the statement; the
+// driver's ReadOnly switch alone would also refuse a SET of the session's own settings.
+const QString kReadOnlyOption = QStringLiteral("options='-c default_transaction_read_only=on'");
 
 // The attributes of a server connection with the driver's own key names, the password keys and
 // DSN dropped, and the timeouts (and for a reader the read-only switches) added. Options the user
@@ -61,7 +63,8 @@ ConnectionAttributes ServerAttributes(const QString &connection, bool reader)
     const bool postgres = IsPostgreSqlConnection(connection);
     ConnectionAttributes result;
     QString pqopt = postgres ? TimeoutOptions() : QString();
-    QString settings;
+    if (postgres && reader)
+        pqopt += QLatin1Char(' ') + kReadOnlyOption;
     for (const auto &[key, value] : given) {
         if (IsPasswordKey(key) || SameKey(key, QStringLiteral("DSN")))
             continue;
@@ -75,8 +78,6 @@ ConnectionAttributes ServerAttributes(const QString &connection, bool reader)
             result.append({ QStringLiteral("Username"), value });
         } else if (SameKey(key, QStringLiteral("Pqopt"))) {
             pqopt += QLatin1Char(' ') + value;
-        } else if (SameKey(key, QStringLiteral("ConnSettings"))) {
-            settings = value;
         } else if (reader && SameKey(key, QStringLiteral("ReadOnly"))) {
             continue;
         } else {
@@ -84,12 +85,8 @@ ConnectionAttributes ServerAttributes(const QString &connection, bool reader)
         }
     }
     if (postgres) {
-        if (reader) {
+        if (reader)
             result.append({ QStringLiteral("ReadOnly"), QStringLiteral("1") });
-            settings = settings.isEmpty() ? kReadOnlySettings : settings + QStringLiteral("; ") + kReadOnlySettings;
-        }
-        if (!settings.isEmpty())
-            result.append({ QStringLiteral("ConnSettings"), settings });
         result.append({ QStringLiteral("Pqopt"), pqopt });
     }
     return result;

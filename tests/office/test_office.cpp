@@ -229,13 +229,13 @@ void TestOffice::connectionStrings_data()
     QTest::addColumn<QString>("reader");
     QTest::newRow("office") << "Driver=PostgreSQL Unicode;Servername=db.office;Port=5432;Database=davaro;Uid=reader"
                             << "Driver=PostgreSQL Unicode;Servername=db.office;Port=5432;Database=davaro;Username=reader;"
-                               "ReadOnly=1;ConnSettings={SET default_transaction_read_only = on};Pqopt={connect_timeout=5 "
-                               "keepalives=1 keepalives_idle=5 keepalives_interval=2 keepalives_count=3 tcp_user_timeout=15000}";
+                               "ReadOnly=1;Pqopt={connect_timeout=5 keepalives=1 keepalives_idle=3 keepalives_interval=1 "
+                               "keepalives_count=3 tcp_user_timeout=6000 options='-c default_transaction_read_only=on'}";
     QTest::newRow("password and read-write dropped")
         << "Driver={PostgreSQL Unicode};Server=h;PWD={a;b}}};ReadOnly=0;ConnSettings={SET search_path = s};Pqopt={sslmode=require}"
-        << "Driver=PostgreSQL Unicode;Servername=h;ReadOnly=1;ConnSettings={SET search_path = s; SET "
-           "default_transaction_read_only = on};Pqopt={connect_timeout=5 keepalives=1 keepalives_idle=5 keepalives_interval=2 "
-           "keepalives_count=3 tcp_user_timeout=15000 sslmode=require}";
+        << "Driver=PostgreSQL Unicode;Servername=h;ConnSettings={SET search_path = s};ReadOnly=1;Pqopt={connect_timeout=5 "
+           "keepalives=1 keepalives_idle=3 keepalives_interval=1 keepalives_count=3 tcp_user_timeout=6000 "
+           "options='-c default_transaction_read_only=on' sslmode=require}";
     QTest::newRow("other driver as given") << "Driver=SQLite3;Database=/x/flange.dat;Password=p"
                                            << "Driver=SQLite3;Database=/x/flange.dat";
 }
@@ -317,12 +317,12 @@ void TestOffice::publishFailureRollsBackAndNamesTable()
         QVERIFY(db.open());
         QSqlQuery query(db);
         // Names the server cuts to the same 63 bytes.
-        QVERIFY(query.exec(QStringLiteral("CREATE TABLE \"T1\" (\"%1Dn\" TEXT, \"%1dN\" TEXT)").arg(QString(63, QLatin1Char('x')))));
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE \"T1\" (\"%1A1\" TEXT, \"%1B2\" TEXT)").arg(QString(63, QLatin1Char('x')))));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("clash"));
     const Run refused = Publish(clash);
     QCOMPARE(refused.status, 1);
-    QVERIFY2(refused.err.contains("T1") && refused.err.contains("xDn"), refused.err.constData());
+    QVERIFY2(refused.err.contains("T1") && refused.err.contains("xB2"), refused.err.constData());
 }
 
 void TestOffice::publishRefusesPasswordInArguments()
