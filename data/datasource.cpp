@@ -5,7 +5,6 @@
 
 #include "platform/message.h"
 #include "platform/settings.h"
-#include "platform/singleinstance.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -107,8 +106,8 @@ QString OdbcDriverName()
 
 QByteArray DataSourceAttributes(const QString &dataFile)
 {
-    QByteArray list = Local8(QStringLiteral("DSN=%1*SERVER=DEC*dbq=%2*defaultdir=%2")
-                                 .arg(QString::fromLatin1(kDataSourceName), dataFile));
+    QByteArray list = Local8(
+        QStringLiteral("DSN=%1*SERVER=DEC*dbq=%2*defaultdir=%2").arg(QString::fromLatin1(kDataSourceName), dataFile));
     list.replace('*', '\0');
     list.append('\0');
     list.append('\0');
@@ -122,14 +121,15 @@ bool CreateDataSource()
         return CreateServerDataSource(server);
     const QString dataFile = DataFilePath(QString::fromLatin1(kDatabaseFileName));
     const QString driver = OdbcDriverName();
-    const QString text = QStringLiteral("DSN=%1*SERVER=DEC*dbq=%2*defaultdir=%2").arg(QString::fromLatin1(kDataSourceName), dataFile);
+    const QString text
+        = QStringLiteral("DSN=%1*SERVER=DEC*dbq=%2*defaultdir=%2").arg(QString::fromLatin1(kDataSourceName), dataFile);
     if (GbkLength(text) >= 260)
         ShowMessage(QString::fromUtf8(kPathTooLongMessage));
 
     const auto fail = [&]() {
         ShowMessage(QString::fromUtf8(kDataSourceFailureMessage)
-                    + QStringLiteral("请确认已安装ODBC驱动程序“%1”(Debian 软件包 libsqliteodbc)，并且数据文件 %2 存在且可读。")
-                          .arg(driver, dataFile));
+            + QStringLiteral("请确认已安装ODBC驱动程序“%1”(Debian 软件包 libsqliteodbc)，并且数据文件 %2 存在且可读。")
+                  .arg(driver, dataFile));
         return false;
     };
     // A missing file would be created empty by the driver; refuse it here so the user learns why.
@@ -147,7 +147,7 @@ bool CreateDataSource()
             return fail();
         SQLRemoveDSNFromIni(kDataSourceName);
         added = SQLWriteDSNToIni(kDataSourceName, driverName.constData()) && WriteKey("SERVER", QStringLiteral("DEC"))
-                && WriteKey("dbq", dataFile) && WriteKey("defaultdir", dataFile);
+            && WriteKey("dbq", dataFile) && WriteKey("defaultdir", dataFile);
     }
     // The SQLite driver reads Database=; NoCreat=1 makes a missing file an error, never a new empty
     // database.
@@ -187,57 +187,4 @@ bool DataSourceExists()
             return true;
     }
     return false;
-}
-
-CommandDataSource::CommandDataSource()
-{
-    if (SingleInstance::AnotherCopyRunning() && DataSourceExists()) {
-        m_ok = true;
-        return;
-    }
-    m_ok = CreateDataSource();
-    m_added = m_ok;
-}
-
-CommandDataSource::~CommandDataSource()
-{
-    if (m_added)
-        RemoveDataSource();
-}
-
-QSqlDatabase OpenConnection(const QString &connectionName)
-{
-    if (QSqlDatabase::contains(connectionName)) {
-        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-        if (!db.isOpen())
-            db.open();
-        return db;
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
-    // The DSN alone as the name and the password apart: QODBC would rewrite "flange;PWD=..." wrongly.
-    db.setDatabaseName(QString::fromLatin1(kDataSourceName));
-    db.setPassword(DatabasePassword());
-    if (db.open() && OdbcDriverName().startsWith(QStringLiteral("SQLite"), Qt::CaseInsensitive)) {
-        // The SQLite driver has no read-only switch; the engine's own one keeps the file unchanged.
-        QSqlQuery pragma(db);
-        pragma.exec(QStringLiteral("PRAGMA query_only = 1"));
-    }
-    return db;
-}
-
-void CloseConnection(const QString &connectionName)
-{
-    if (!QSqlDatabase::contains(connectionName))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connectionName);
-}
-
-QString CleanColumnName(const QString &reported)
-{
-    const qsizetype nul = reported.indexOf(QChar(u'\0'));
-    return nul < 0 ? reported : reported.left(nul);
 }
