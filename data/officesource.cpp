@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "data/officesource.h"
 
+#include "data/connection.h"
 #include "data/datasource.h"
 #include "platform/message.h"
 #include "platform/settings.h"
@@ -130,14 +131,6 @@ QString TableReference(const QString &statement)
 }
 
 } // namespace
-
-QString ServerConnectionSetting()
-{
-    const QString variable = qEnvironmentVariable("DAVARO_DATABASE");
-    if (!variable.isEmpty())
-        return variable;
-    return ReadTextSetting(QStringLiteral("Database/Connection"), QString());
-}
 
 ConnectionAttributes ParseConnectionString(const QString &connection)
 {
@@ -343,7 +336,7 @@ bool ReopenServerConnection(QSqlDatabase &db)
     if (!db.isValid())
         return false;
     const bool server = (db.driver() && db.driver()->dbmsType() == QSqlDriver::PostgreSQL)
-        || !ServerConnectionSetting().isEmpty();
+        || !DatabaseConnectionSetting().isEmpty();
     if (!server)
         return false;
     db.close();
@@ -352,7 +345,7 @@ bool ReopenServerConnection(QSqlDatabase &db)
 
 QString LoadFailureMessage(const QSqlDatabase &db, const QString &loaderMessage)
 {
-    if (!db.isValid() || db.isOpen() || ServerConnectionSetting().isEmpty())
+    if (!db.isValid() || db.isOpen() || DatabaseConnectionSetting().isEmpty())
         return loaderMessage;
     QString reason = db.lastError().databaseText().simplified();
     if (reason.isEmpty())

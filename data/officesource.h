@@ -13,10 +13,6 @@
 
 class QSqlDatabase;
 
-// The office connection in force: DAVARO_DATABASE from the environment, else the setting
-// Database/Connection; empty means the embedded file.
-QString ServerConnectionSetting();
-
 // Seconds a connection attempt to the server may take before it fails.
 inline constexpr int kServerConnectTimeoutSeconds = 5;
 // Environment variable with the publisher's password (else the Database/Password setting).
