@@ -40,10 +40,10 @@ int RunPublish(const CliValues &in, std::ostream &out, std::ostream &err)
     return 0;
 }
 
-const CliRegistration registration({ "publish",
-    "copies every table of the standards database to an office server in one transaction",
-    { { "to", CliInput::Text, "", "the server's ODBC connection string, without the password" },
-        { "db", CliInput::Text, "", "the database file (default: the program's own flange.dat)" } },
-    RunPublish });
+const CliRegistration registration(
+    { "publish", "copies every table of the standards database to an office server in one transaction",
+        { { "to", CliInput::Text, "", "the server's ODBC connection string, without the password" },
+            { "db", CliInput::Text, "", "the database file (default: the program's own flange.dat)" } },
+        RunPublish });
 
 } // namespace

@@ -335,8 +335,8 @@ bool ReopenServerConnection(QSqlDatabase &db)
 {
     if (!db.isValid())
         return false;
-    const bool server = (db.driver() && db.driver()->dbmsType() == QSqlDriver::PostgreSQL)
-        || !DatabaseConnectionSetting().isEmpty();
+    const bool server
+        = (db.driver() && db.driver()->dbmsType() == QSqlDriver::PostgreSQL) || !DatabaseConnectionSetting().isEmpty();
     if (!server)
         return false;
     db.close();

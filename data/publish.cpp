@@ -67,7 +67,8 @@ QString ReadSource(const QString &file, std::vector<SourceTable> &tables)
             for (int i = 0; i < record.count(); ++i) {
                 const QVariant value = query.value(i);
                 // Text as in the file; a NULL stays NULL.
-                table.values.push_back(value.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value.toString()));
+                table.values.push_back(
+                    value.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value.toString()));
             }
         }
         if (query.lastError().isValid())
@@ -107,7 +108,8 @@ bool ExecComposed(QSqlDatabase &db, const QString &format, const QStringList &ar
     QStringList marks;
     for (int i = 0; i < arguments.size(); ++i)
         marks.append(QStringLiteral("cast(? as text)"));
-    if (!compose.prepare(QStringLiteral("select pg_catalog.format(cast(? as text), %1)").arg(marks.join(QLatin1Char(','))))) {
+    if (!compose.prepare(
+            QStringLiteral("select pg_catalog.format(cast(? as text), %1)").arg(marks.join(QLatin1Char(','))))) {
         error = compose.lastError();
         return false;
     }
@@ -152,7 +154,8 @@ QString WriteTable(QSqlDatabase &db, const SourceTable &table, bool postgres)
     }
     const qsizetype width = table.columns.size();
     const qsizetype rows = width == 0 ? 0 : qsizetype(table.values.size()) / width;
-    QString rowMarks = QStringLiteral("(") + QStringList(width, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    QString rowMarks
+        = QStringLiteral("(") + QStringList(width, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
     QSqlQuery insert(db);
     qsizetype prepared = 0; // rows the prepared statement takes
     for (qsizetype first = 0; first < rows; first += kRowsPerInsert) {

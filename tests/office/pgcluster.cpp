@@ -28,7 +28,8 @@ QString ServerBinFolder()
     QStringList names = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     QCollator collator;
     collator.setNumericMode(true);
-    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) { return collator.compare(a, b) > 0; });
+    std::sort(
+        names.begin(), names.end(), [&](const QString &a, const QString &b) { return collator.compare(a, b) > 0; });
     for (const QString &name : names) {
         const QString bin = versions.filePath(name + QStringLiteral("/bin"));
         if (QFile::exists(bin + QStringLiteral("/initdb")) && QFile::exists(bin + QStringLiteral("/pg_ctl")))
@@ -105,8 +106,9 @@ void PgCluster::RemoveStale()
         const pid_t pid = mark.readAll().trimmed().toInt();
         if (pid <= 0 || kill(pid, 0) == 0)
             continue;
-        Run(m_bin + QStringLiteral("/pg_ctl"), { QStringLiteral("-D"), folder + QStringLiteral("/data"),
-            QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("stop") });
+        Run(m_bin + QStringLiteral("/pg_ctl"),
+            { QStringLiteral("-D"), folder + QStringLiteral("/data"), QStringLiteral("-m"), QStringLiteral("immediate"),
+                QStringLiteral("stop") });
         QDir(folder).removeRecursively();
     }
 }
@@ -177,8 +179,9 @@ bool PgCluster::Start()
 {
     if (m_running)
         return true;
-    const QString options
-        = QStringLiteral("-k %1 -p %2 -c listen_addresses= -c fsync=off -c max_connections=120").arg(m_folder).arg(kPort);
+    const QString options = QStringLiteral("-k %1 -p %2 -c listen_addresses= -c fsync=off -c max_connections=120")
+                                .arg(m_folder)
+                                .arg(kPort);
     m_running = Run(m_bin + QStringLiteral("/pg_ctl"),
         { QStringLiteral("-D"), m_folder + QStringLiteral("/data"), QStringLiteral("-l"),
             m_folder + QStringLiteral("/server.log"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),

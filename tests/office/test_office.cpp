@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -92,7 +93,8 @@ void WriteVersionedDatabase(const QString &file, int tables, int rows, const QSt
         db.transaction();
         QSqlQuery query(db);
         for (int t = 0; t < tables; ++t) {
-            QVERIFY(query.exec(QStringLiteral("CREATE TABLE \"BIG_%1\" (\"DN\" TEXT, \"尺寸A\" TEXT, \"尺寸B\" TEXT)").arg(t)));
+            QVERIFY(query.exec(
+                QStringLiteral("CREATE TABLE \"BIG_%1\" (\"DN\" TEXT, \"尺寸A\" TEXT, \"尺寸B\" TEXT)").arg(t)));
             QVERIFY(query.prepare(QStringLiteral("INSERT INTO \"BIG_%1\" VALUES (?, ?, ?)").arg(t)));
             for (int r = 0; r < rows; ++r) {
                 query.addBindValue(QString::number(r));
@@ -108,7 +110,8 @@ void WriteVersionedDatabase(const QString &file, int tables, int rows, const QSt
 
 void SetSetting(const QString &key, const QString &value)
 {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("devove2Z"), QStringLiteral("davaro2000"));
+    QSettings settings(
+        QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("devove2Z"), QStringLiteral("davaro2000"));
     if (value.isNull())
         settings.remove(key);
     else
@@ -156,10 +159,13 @@ private:
 void TestOffice::initTestCase()
 {
     m_temp = InitTestEnvironment();
+    // The faults here are meant: the driver's reasons are checked in the messages instead.
+    QLoggingCategory::setFilterRules(QStringLiteral("davaro.database.warning=false"));
     QVERIFY2(QFile::exists(CalcProgram()), "davaro-calc is built beside flange.dat");
     QVERIFY2(m_cluster.Create(), qPrintable(m_cluster.error()));
     // Readers use the program's password setting; its default keeps the page tests unchanged.
-    QVERIFY2(m_cluster.Sql(QStringLiteral("ALTER ROLE reader PASSWORD '%1'").arg(QString::fromLatin1(kDefaultDatabasePassword))),
+    QVERIFY2(m_cluster.Sql(
+                 QStringLiteral("ALTER ROLE reader PASSWORD '%1'").arg(QString::fromLatin1(kDefaultDatabasePassword))),
         qPrintable(m_cluster.error()));
 }
 
@@ -181,7 +187,8 @@ Run TestOffice::Publish(const QString &file, const QString &database)
     QString connection = m_cluster.Connection(QStringLiteral("publisher"));
     connection.replace(QStringLiteral("Database=davaro"), QStringLiteral("Database=") + database);
     return RunCalc({ QStringLiteral("publish"), QStringLiteral("to=") + connection, QStringLiteral("db=") + file },
-        { QString::fromLatin1(kDatabasePasswordVariable) + QLatin1Char('=') + PgCluster::Password(QStringLiteral("publisher")) });
+        { QString::fromLatin1(kDatabasePasswordVariable) + QLatin1Char('=')
+            + PgCluster::Password(QStringLiteral("publisher")) });
 }
 
 Run TestOffice::TableFromServer(const QString &name)
@@ -194,13 +201,20 @@ void TestOffice::publishedNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("published");
-    QTest::newRow("flange table") << "PLPN1_6" << "plpn1_6";
-    QTest::newRow("Chinese table") << "JB_T4712_92_表2" << "jb_t4712_92_表2";
-    QTest::newRow("column of a lookup") << "公称直径DN" << "公称直径dn";
-    QTest::newRow("already lower") << "provenance" << "provenance";
-    QTest::newRow("only ASCII folds") << "ÄDN" << "Ädn";
-    QTest::newRow("quoted names stay") << "φ (mm)" << "φ (mm)";
-    QTest::newRow("digit first stays") << "2DN" << "2DN";
+    QTest::newRow("flange table") << "PLPN1_6"
+                                  << "plpn1_6";
+    QTest::newRow("Chinese table") << "JB_T4712_92_表2"
+                                   << "jb_t4712_92_表2";
+    QTest::newRow("column of a lookup") << "公称直径DN"
+                                        << "公称直径dn";
+    QTest::newRow("already lower") << "provenance"
+                                   << "provenance";
+    QTest::newRow("only ASCII folds") << "ÄDN"
+                                      << "Ädn";
+    QTest::newRow("quoted names stay") << "φ (mm)"
+                                       << "φ (mm)";
+    QTest::newRow("digit first stays") << "2DN"
+                                       << "2DN";
     // 21 characters of three bytes each: the 22nd would pass the server's 63 bytes.
     QTest::newRow("cut at a character") << QString(22, QChar(0x5c3a)) + QStringLiteral("A")
                                         << QString(21, QChar(0x5c3a));
@@ -227,13 +241,16 @@ void TestOffice::connectionStrings_data()
 {
     QTest::addColumn<QString>("connection");
     QTest::addColumn<QString>("reader");
-    QTest::newRow("office") << "Driver=PostgreSQL Unicode;Servername=db.office;Port=5432;Database=davaro;Uid=reader"
-                            << "Driver=PostgreSQL Unicode;Servername=db.office;Port=5432;Database=davaro;Username=reader;"
-                               "ReadOnly=1;Pqopt={connect_timeout=5 keepalives=1 keepalives_idle=3 keepalives_interval=1 "
-                               "keepalives_count=3 tcp_user_timeout=6000 options='-c default_transaction_read_only=on'}";
+    QTest::newRow("office")
+        << "Driver=PostgreSQL Unicode;Servername=db.office;Port=5432;Database=davaro;Uid=reader"
+        << "Driver=PostgreSQL Unicode;Servername=db.office;Port=5432;Database=davaro;Username=reader;"
+           "ReadOnly=1;Pqopt={connect_timeout=5 keepalives=1 keepalives_idle=3 keepalives_interval=1 "
+           "keepalives_count=3 tcp_user_timeout=6000 options='-c default_transaction_read_only=on'}";
     QTest::newRow("password and read-write dropped")
-        << "Driver={PostgreSQL Unicode};Server=h;PWD={a;b}}};ReadOnly=0;ConnSettings={SET search_path = s};Pqopt={sslmode=require}"
-        << "Driver=PostgreSQL Unicode;Servername=h;ConnSettings={SET search_path = s};ReadOnly=1;Pqopt={connect_timeout=5 "
+        << "Driver={PostgreSQL Unicode};Server=h;PWD={a;b}}};ReadOnly=0;ConnSettings={SET search_path = "
+           "s};Pqopt={sslmode=require}"
+        << "Driver=PostgreSQL Unicode;Servername=h;ConnSettings={SET search_path = "
+           "s};ReadOnly=1;Pqopt={connect_timeout=5 "
            "keepalives=1 keepalives_idle=3 keepalives_interval=1 keepalives_count=3 tcp_user_timeout=6000 "
            "options='-c default_transaction_read_only=on' sslmode=require}";
     QTest::newRow("other driver as given") << "Driver=SQLite3;Database=/x/flange.dat;Password=p"
@@ -246,7 +263,8 @@ void TestOffice::connectionStrings()
     QFETCH(QString, reader);
     QCOMPARE(ReaderConnectionString(connection), reader);
     QVERIFY(!WriterConnectionString(connection).contains(QStringLiteral("ReadOnly=1")));
-    QCOMPARE(ConnectionValue(ParseConnectionString(WithPassword(connection, QStringLiteral("p;}w"))), QStringLiteral("PWD")),
+    QCOMPARE(
+        ConnectionValue(ParseConnectionString(WithPassword(connection, QStringLiteral("p;}w"))), QStringLiteral("PWD")),
         QStringLiteral("p;}w"));
 }
 
@@ -267,13 +285,15 @@ void TestOffice::everyShippedTableAsFromFile()
         QCOMPARE(fromServer.err, fromFile.err);
     }
     // A table that is in neither: the loader's message from both.
-    QCOMPARE(TableFromServer(QStringLiteral("PLPN9_9")).err, RunCalc({ QStringLiteral("table"), QStringLiteral("name=PLPN9_9") }).err);
+    QCOMPARE(TableFromServer(QStringLiteral("PLPN9_9")).err,
+        RunCalc({ QStringLiteral("table"), QStringLiteral("name=PLPN9_9") }).err);
 }
 
 void TestOffice::publishLeavesOtherTablesAlone()
 {
-    QVERIFY(m_cluster.Sql(QStringLiteral("CREATE TABLE office_notes (note text); INSERT INTO office_notes VALUES ('kept');"
-                                         "ALTER TABLE office_notes OWNER TO publisher")));
+    QVERIFY(
+        m_cluster.Sql(QStringLiteral("CREATE TABLE office_notes (note text); INSERT INTO office_notes VALUES ('kept');"
+                                     "ALTER TABLE office_notes OWNER TO publisher")));
     const QString file = QDir(m_temp).filePath(QStringLiteral("small.dat"));
     WriteVersionedDatabase(file, 2, 3, QStringLiteral("v1"));
     const Run run = Publish(file);
@@ -298,7 +318,8 @@ void TestOffice::publishFailureRollsBackAndNamesTable()
     WriteVersionedDatabase(file, 3, 5, QStringLiteral("old"));
     QVERIFY(Publish(file).status == 0);
     // A view of the same name cannot be dropped as a table: BIG_2 fails after BIG_0 and BIG_1 were replaced.
-    QVERIFY(m_cluster.Sql(QStringLiteral("DROP TABLE big_2; CREATE VIEW big_2 AS SELECT 'x' AS a; ALTER VIEW big_2 OWNER TO publisher")));
+    QVERIFY(m_cluster.Sql(
+        QStringLiteral("DROP TABLE big_2; CREATE VIEW big_2 AS SELECT 'x' AS a; ALTER VIEW big_2 OWNER TO publisher")));
     WriteVersionedDatabase(file, 3, 5, QStringLiteral("new"));
     const Run run = Publish(file);
     QCOMPARE(run.status, 1);
@@ -317,7 +338,8 @@ void TestOffice::publishFailureRollsBackAndNamesTable()
         QVERIFY(db.open());
         QSqlQuery query(db);
         // Names the server cuts to the same 63 bytes.
-        QVERIFY(query.exec(QStringLiteral("CREATE TABLE \"T1\" (\"%1A1\" TEXT, \"%1B2\" TEXT)").arg(QString(63, QLatin1Char('x')))));
+        QVERIFY(query.exec(
+            QStringLiteral("CREATE TABLE \"T1\" (\"%1A1\" TEXT, \"%1B2\" TEXT)").arg(QString(63, QLatin1Char('x')))));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("clash"));
     const Run refused = Publish(clash);
@@ -332,8 +354,9 @@ void TestOffice::publishRefusesPasswordInArguments()
     QCOMPARE(run.status, 2);
     QVERIFY(!run.err.contains("secret7"));
     // A wrong publisher password: the driver's reason, never the password.
-    const Run wrong = RunCalc({ QStringLiteral("publish"), QStringLiteral("to=") + m_cluster.Connection(QStringLiteral("publisher")),
-                                  QStringLiteral("db=") + DataFilePath(QString::fromLatin1(kDatabaseFileName)) },
+    const Run wrong = RunCalc(
+        { QStringLiteral("publish"), QStringLiteral("to=") + m_cluster.Connection(QStringLiteral("publisher")),
+            QStringLiteral("db=") + DataFilePath(QString::fromLatin1(kDatabaseFileName)) },
         { QString::fromLatin1(kDatabasePasswordVariable) + QStringLiteral("=not-the-pw-42") });
     QCOMPARE(wrong.status, 1);
     QVERIFY2(wrong.err.contains("password authentication failed"), wrong.err.constData());
@@ -352,8 +375,9 @@ void TestOffice::publishKilledLeavesOldTables()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kDatabasePasswordVariable), PgCluster::Password(QStringLiteral("publisher")));
     process.setProcessEnvironment(env);
-    process.start(CalcProgram(), { QStringLiteral("publish"), QStringLiteral("to=") + m_cluster.Connection(QStringLiteral("publisher")),
-                                     QStringLiteral("db=") + newFile });
+    process.start(CalcProgram(),
+        { QStringLiteral("publish"), QStringLiteral("to=") + m_cluster.Connection(QStringLiteral("publisher")),
+            QStringLiteral("db=") + newFile });
     // Killed once some tables are on the server, before the commit.
     QByteArray out;
     QElapsedTimer timer;
@@ -437,7 +461,8 @@ void TestOffice::readersCannotWrite()
     QString connection = m_cluster.Connection(QStringLiteral("publisher"));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("reader"));
-        db.setDatabaseName(WithPassword(ReaderConnectionString(connection), PgCluster::Password(QStringLiteral("publisher"))));
+        db.setDatabaseName(
+            WithPassword(ReaderConnectionString(connection), PgCluster::Password(QStringLiteral("publisher"))));
         QVERIFY2(db.open(), qPrintable(db.lastError().text()));
         QSqlQuery query(db);
         QVERIFY(!query.exec(QStringLiteral("CREATE TABLE scribble (a text)")));
@@ -517,11 +542,13 @@ void TestOffice::silentServerGivesUpInBoundedTime()
     QVERIFY(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0);
     QVERIFY(listen(listener, 64) == 0);
     QVERIFY(getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) == 0);
-    const QString connection = QStringLiteral("Driver=PostgreSQL Unicode;Servername=127.0.0.1;Port=%1;Database=davaro;Uid=reader")
-                                   .arg(ntohs(address.sin_port));
+    const QString connection
+        = QStringLiteral("Driver=PostgreSQL Unicode;Servername=127.0.0.1;Port=%1;Database=davaro;Uid=reader")
+              .arg(ntohs(address.sin_port));
     QElapsedTimer timer;
     timer.start();
-    const Run run = RunCalc({ QStringLiteral("table"), QStringLiteral("name=PLPN1_6") }, { QStringLiteral("DAVARO_DATABASE=") + connection });
+    const Run run = RunCalc({ QStringLiteral("table"), QStringLiteral("name=PLPN1_6") },
+        { QStringLiteral("DAVARO_DATABASE=") + connection });
     const qint64 elapsed = timer.elapsed();
     close(listener);
     QCOMPARE(run.status, 1);
