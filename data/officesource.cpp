@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -128,6 +129,30 @@ QString TableReference(const QString &statement)
     while (i < statement.size() && (statement.at(i).isLetterOrNumber() || statement.at(i) == QLatin1Char('_')))
         ++i;
     return statement.mid(start, i - start);
+}
+
+QHash<QString, QHash<QString, QString>> &TitleCache()
+{
+    static QHash<QString, QHash<QString, QString>> cache;
+    return cache;
+}
+
+QMutex &TitleCacheMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+void ForgetTitles(const QString &connectionName)
+{
+    const QMutexLocker lock(&TitleCacheMutex());
+    const QString prefix = connectionName + QLatin1Char('\n');
+    for (auto it = TitleCache().begin(); it != TitleCache().end();) {
+        if (it.key().startsWith(prefix))
+            it = TitleCache().erase(it);
+        else
+            ++it;
+    }
 }
 
 } // namespace
@@ -303,27 +328,52 @@ QStringList ServerColumnTitles(const QSqlDatabase &db, const QString &statement,
 {
     if (!db.isOpen() || !db.driver() || db.driver()->dbmsType() != QSqlDriver::PostgreSQL)
         return reported;
+    // Only a name with a lower-case ASCII letter, or one at the server's length, can have been folded.
+    const bool folded = std::any_of(reported.begin(), reported.end(), [](const QString &name) {
+        return name.toUtf8().size() >= kIdentifierBytes - 3 || std::any_of(name.begin(), name.end(), [](QChar ch) {
+            return ch >= QLatin1Char('a') && ch <= QLatin1Char('z');
+        });
+    });
+    if (!folded)
+        return reported;
     const QString table = TableReference(statement);
     if (table.isEmpty())
         return reported;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    // to_regclass reads the name as the statement did: folded when unquoted, as written when quoted.
-    if (!query.prepare(QStringLiteral("select a.attname, pg_catalog.col_description(a.attrelid, a.attnum) "
-                                      "from pg_catalog.pg_attribute a "
-                                      "where a.attrelid = pg_catalog.to_regclass(?) and a.attnum > 0 "
-                                      "and not a.attisdropped")))
-        return reported;
-    query.addBindValue(table);
-    if (!query.exec())
-        return reported;
+    // Asking the catalog costs more than a small table itself: the titles are asked once per
+    // connection and table (a reopened connection asks again).
+    const QString key = db.connectionName() + QLatin1Char('\n') + db.databaseName() + QLatin1Char('\n') + table;
     QHash<QString, QString> titles;
-    while (query.next()) {
-        // Only a comment the name was folded from is a title; any other comment is left alone.
-        const QString name = query.value(0).toString();
-        const QString title = query.value(1).toString();
-        if (!title.isEmpty() && PublishedName(title) == name)
-            titles.insert(name, title);
+    {
+        const QMutexLocker lock(&TitleCacheMutex());
+        const auto cached = TitleCache().constFind(key);
+        if (cached != TitleCache().constEnd())
+            titles = *cached;
+    }
+    if (titles.isEmpty()) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        // to_regclass reads the name as the statement did: folded when unquoted, as written when quoted.
+        if (!query.prepare(QStringLiteral("select a.attname, d.description from pg_catalog.pg_attribute a "
+                                          "join pg_catalog.pg_description d on d.objoid = a.attrelid "
+                                          "and d.classoid = 'pg_catalog.pg_class'::pg_catalog.regclass "
+                                          "and d.objsubid = a.attnum "
+                                          "where a.attrelid = pg_catalog.to_regclass(?) and a.attnum > 0")))
+            return reported;
+        query.addBindValue(table);
+        if (!query.exec())
+            return reported;
+        while (query.next()) {
+            // Only a comment the name was folded from is a title; any other comment is left alone.
+            const QString name = query.value(0).toString();
+            const QString title = query.value(1).toString();
+            if (!title.isEmpty() && PublishedName(title) == name)
+                titles.insert(name, title);
+        }
+        // An empty map is kept too, as one entry that maps nothing.
+        if (titles.isEmpty())
+            titles.insert(QString(), QString());
+        const QMutexLocker lock(&TitleCacheMutex());
+        TitleCache().insert(key, titles);
     }
     QStringList names = reported;
     for (QString &name : names)
@@ -339,6 +389,7 @@ bool ReopenServerConnection(QSqlDatabase &db)
         = (db.driver() && db.driver()->dbmsType() == QSqlDriver::PostgreSQL) || !DatabaseConnectionSetting().isEmpty();
     if (!server)
         return false;
+    ForgetTitles(db.connectionName());
     db.close();
     return db.open();
 }
