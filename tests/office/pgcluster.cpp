@@ -156,23 +156,28 @@ bool PgCluster::Create()
         return false;
     if (!Start())
         return false;
-    // CREATE DATABASE cannot share a statement string with others.
-    const QStringList setup = {
-        QStringLiteral("CREATE ROLE publisher LOGIN PASSWORD '%1'").arg(Password(QStringLiteral("publisher"))),
-        QStringLiteral("CREATE ROLE reader LOGIN PASSWORD '%1'").arg(Password(QStringLiteral("reader"))),
-        QStringLiteral("CREATE DATABASE davaro OWNER publisher"),
-    };
-    for (const QString &statement : setup) {
-        if (!Sql(statement, nullptr, QStringLiteral("postgres")))
+    for (const QString &role : { QStringLiteral("publisher"), QStringLiteral("reader") }) {
+        if (!Sql(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(role, Password(role)), nullptr,
+                QStringLiteral("postgres")))
             return false;
     }
+    return CreateDatabase(QStringLiteral("davaro"));
+}
+
+bool PgCluster::CreateDatabase(const QString &name)
+{
+    // CREATE DATABASE cannot share a statement string with others.
+    if (!Sql(QStringLiteral("CREATE DATABASE %1 OWNER publisher").arg(name), nullptr, QStringLiteral("postgres")))
+        return false;
     // As the README gives it: the reader may read every table the publisher makes, now and later.
     return Sql(QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC;"
-                              "GRANT CONNECT ON DATABASE davaro TO reader;"
+                              "GRANT CONNECT ON DATABASE %1 TO reader;"
                               "GRANT USAGE ON SCHEMA public TO reader;"
                               "GRANT CREATE ON SCHEMA public TO publisher;"
                               "ALTER DEFAULT PRIVILEGES FOR ROLE publisher IN SCHEMA public "
-                              "GRANT SELECT ON TABLES TO reader;"));
+                              "GRANT SELECT ON TABLES TO reader;")
+                   .arg(name),
+        nullptr, name);
 }
 
 bool PgCluster::Start()
@@ -199,12 +204,12 @@ bool PgCluster::Stop()
     return !m_running;
 }
 
-QString PgCluster::Connection(const QString &role) const
+QString PgCluster::Connection(const QString &role, const QString &database) const
 {
-    return QStringLiteral("Driver=PostgreSQL Unicode;Servername=%1;Port=%2;Database=davaro;Uid=%3")
+    return QStringLiteral("Driver=PostgreSQL Unicode;Servername=%1;Port=%2;Database=%3;Uid=%4")
         .arg(m_folder)
         .arg(kPort)
-        .arg(role);
+        .arg(database, role);
 }
 
 bool PgCluster::Sql(const QString &sql, QString *output, const QString &database)

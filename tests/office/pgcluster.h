@@ -23,8 +23,10 @@ public:
     bool Stop();
     const QString &error() const { return m_error; }
 
-    // The connection string of a role to the database "davaro", without the password.
-    QString Connection(const QString &role) const;
+    // A database owned by the publisher, readable by the reader.
+    bool CreateDatabase(const QString &name);
+    // The connection string of a role to a database, without the password.
+    QString Connection(const QString &role, const QString &database = QStringLiteral("davaro")) const;
     static QString Password(const QString &role);
 
     // Runs SQL through psql as the superuser; false (and error()) on failure. Output unaligned, tab separated.

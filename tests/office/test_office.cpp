@@ -141,6 +141,8 @@ private slots:
     void publishRefusesPasswordInArguments();
     void publishKilledLeavesOldTables();
 
+    void pageTestsAgainstServer_data();
+    void pageTestsAgainstServer();
     void dataSourceKeys();
     void gridAndHeadLookupsGetTitles();
     void readersCannotWrite();
@@ -184,8 +186,7 @@ void TestOffice::cleanupTestCase()
 
 Run TestOffice::Publish(const QString &file, const QString &database)
 {
-    QString connection = m_cluster.Connection(QStringLiteral("publisher"));
-    connection.replace(QStringLiteral("Database=davaro"), QStringLiteral("Database=") + database);
+    const QString connection = m_cluster.Connection(QStringLiteral("publisher"), database);
     return RunCalc({ QStringLiteral("publish"), QStringLiteral("to=") + connection, QStringLiteral("db=") + file },
         { QString::fromLatin1(kDatabasePasswordVariable) + QLatin1Char('=')
             + PgCluster::Password(QStringLiteral("publisher")) });
@@ -404,6 +405,53 @@ void TestOffice::publishKilledLeavesOldTables()
     QVERIFY(Publish(newFile).status == 0);
     QCOMPARE(countOf(QStringLiteral("new")), QStringLiteral("36000"));
     QCOMPARE(countOf(QStringLiteral("old")), QStringLiteral("0"));
+}
+
+void TestOffice::pageTestsAgainstServer_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("fixture");
+    // Functions that need the file itself (a broken database) stay with the file.
+    QTest::addColumn<QStringList>("fileOnly");
+    const QString pages = QStringLiteral(TABLEPAGES_FIXTURE_DB);
+    QTest::newRow("flange") << QStringLiteral(FLANGEPAGE_TEST) << pages << QStringList();
+    QTest::newRow("manhole") << QStringLiteral(MANHOLEPAGE_TEST) << pages << QStringList();
+    QTest::newRow("support") << QStringLiteral(SUPPORTPAGE_TEST) << pages << QStringList();
+    QTest::newRow("standards") << QStringLiteral(STANDARDSPAGE_TEST) << pages << QStringList();
+    QTest::newRow("head") << QStringLiteral(HEADPAGE_TEST) << QStringLiteral(HEAD_FIXTURE_DB)
+                          << QStringList { QStringLiteral("failingStatements") };
+}
+
+void TestOffice::pageTestsAgainstServer()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, fileOnly);
+    const QString database = QStringLiteral("fixture_") + QString::fromLatin1(QTest::currentDataTag());
+    QVERIFY2(m_cluster.CreateDatabase(database), qPrintable(m_cluster.error()));
+    const Run published = Publish(fixture, database);
+    QVERIFY2(published.status == 0, published.err.constData());
+
+    QProcess list;
+    list.start(program, { QStringLiteral("-functions") });
+    QVERIFY(list.waitForFinished(60000));
+    QStringList functions;
+    for (const QString &line : QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QString name = line.trimmed().remove(QStringLiteral("()"));
+        if (!name.isEmpty() && !fileOnly.contains(name))
+            functions.append(name);
+    }
+    QVERIFY(!functions.isEmpty());
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DAVARO_DATABASE"), m_cluster.Connection(QStringLiteral("reader"), database));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, functions);
+    QVERIFY(process.waitForFinished(240000));
+    const QByteArray output = process.readAll();
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains(" 0 failed"), output.constData());
 }
 
 void TestOffice::dataSourceKeys()
