@@ -11,7 +11,7 @@ loops=${2:-32}
 seconds=${3:-20}
 shift $(( $# > 3 ? 3 : $# ))
 tables=("$@")
-[ ${#tables[@]} -gt 0 ] || tables=(PLPN1_6 HG21515_95 JB_T4712_92_表2 standard_GB EHB)
+[ ${#tables[@]} -gt 0 ] || tables=(PLPN1_6 SOPN1_6 WNPN2_5 standard_GB EHB)
 [ -n "${DAVARO_DATABASE:-}" ] || { echo "DAVARO_DATABASE is not set" >&2; exit 2; }
 
 work=$(mktemp -d)
