@@ -11,9 +11,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -189,7 +189,10 @@ const char kRecentKey[] = "Jobs/Recent";
 
 } // namespace
 
-JobController::JobController(CAll *sheet, QMenu *menu) : QObject(sheet), m_sheet(sheet), m_menu(menu)
+JobController::JobController(CAll *sheet, QMenu *menu)
+    : QObject(sheet)
+    , m_sheet(sheet)
+    , m_menu(menu)
 {
     m_fixedCaption = sheet->windowTitle();
     menu->addSeparator();
@@ -304,7 +307,8 @@ QJsonObject JobController::CollectPages() const
             for (int i = 0; i < names.size() && i < choices.size(); ++i) {
                 auto *radio = page->findChild<QRadioButton *>(names.at(i));
                 if (radio && radio->isChecked())
-                    value = field->kind == JobField::Text ? QJsonValue(choices.at(i)) : QJsonValue(choices.at(i).toInt());
+                    value
+                        = field->kind == JobField::Text ? QJsonValue(choices.at(i)) : QJsonValue(choices.at(i).toInt());
             }
             break;
         }
@@ -367,8 +371,8 @@ QStringList JobController::ApplyPages(const QJsonObject &pages)
         case Control::ComboChoice:
             if (auto *combo = page->findChild<QComboBox *>(object)) {
                 const int index = b.control == Control::ComboIndex ? value.toInt(-1)
-                    : b.control == Control::ComboText             ? combo->findText(text)
-                                                                  : static_cast<int>(choices.indexOf(text));
+                    : b.control == Control::ComboText              ? combo->findText(text)
+                                                                   : static_cast<int>(choices.indexOf(text));
                 if (index < 0 && b.control != Control::ComboIndex) {
                     problems << QStringLiteral("%1：没有“%2”这一项").arg(where, text);
                     break;

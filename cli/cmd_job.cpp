@@ -161,7 +161,7 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
     return status;
 }
 
-const CliRegistration registration({ "job", "the reports of a saved job (.davaro); job init FILE writes one of defaults",
-    {}, nullptr, RunJob });
+const CliRegistration registration(
+    { "job", "the reports of a saved job (.davaro); job init FILE writes one of defaults", {}, nullptr, RunJob });
 
 } // namespace

@@ -44,8 +44,8 @@ std::vector<JobPageSchema> BuildSchema()
                 { "e2", F::Number } } },
         { "stairway",
             { { "H1", F::Number }, { "Ro", F::Number }, { "B", F::Number }, { "R", F::Number }, { "h", F::Number },
-                { "A", F::Number }, { "R1", F::Number }, { "l", F::Number }, { "l3", F::Number },
-                { "b1", F::Integer }, { "R2", F::Number } } },
+                { "A", F::Number }, { "R1", F::Number }, { "l", F::Number }, { "l3", F::Number }, { "b1", F::Integer },
+                { "R2", F::Number } } },
         { "sphere",
             { { "scheme", F::Integer }, { "D", F::Number }, { "belts", F::Number }, { "N", F::Integer },
                 { "layout", F::Integer }, { "angles", F::Text } } },
@@ -190,7 +190,8 @@ JobReadResult ParseJob(const QByteArray &bytes)
                 continue;
             }
             if (!Accepts(*field, f.value())) {
-                result.problems << QStringLiteral("%1.%2：%3").arg(p.key(), f.key(), QString::fromUtf8(KindName(field->kind)));
+                result.problems
+                    << QStringLiteral("%1.%2：%3").arg(p.key(), f.key(), QString::fromUtf8(KindName(field->kind)));
                 continue;
             }
             kept.insert(f.key(), f.value());

@@ -70,8 +70,8 @@ void TestJobFile::badFiles_data()
     QTest::addColumn<QString>("kept"); // page.field=value of a value that must survive, or empty
 
     QTest::newRow("not JSON") << QByteArray("D=2600") << false << "不是作业文件" << QStringList() << "";
-    QTest::newRow("cut short") << JobJson("{\"fill\": {\"D\": 26").left(40) << false << "不是作业文件"
-                               << QStringList() << "";
+    QTest::newRow("cut short") << JobJson("{\"fill\": {\"D\": 26").left(40) << false << "不是作业文件" << QStringList()
+                               << "";
     QTest::newRow("array") << QByteArray("[1, 2]") << false << "顶层应为对象" << QStringList() << "";
     QTest::newRow("no format") << QByteArray("{\"pages\": {}}") << false << "format" << QStringList() << "";
     QTest::newRow("newer format") << JobJson("{}", "2") << false << "格式版本 2" << QStringList() << "";
@@ -85,8 +85,8 @@ void TestJobFile::badFiles_data()
                                        << QStringList { "fill.heads：应为文字" } << "fill.D=3000";
     QTest::newRow("fraction for an integer") << JobJson("{\"fill\": {\"step\": 2.5, \"D\": 3000}}") << true << ""
                                              << QStringList { "fill.step：应为整数" } << "fill.D=3000";
-    QTest::newRow("box text kept as typed") << JobJson("{\"pipe\": {\"D\": \"4x5\"}}") << true << ""
-                                            << QStringList() << "pipe.D=4x5";
+    QTest::newRow("box text kept as typed")
+        << JobJson("{\"pipe\": {\"D\": \"4x5\"}}") << true << "" << QStringList() << "pipe.D=4x5";
     QTest::newRow("page not an object") << JobJson("{\"fill\": 1, \"pipe\": {\"L\": 2}}") << true << ""
                                         << QStringList { "fill：应为对象" } << "pipe.L=2";
     QTest::newRow("pages not an object") << JobJson("[]") << true << "" << QStringList { "pages：应为对象" } << "";
@@ -191,10 +191,10 @@ void TestJobFile::jobPrintsWhatTheCommandsPrint()
         { "wall", "p=1.6", "phi=0.85", "sigma=137", "D=1600", "t=12" },
         { "insertion", "case=2", "Di=1600", "d=219", "e=300" },
         { "fill", "vessel=0", "heads=hemispherical", "D=3200", "L=12000", "density=998.2", "step=200" },
-        { "roof", "Rn=12000", "D=10000", "D2=1600", "a=25", "n=20", "t=6", "s=45", "check=1", "E=200000",
-            "te=5", "h1=50", "b1=10", "S1=1500", "h2=45", "b2=9", "S2=1700", "e1=1.6", "e2=1.5" },
-        { "stairway", "H1=12000", "Ro=3800", "B=800", "R=7600", "h=900", "A=40", "R1=4000", "l=900",
-            "l3=1200", "b1=200", "R2=3806" },
+        { "roof", "Rn=12000", "D=10000", "D2=1600", "a=25", "n=20", "t=6", "s=45", "check=1", "E=200000", "te=5",
+            "h1=50", "b1=10", "S1=1500", "h2=45", "b2=9", "S2=1700", "e1=1.6", "e2=1.5" },
+        { "stairway", "H1=12000", "Ro=3800", "B=800", "R=7600", "h=900", "A=40", "R1=4000", "l=900", "l3=1200",
+            "b1=200", "R2=3806" },
         { "sphere", "scheme=1", "D=12300", "belts=5", "N=0", "layout=0", "angles=" },
     };
     QJsonObject pages;
@@ -237,10 +237,10 @@ void TestJobFile::jobArguments_data()
                               << "";
     QTest::newRow("override") << QStringList { "page=pipe", "pipe.L=3000" } << 0
                               << QStringList { "pipe", "D=89", "t=4.5", "L=3000" } << "";
-    QTest::newRow("page without a saved input") << QStringList { "page=reducer" } << 0 << QStringList { "reducer" }
-                                                << "";
-    QTest::newRow("override not a number") << QStringList { "page=pipe", "pipe.L=abc" } << 2 << QStringList()
-                                           << "L: 请键入一个数。";
+    QTest::newRow("page without a saved input")
+        << QStringList { "page=reducer" } << 0 << QStringList { "reducer" } << "";
+    QTest::newRow("override not a number")
+        << QStringList { "page=pipe", "pipe.L=abc" } << 2 << QStringList() << "L: 请键入一个数。";
     QTest::newRow("override of no page") << QStringList { "boiler.D=3" } << 2 << QStringList() << "unknown input";
     QTest::newRow("override without page") << QStringList { "D=3" } << 2 << QStringList() << "unknown input";
     QTest::newRow("no such page") << QStringList { "page=flange" } << 2 << QStringList() << "no command";

@@ -52,8 +52,8 @@ QJsonObject NonDefaultJob()
         QJsonObject { { "H1", 12000 }, { "Ro", 3800 }, { "B", 800 }, { "R", 7600 }, { "h", 900 }, { "A", 40 },
             { "R1", 4000 }, { "l", 900 }, { "l3", 1200 }, { "b1", 200 }, { "R2", 3806 } });
     pages.insert("sphere",
-        QJsonObject { { "scheme", 1 }, { "D", 12300 }, { "belts", 5 }, { "N", 8 }, { "layout", 1 },
-            { "angles", "0,22,38,60" } });
+        QJsonObject {
+            { "scheme", 1 }, { "D", 12300 }, { "belts", 5 }, { "N", 8 }, { "layout", 1 }, { "angles", "0,22,38,60" } });
     return pages;
 }
 
@@ -206,14 +206,16 @@ void TestJobPages::endingAsksAboutUnsavedChanges()
     QString captionOpened, captionChanged;
     bool stillShownAfterCancel = false;
     // The job opens in the loop's first turn; this runs in its second.
-    QTimer::singleShot(0, &sheet, [&]() { QTimer::singleShot(0, &sheet, [&]() {
-        captionOpened = sheet.windowTitle();
-        TypeInto(PageOf(sheet, "CPanTi")->findChild<QLineEdit *>("editShellHeight"), QStringLiteral("9500"));
-        captionChanged = sheet.windowTitle();
-        sheet.reject(); // "退  出": cancelled
-        stillShownAfterCancel = sheet.isVisible();
-        sheet.reject(); // saved, then ended
-    }); });
+    QTimer::singleShot(0, &sheet, [&]() {
+        QTimer::singleShot(0, &sheet, [&]() {
+            captionOpened = sheet.windowTitle();
+            TypeInto(PageOf(sheet, "CPanTi")->findChild<QLineEdit *>("editShellHeight"), QStringLiteral("9500"));
+            captionChanged = sheet.windowTitle();
+            sheet.reject(); // "退  出": cancelled
+            stillShownAfterCancel = sheet.isVisible();
+            sheet.reject(); // saved, then ended
+        });
+    });
     sheet.exec();
     QCOMPARE(captionOpened, QStringLiteral("Davaro 2000 - ask"));
     QCOMPARE(captionChanged, QStringLiteral("Davaro 2000 - ask *"));
