@@ -5,8 +5,10 @@
 //         {{"D", CliInput::Double, "45"}, {"t", CliInput::Double, "4"}, {"L", CliInput::Double, "1000"}},
 //         [](const CliValues &in, std::ostream &out, std::ostream &err) { ...; return 0; }});
 //
-// Inputs are checked before the command runs: an unknown name, or a value that is not a number
-// (not an integer) is refused with the page's message and exit status 2.
+// Inputs are checked before the command runs: an unknown name, a name given twice, a value that is
+// not valid UTF-8, or a value that is not a number (not an integer) is refused with the page's
+// message and exit status 2. Output that cannot be written (a full disk, a closed pipe) makes any
+// command fail with one line on stderr and exit status 1.
 #pragma once
 
 #include <functional>
@@ -27,7 +29,10 @@ struct CliInput
 class CliValues
 {
 public:
-    explicit CliValues(std::map<std::string, std::string> texts) : m_texts(std::move(texts)) {}
+    explicit CliValues(std::map<std::string, std::string> texts)
+        : m_texts(std::move(texts))
+    {
+    }
     // The value given on the command line, else the input's default. Names are declared inputs.
     double d(const std::string &name) const;
     int i(const std::string &name) const;
