@@ -19,21 +19,15 @@ int RunTable(const CliValues &in, std::ostream &out, std::ostream &err)
     // Declared before the loader, so its connection closes before the data source may go.
     const CommandDataSource dataSource;
     if (dataSource.ok()) {
-        MemoryGrid grid;
         TableLoader loader;
-        loader.SetPassword(DatabasePassword());
-        loader.SetDsn(QString::fromLatin1(kDataSourceName));
-        loader.Connect();
-        loader.SetGrid(&grid);
-        loader.SetSql(TableLoader::SelectAllStatement(QString::fromStdString(in.s("name"))));
-        loader.Load();
-        if (!loader.columns().isEmpty()) {
-            for (int r = 0; r < grid.GetRowCount(); ++r) {
+        const GridTable table = loader.Load(QString::fromStdString(in.s("name")));
+        if (table.rows > 0) {
+            for (int r = 0; r < table.rows; ++r) {
                 QString line;
-                for (int c = 0; c < grid.GetColumnCount(); ++c) {
+                for (int c = 0; c < table.columns; ++c) {
                     if (c > 0)
                         line += QLatin1Char('\t');
-                    line += grid.GetItemText(r, c);
+                    line += table.At(r, c).text;
                 }
                 out << line.toStdString() << '\n';
             }

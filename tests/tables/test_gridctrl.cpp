@@ -257,38 +257,42 @@ private slots:
         CurrentSwitches().m_bFillColor = true;
         CurrentSwitches().m_bAutoCellSize = false;
         GridCtrl grid;
+        SetUpTableGrid(&grid);
         TableLoader loader;
-        loader.SetPassword(DatabasePassword());
-        loader.SetDsn(QString::fromLatin1(kDataSourceName));
-        QVERIFY(loader.Connect());
-        loader.SetGrid(&grid);
-        loader.SetSql(QStringLiteral("select all * from PLPN0_25"));
-        loader.Load();
+        grid.SetTable(loader.Load(QStringLiteral("PLPN0_25")));
         QCOMPARE(grid.GetRowCount(), 7);
         QCOMPARE(grid.GetItemText(0, 0), QStringLiteral("公称通径DN"));
         QCOMPARE(grid.GetItemBkColour(0, 0), QColor(125, 137, 110));
         QCOMPARE(grid.GetItemBkColour(1, 0), QColor(255, 120, 110));
         QCOMPARE(grid.GetItemBkColour(3, 1), QColor(220, 250, 188));
-        QCOMPARE(grid.GetColumnWidth(0), 35);
-        QCOMPARE(grid.GetColumnWidth(3), 40);
+        QCOMPARE(grid.GetColumnWidth(0), grid.ScaledWidth(35));
+        QCOMPARE(grid.GetColumnWidth(3), grid.ScaledWidth(40));
         QCOMPARE(grid.GetRowHeight(0), 40);
         QVERIFY(!grid.IsEditable());
         QVERIFY(grid.GetListMode());
+        QCOMPARE(grid.GetTextBkColor(), QColor(255, 255, 239));
         const QString tip = Index(grid, 0, 2).data(Qt::ToolTipRole).toString();
         QVERIFY(grid.GetFixedRowToolTip().startsWith(QStringLiteral("表名：PLPN0_25\n标准及版本：HG20592-97\n")));
         QVERIFY(tip.startsWith(QStringLiteral("<p>表名：PLPN0_25<br/>标准及版本：HG20592-97<br/>")));
-        QVERIFY(!Index(grid, 1, 2).data(Qt::ToolTipRole).isValid());
 
+        // A failed load leaves nothing of the table before: no rows, no header, no tooltip; one line
+        // names the missing table.
         MessageCapture messages;
-        loader.SetSql(QStringLiteral("select all * from nothing_here"));
-        loader.Load();
+        grid.SetTable(loader.Load(QStringLiteral("nothing_here")));
         QCOMPARE(messages.messages().size(), 1);
-        QCOMPARE(grid.GetItemText(0, 0), QStringLiteral("公称通径DN"));
-        QCOMPARE(Index(grid, 0, 2).data(Qt::ToolTipRole).toString(), tip);
+        QCOMPARE(grid.GetRowCount(), 0);
+        QCOMPARE(grid.GetColumnCount(), 0);
+        QCOMPARE(grid.GetFixedRowToolTip(), QString());
+        QCOMPARE(
+            grid.GetEmptyText(), QStringLiteral("未收录表 nothing_here：可用 davaro-calc import 导入本单位的标准表"));
 
-        loader.SetSql(QStringLiteral("select all * from PLPN0_6"));
-        loader.Load();
+        // PLPN0_6 column 1 (10, 11, 12) has no runs: nothing of a coloured column may stay.
+        grid.SetTable(loader.Load(QStringLiteral("PLPN0_25")));
+        grid.SetTable(loader.Load(QStringLiteral("PLPN0_6")));
+        for (int r = 1; r < grid.GetRowCount(); ++r)
+            QCOMPARE(grid.GetItemBkColour(r, 1), QColor());
         QVERIFY(!Index(grid, 0, 1).data(Qt::ToolTipRole).isValid());
+        QCOMPARE(grid.GetTable(), loader.Read(QStringLiteral("PLPN0_6")).value());
     }
 };
 
