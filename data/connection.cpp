@@ -13,6 +13,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <clocale>
+#include <langinfo.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sys/stat.h>
@@ -93,6 +95,23 @@ QString DbmsName(const QSqlDatabase &db)
     return QString::fromUtf8(reinterpret_cast<const char *>(name));
 }
 
+} // namespace
+
+void EnsureUtf8CharacterType()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const char *codeset = nl_langinfo(CODESET);
+    if (codeset && (qstricmp(codeset, "UTF-8") == 0 || qstricmp(codeset, "utf8") == 0))
+        return;
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+        std::setlocale(LC_CTYPE, "C.utf8");
+}
+
+namespace {
+
 void Configure(QSqlDatabase &db, DatabaseAccess access)
 {
     if (!DbmsName(db).startsWith(QStringLiteral("SQLite"), Qt::CaseInsensitive))
@@ -168,6 +187,7 @@ QSqlDatabase OpenConnection(const QString &connectionName, const QString &connec
         }
         CloseConnection(connectionName);
     }
+    EnsureUtf8CharacterType();
     OpenedConnection opened { connectionString, access, FileOfConnection(connectionString), {} };
     opened.stamp = StampOf(opened.file);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);

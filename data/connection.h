@@ -46,6 +46,14 @@ void UseCommandConnection();
 
 int BusyTimeoutMs();
 
+// The driver manager converts the SQLite driver's text (UTF-8, as the database holds it) by the
+// character type of the C locale when a connection opens: under "C" (cron, env -i) every non-ASCII
+// column name came back garbled and the head lookups found no columns. The database is UTF-8
+// whatever the user's locale: this makes the character type UTF-8 (numbers and messages keep the
+// user's locale). OpenConnection calls it; a process that opens ODBC connections of its own calls it
+// first.
+void EnsureUtf8CharacterType();
+
 // Opens (or returns the open) named connection. A connection over the embedded file that was
 // replaced since it opened (davaro-calc import renames a new file over it) is opened again, so the
 // next table reads the new file. A connection that cannot be opened is returned closed, its reason

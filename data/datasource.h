@@ -39,9 +39,15 @@ QString OdbcDriverName();
 // the end, as the ODBC installer takes attribute lists.
 QByteArray DataSourceAttributes(const QString &dataFile);
 
+// The user data source file, resolved as unixODBC resolves it: $ODBCINI when set, else .odbc.ini in
+// the account's home folder from the user database (which need not be $HOME). The data source is
+// created, looked for and removed there only; the system file is never written.
+QString UserOdbcIniPath();
+
 // Adds (or replaces) the data source. On failure the message has been shown and the result is false.
 bool CreateDataSource();
-// Removes the data source; the result only says whether one was removed.
+// Removes the data source and nothing else of the user file; the result only says whether one was
+// removed.
 bool RemoveDataSource();
 // Whether a user data source "flange" is defined now.
 bool DataSourceExists();

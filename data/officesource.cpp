@@ -17,6 +17,8 @@
 #include <algorithm>
 
 #include <odbcinst.h>
+#include <sql.h>
+#include <sqlext.h>
 
 namespace {
 
@@ -153,6 +155,21 @@ void ForgetTitles(const QString &connectionName)
         else
             ++it;
     }
+}
+
+// Whether the driver knows the connection to be lost (the server went away under it).
+bool ConnectionDead(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || !handle.data())
+        return true;
+    SQLHDBC connection = *static_cast<const SQLHDBC *>(handle.constData());
+    if (!connection)
+        return true;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    if (!SQL_SUCCEEDED(SQLGetConnectAttr(connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)))
+        return true;
+    return dead == SQL_CD_TRUE;
 }
 
 } // namespace
@@ -388,6 +405,9 @@ bool ReopenServerConnection(QSqlDatabase &db)
     const bool server
         = (db.driver() && db.driver()->dbmsType() == QSqlDriver::PostgreSQL) || !DatabaseConnectionSetting().isEmpty();
     if (!server)
+        return false;
+    // A live connection on which a statement failed (no such table) is no lost connection.
+    if (db.isOpen() && !ConnectionDead(db))
         return false;
     ForgetTitles(db.connectionName());
     db.close();

@@ -89,7 +89,8 @@ struct Environment
             std::fprintf(stderr, "bench_office: %s\n", qPrintable(published.reason));
             return;
         }
-        server = ReaderConnectionString(cluster.Connection(QStringLiteral("reader")));
+        server = cluster.Connection(QStringLiteral("reader"));
+        SetDataFolderOverride(folder.path());
         ready = true;
     }
 };
@@ -102,23 +103,23 @@ void LoadTable(benchmark::State &state, bool fromServer, const char *table)
         state.SkipWithError("no server");
         return;
     }
-    MemoryGrid grid;
+    // The loader's connections follow the process's connection string.
+    if (fromServer)
+        qputenv("DAVARO_DATABASE", g_environment->server.toUtf8());
+    else
+        qunsetenv("DAVARO_DATABASE");
     TableLoader loader;
-    loader.SetPassword(DatabasePassword());
-    loader.SetDsn(fromServer ? g_environment->server : EmbeddedConnectionString(g_environment->file));
-    loader.Connect();
-    loader.SetGrid(&grid);
-    loader.SetSql(TableLoader::SelectAllStatement(QString::fromLatin1(table)));
     MessageCapture messages;
+    int rows = 0;
     for (auto _ : state) {
-        loader.Load();
-        benchmark::DoNotOptimize(grid.GetRowCount());
+        const GridTable grid = loader.Load(QString::fromLatin1(table));
+        rows = grid.rows;
+        benchmark::DoNotOptimize(rows);
     }
     if (!messages.messages().isEmpty())
         state.SkipWithError(qPrintable(messages.last()));
-    state.counters["rows"] = grid.GetRowCount() - 1;
+    state.counters["rows"] = rows - 1;
 }
-
 void BM_Load40RowsFile(benchmark::State &state)
 {
     LoadTable(state, false, "PLPN1_6");
@@ -146,6 +147,7 @@ BENCHMARK(BM_Load5000x20Server)->Unit(benchmark::kMillisecond);
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    UseCommandConnection();
     QLoggingCategory::setFilterRules(QStringLiteral("davaro.database.warning=false"));
     benchmark::Initialize(&argc, argv);
     auto environment = std::make_unique<Environment>();

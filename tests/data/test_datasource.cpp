@@ -18,6 +18,11 @@
 #include <QTest>
 
 #include <cstdio>
+#include <pwd.h>
+#include <unistd.h>
+
+// The resolver of unixODBC itself of the user file (declared in odbcinstext.h, which needs its build set-up).
+extern "C" int _odbcinst_UserINI(char *fileName, int verify);
 
 class TestDataSource : public QObject
 {
@@ -34,6 +39,11 @@ private slots:
     void failures_data();
     void failures();
     void databaseIsNeverWritten();
+    void userFileResolvedAsTheDriverManagerDoes_data();
+    void userFileResolvedAsTheDriverManagerDoes();
+    void otherSectionsOfTheUserFileStay();
+    void unwritableUserFile_data();
+    void unwritableUserFile();
     void connectionStrings_data();
     void connectionStrings();
     void commandConnectionNeedsNoDataSource();
@@ -167,6 +177,99 @@ void TestDataSource::databaseIsNeverWritten()
     CloseConnection(QStringLiteral("test"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256), before);
+}
+
+void TestDataSource::userFileResolvedAsTheDriverManagerDoes_data()
+{
+    QTest::addColumn<QByteArray>("odbcIni");
+    QTest::addColumn<QByteArray>("home");
+    QTest::addColumn<QString>("expected"); // empty: .odbc.ini in the account's home folder
+    QTest::newRow("ODBCINI names it") << QByteArray("/srv/odbc/user.ini") << QByteArray("/x") << "/srv/odbc/user.ini";
+    QTest::newRow("HOME unlike the account's home") << QByteArray() << QByteArray("/x") << "";
+    QTest::newRow("no HOME") << QByteArray() << QByteArray() << "";
+}
+
+void TestDataSource::userFileResolvedAsTheDriverManagerDoes()
+{
+    QFETCH(QByteArray, odbcIni);
+    QFETCH(QByteArray, home);
+    QFETCH(QString, expected);
+    const QByteArray savedIni = qgetenv("ODBCINI");
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("ODBCINI", odbcIni);
+    if (home.isEmpty())
+        qunsetenv("HOME");
+    else
+        qputenv("HOME", home);
+    char manager[4096] = {};
+    _odbcinst_UserINI(manager, 0);
+    const QString resolved = UserOdbcIniPath();
+    qputenv("ODBCINI", savedIni);
+    qputenv("HOME", savedHome);
+    if (expected.isEmpty())
+        expected = QFile::decodeName(getpwuid(getuid())->pw_dir) + QStringLiteral("/.odbc.ini");
+    QCOMPARE(resolved, expected);
+    QCOMPARE(resolved, QFile::decodeName(manager));
+}
+
+void TestDataSource::otherSectionsOfTheUserFileStay()
+{
+    const QByteArray others = "[ODBC Data Sources]\nother=SQLite3\n\n[other]\nDriver=SQLite3\nDatabase=/srv/other.db\n";
+    {
+        QFile file(odbcIni());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(others);
+    }
+    QVERIFY(CreateDataSource());
+    QVERIFY(DataSourceExists());
+    QVERIFY(RemoveDataSource());
+    QVERIFY(!DataSourceExists());
+    const QString after = readOdbcIni();
+    for (const char *line : { "[other]", "Driver=SQLite3", "Database=/srv/other.db", "other=SQLite3" })
+        QVERIFY2(after.contains(QString::fromLatin1(line)), qPrintable(after));
+}
+
+void TestDataSource::unwritableUserFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("unreadable garbage") << "garbage";
+    QTest::newRow("read-only file") << "read-only";
+}
+
+void TestDataSource::unwritableUserFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("odbc.ini"));
+    if (kind == QStringLiteral("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kind == QStringLiteral("garbage") ? QByteArray("\0\xff[[[\n=\n", 8) : QByteArray("[other]\n"));
+        file.close();
+        if (kind == QStringLiteral("read-only")) {
+            QFile::setPermissions(path, QFile::ReadOwner);
+            if (QFile(path).open(QIODevice::Append))
+                QSKIP("file permissions do not bind this user (root)");
+        }
+    }
+    const QString systemFile = qEnvironmentVariable("ODBCSYSINI") + QStringLiteral("/odbc.ini");
+    const QByteArray savedIni = qgetenv("ODBCINI");
+    qputenv("ODBCINI", QFile::encodeName(path));
+    MessageCapture capture;
+    const bool created = CreateDataSource();
+    const bool exists = DataSourceExists();
+    qputenv("ODBCINI", savedIni);
+    QVERIFY(!created);
+    QVERIFY(!exists);
+    QCOMPARE(capture.messages().size(), 1);
+    QVERIFY2(capture.last().startsWith(QString::fromUtf8(kDataSourceFailureMessage)) && capture.last().contains(path),
+        qPrintable(capture.last()));
+    QFile system(systemFile);
+    QVERIFY(system.open(QIODevice::ReadOnly));
+    QCOMPARE(system.readAll(), QByteArray());
 }
 
 void TestDataSource::connectionStrings_data()

@@ -5,6 +5,7 @@
 // source, read-only readers, and the faults a desk meets (server stopped and back, wrong password,
 // a server that does not answer).
 #include "data/datasource.h"
+#include "data/headdata.h"
 #include "data/officesource.h"
 #include "data/publish.h"
 #include "data/tableloader.h"
@@ -480,6 +481,18 @@ void TestOffice::dataSourceKeys()
     QVERIFY(!DataSourceExists());
 }
 
+namespace {
+
+QStringList HeaderOf(const GridTable &table)
+{
+    QStringList header;
+    for (int c = 0; c < table.columns && table.rows > 0; ++c)
+        header.append(table.At(0, c).text);
+    return header;
+}
+
+} // namespace
+
 void TestOffice::gridAndHeadLookupsGetTitles()
 {
     const Run run = Publish(DataFilePath(QString::fromLatin1(kDatabaseFileName)));
@@ -487,19 +500,17 @@ void TestOffice::gridAndHeadLookupsGetTitles()
     SetSetting(QStringLiteral("Database/Connection"), m_cluster.Connection(QStringLiteral("reader")));
     QVERIFY(CreateDataSource());
     {
-        MemoryGrid grid;
         TableLoader loader;
-        loader.SetPassword(DatabasePassword());
-        loader.SetDsn(QString::fromLatin1(kDataSourceName));
-        QVERIFY(loader.Connect());
-        loader.SetGrid(&grid);
-        loader.SetSql(TableLoader::SelectAllStatement(QStringLiteral("EHB")));
         MessageCapture messages;
-        loader.Load();
+        const GridTable table = loader.Load(QStringLiteral("EHB"));
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.last()));
-        QCOMPARE(grid.GetItemText(0, 0), QStringLiteral("DN"));
-        QVERIFY(loader.columns().contains(QStringLiteral("总高度H")));
+        QCOMPARE(table.At(0, 0).text, QStringLiteral("DN"));
+        QVERIFY(HeaderOf(table).contains(QStringLiteral("总高度H")));
     }
+    // The head lookups' unquoted DN=? finds the folded column; the depth label keeps its title.
+    const HeadDbValues values = QueryHeadValues(QStringLiteral("159"), QStringLiteral("4"));
+    QVERIFY(values.ok);
+    QCOMPARE(values.depthLabel.value_or(QString()), QStringLiteral("总高度H:"));
     RemoveDataSource();
 }
 
@@ -529,39 +540,31 @@ void TestOffice::serverStoppedAndBack()
     SetSetting(QStringLiteral("Database/Connection"), m_cluster.Connection(QStringLiteral("reader")));
     QVERIFY(CreateDataSource());
     {
-        MemoryGrid grid;
         TableLoader loader;
-        loader.SetPassword(DatabasePassword());
-        loader.SetDsn(QString::fromLatin1(kDataSourceName));
-        QVERIFY(loader.Connect());
-        loader.SetGrid(&grid);
-        loader.SetSql(TableLoader::SelectAllStatement(QStringLiteral("EHA1")));
         MessageCapture messages;
-        loader.Load();
-        QVERIFY(messages.messages().isEmpty());
-        const QStringList columns = loader.columns();
+        const QStringList header = HeaderOf(loader.Load(QStringLiteral("EHA1")));
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.last()));
+        QVERIFY(!header.isEmpty());
 
         QVERIFY(m_cluster.Stop());
         QElapsedTimer timer;
         timer.start();
-        loader.Load();
+        const GridTable failed = loader.Load(QStringLiteral("EHA1"));
         // Not a speed figure: the load must give up instead of hanging.
         QVERIFY(timer.elapsed() < 30000);
-        QVERIFY(loader.columns().isEmpty());
+        QCOMPARE(failed.rows, 0);
         QVERIFY2(messages.last().startsWith(QStringLiteral("无法连接数据库服务器")), qPrintable(messages.last()));
 
         QVERIFY(m_cluster.Start());
         messages.clear();
-        loader.Load();
+        QCOMPARE(HeaderOf(loader.Load(QStringLiteral("EHA1"))), header);
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.last()));
-        QCOMPARE(loader.columns(), columns);
 
         // Restarted while no table was loading: the next load still works, on a new connection.
         QVERIFY(m_cluster.Stop());
         QVERIFY(m_cluster.Start());
-        loader.Load();
+        QCOMPARE(HeaderOf(loader.Load(QStringLiteral("EHA1"))), header);
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.last()));
-        QCOMPARE(loader.columns(), columns);
     }
     RemoveDataSource();
 }
