@@ -10,7 +10,8 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6svg6-dev libqt6sql6-odbc libqt6sql6-sqlite
   unixodbc unixodbc-dev odbcinst libsqliteodbc sqlite3
-  fonts-wqy-microhei xvfb xauth libbenchmark-dev)
+  fonts-wqy-microhei xvfb xauth libbenchmark-dev
+  postgresql odbc-postgresql)
 
 install_packages() {
   local missing=()
@@ -41,9 +42,9 @@ case "${1:-}" in
     ;;
   test)
     install_packages
-    build build
+    build build -DDAVARO_WERROR=ON
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)")
-    build build-sanitize -DDAVARO_SANITIZE=ON -DDAVARO_BENCH=OFF
+    build build-sanitize -DDAVARO_SANITIZE=ON -DDAVARO_BENCH=OFF -DDAVARO_WERROR=ON
     (cd build-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)")
     ;;
   *)

@@ -178,6 +178,8 @@ int Dispatch(const std::vector<std::string> &args, std::ostream &out, std::ostre
         err << "davaro-calc: unknown command '" << args[0] << "'; see davaro-calc --help\n";
         return 2;
     }
+    if (command->runArguments)
+        return command->runArguments(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     std::map<std::string, std::string> texts;
     for (const CliInput &input : command->inputs)
         texts[input.name] = input.defaultText;

@@ -1,6 +1,9 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "data/datasource.h"
 
+#include "data/connection.h"
+#include "data/officesource.h"
+
 #include "platform/message.h"
 #include "platform/settings.h"
 
@@ -146,6 +149,9 @@ bool CreateDataSource()
 {
     // Before anything connects: the database's text is UTF-8 whatever the user's locale.
     EnsureUtf8CharacterType();
+    // An office server in place of the file: the data source names the server instead.
+    if (const QString server = DatabaseConnectionSetting(); !server.isEmpty())
+        return CreateServerDataSource(server);
     const QString dataFile = DataFilePath(QString::fromLatin1(kDatabaseFileName));
     const QString driver = OdbcDriverName();
     const QString text

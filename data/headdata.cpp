@@ -3,11 +3,12 @@
 
 #include "core/headseries.h"
 #include "data/connection.h"
+#include "data/officesource.h"
+#include "data/rowreader.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringDecoder>
 #include <QVariant>
 
@@ -42,20 +43,14 @@ bool RunLookup(const QString &sql, const QStringList &parameters,
             } else {
                 for (const QString &parameter : parameters)
                     query.addBindValue(parameter);
-                if (!query.exec() || !query.isSelect()) {
+                if (!query.exec()) {
                     LogDatabaseFailure("exec", query.lastError());
                 } else {
-                    const QSqlRecord record = query.record();
-                    QStringList names;
-                    for (int i = 0; i < record.count(); ++i)
-                        names.append(CleanColumnName(record.fieldName(i)));
-                    while (query.next()) {
-                        QStringList values;
-                        for (int i = 0; i < names.size(); ++i)
-                            values.append(query.value(i).toString());
-                        visit(names, values);
-                    }
-                    ran = !query.lastError().isValid();
+                    TextRows rows = ReadRowsAsText(query);
+                    rows.columns = ServerColumnTitles(db, sql, rows.columns);
+                    for (qsizetype r = 0; r < rows.RowCount(); ++r)
+                        visit(rows.columns, rows.values.mid(r * rows.columns.size(), rows.columns.size()));
+                    ran = rows.ok;
                     if (!ran)
                         LogDatabaseFailure("fetch", query.lastError());
                 }
