@@ -45,13 +45,30 @@ QString NameKey(const QString &name)
     return key;
 }
 
-bool Exec(QSqlQuery &query, const QString &sql, QString &error)
+// Each step's failure is logged with the driver's reason, which also becomes the caller's.
+bool Failed(const char *step, const QSqlQuery &query, QString &error)
 {
-    if (query.exec(sql))
-        return true;
-    LogDatabaseFailure("exec", query.lastError());
+    LogDatabaseFailure(step, query.lastError());
     error = query.lastError().text().trimmed();
     return false;
+}
+
+bool Exec(QSqlQuery &query, const QString &sql, QString &error)
+{
+    return query.exec(sql) || Failed("exec", query, error);
+}
+
+bool Prepare(QSqlQuery &query, const QString &sql, QString &error)
+{
+    return query.prepare(sql) || Failed("prepare", query, error);
+}
+
+// The prepared statement with these values bound in order.
+bool ExecBound(QSqlQuery &query, const QStringList &values, QString &error)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    return query.exec() || Failed("exec", query, error);
 }
 
 QString UserName()
@@ -202,21 +219,14 @@ bool WriteCsvTable(
     if (!Exec(query, QStringLiteral("CREATE TABLE %1 (%2)").arg(Identifier(table), columns.join(QStringLiteral(", "))),
             failure.reason))
         return false;
-    if (!query.prepare(
-            QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Identifier(table), marks.join(QLatin1Char(','))))) {
-        LogDatabaseFailure("prepare", query.lastError());
-        failure.reason = query.lastError().text().trimmed();
+    if (!Prepare(query,
+            QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Identifier(table), marks.join(QLatin1Char(','))),
+            failure.reason))
         return false;
-    }
     QStringList record;
     while (reader.Next(record)) {
-        for (int i = 0; i < record.size(); ++i)
-            query.bindValue(i, record.at(i));
-        if (!query.exec()) {
-            LogDatabaseFailure("exec", query.lastError());
-            failure.reason = query.lastError().text().trimmed();
+        if (!ExecBound(query, record, failure.reason))
             return false;
-        }
         ++rows;
     }
     query.finish();
@@ -250,18 +260,12 @@ bool WriteImportProvenance(
         : QStringLiteral("由 %1 于 %2 从文件 %3 导入")
               .arg(UserName(), QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'")),
                   QFileInfo(csvPath).absoluteFilePath());
-    if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                           .arg(Identifier(kProvenanceTableName), Identifier(kProvenanceColumns[0])))) {
-        LogDatabaseFailure("prepare", query.lastError());
-        error = query.lastError().text().trimmed();
+    if (!Prepare(query,
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                .arg(Identifier(kProvenanceTableName), Identifier(kProvenanceColumns[0])),
+            error)
+        || !ExecBound(query, { table }, error))
         return false;
-    }
-    query.addBindValue(table);
-    if (!query.exec()) {
-        LogDatabaseFailure("exec", query.lastError());
-        error = query.lastError().text().trimmed();
-        return false;
-    }
     QStringList names { Identifier(kProvenanceColumns[0]), Identifier(kProvenanceColumns[2]) };
     QStringList values { table, text };
     if (has(kProvenanceColumns[3])) {
@@ -271,21 +275,12 @@ bool WriteImportProvenance(
     QStringList marks;
     for (qsizetype i = 0; i < names.size(); ++i)
         marks.append(QStringLiteral("?"));
-    if (!query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(Identifier(kProvenanceTableName), names.join(QStringLiteral(", ")),
-                               marks.join(QLatin1Char(','))))) {
-        LogDatabaseFailure("prepare", query.lastError());
-        error = query.lastError().text().trimmed();
-        return false;
-    }
-    for (const QString &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        LogDatabaseFailure("exec", query.lastError());
-        error = query.lastError().text().trimmed();
-        return false;
-    }
-    return true;
+    return Prepare(query,
+               QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(Identifier(kProvenanceTableName), names.join(QStringLiteral(", ")),
+                       marks.join(QLatin1Char(','))),
+               error)
+        && ExecBound(query, values, error);
 }
 
 bool IsSqliteFile(const QString &path)

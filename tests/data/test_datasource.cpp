@@ -3,6 +3,7 @@
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/officesource.h"
+#include "data/tablewriter.h"
 #include "platform/message.h"
 #include "platform/settings.h"
 #include "tests/common/testenv.h"
@@ -50,6 +51,8 @@ private slots:
     void settingsFileReadableByItsOwnerOnly_data();
     void settingsFileReadableByItsOwnerOnly();
     void headLookupsWithoutUtf8Locale();
+    void tableWriter_data();
+    void tableWriter();
     void connectionStrings_data();
     void connectionStrings();
     void commandConnectionNeedsNoDataSource();
@@ -320,6 +323,68 @@ void TestDataSource::headLookupsWithoutUtf8Locale()
     QVERIFY(values.ok);
     QCOMPARE(values.depthLabel.value_or(QString()), QStringLiteral("总高度H:"));
     QVERIFY(!values.volume.value_or(QString()).isEmpty());
+}
+
+void TestDataSource::tableWriter_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("inCsv");
+    QTest::addColumn<QString>("reason"); // a part of it
+    QTest::newRow("written") << QByteArray("DN,\"a, b\"\n1,x\n2,\n") << false << true << false << "";
+    QTest::newRow("ragged: the CSV's fault, nothing logged")
+        << QByteArray("DN,D\n1,2\n3\n") << false << false << true << "line 3";
+    QTest::newRow("NUL in a name") << QByteArray("DN,D\0x\n1,2\n", 12) << false << false << true << "NUL";
+    QTest::newRow("database refuses: its reason logged")
+        << QByteArray("DN\n1\n") << true << false << false << "readonly";
+}
+
+void TestDataSource::tableWriter()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, ok);
+    QFETCH(bool, inCsv);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("t.dat"));
+    QVERIFY(QFile::copy(DataFilePath(QStringLiteral("flange.dat")), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    if (!ok && !inCsv)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^exec failed: .*") + reason));
+    bool written = false;
+    qsizetype rows = 0;
+    TableWriteFailure failure;
+    QStringList stored; // the second column's name, then its values
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+        db.setDatabaseName(path);
+        if (readOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            CsvReader reader;
+            reader.SetData(csv);
+            written = WriteCsvTable(db, QStringLiteral("new \"table\""), reader, rows, failure);
+            QSqlQuery query(db);
+            if (written && query.exec(QStringLiteral("select * from \"new \"\"table\"\"\""))) {
+                stored.append(query.record().fieldName(1));
+                while (query.next())
+                    stored.append(query.value(1).toString());
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+    if (ok)
+        QCOMPARE(stored, (QStringList { QStringLiteral("a, b"), QStringLiteral("x"), QString() }));
+    QCOMPARE(written, ok);
+    if (ok) {
+        QCOMPARE(rows, 2);
+        return;
+    }
+    QCOMPARE(failure.inCsv, inCsv);
+    QVERIFY2(failure.reason.contains(reason), qPrintable(failure.reason));
 }
 
 void TestDataSource::connectionStrings_data()
