@@ -247,6 +247,10 @@ ClassRows RowsOf(const Source &source, const QString &pn)
     return rows;
 }
 
+// The fields of a class's drilling, which may come from a source of their own.
+const QStringList kDrillingFields { QStringLiteral("D"), QStringLiteral("K"), QStringLiteral("L"), QStringLiteral("n"),
+    QStringLiteral("bolt") };
+
 // Figures agree when their texts do or they are the same number (273 and 273.0).
 bool SameFigure(const QString &a, const QString &b)
 {
@@ -332,20 +336,17 @@ public:
                 for (const QString &pair : check.fields) {
                     const QString ours = pair.section(QLatin1Char('='), 0, 0);
                     const QString field = pair.section(QLatin1Char('='), 1, 1);
-                    const bool isDrilling = QStringList { QStringLiteral("D"), QStringLiteral("K"), QStringLiteral("L"),
-                        QStringLiteral("n"), QStringLiteral("bolt") }
-                                                .contains(ours)
-                        && c.drilling != check.source;
-                    const QString value = (isDrilling ? drilling : figures).Field(dn, ours);
-                    const QString other = theirs.Field(dn, field);
-                    if (other.isEmpty() || SameFigure(value, other))
+                    const bool isDrilling = kDrillingFields.contains(ours) && c.drilling != check.source;
+                    const QString ourValue = (isDrilling ? drilling : figures).Field(dn, ours);
+                    const QString theirValue = theirs.Field(dn, field);
+                    if (theirValue.isEmpty() || SameFigure(ourValue, theirValue))
                         continue;
                     const QString key = dn + QLatin1Char(':') + field;
                     if (check.known.contains(key))
                         differing.append(key);
                     else
                         Fail(QStringLiteral("PN%1 DN%2 %3: %4 here, %5 in %6.csv")
-                                 .arg(pn, dn, ours, value, other, check.source));
+                                 .arg(pn, dn, ours, ourValue, theirValue, check.source));
                 }
             }
         }
