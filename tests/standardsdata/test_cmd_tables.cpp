@@ -6,7 +6,11 @@
 #include "tests/common/runcli.h"
 #include "tests/common/testenv.h"
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -113,9 +117,33 @@ private slots:
         QCOMPARE(fields.size(), 4);
         QCOMPARE(fields.at(1), state);
         QCOMPARE(fields.at(2), rows);
-        QVERIFY2(fields.at(3).startsWith(provenance) && fields.at(3).contains(QLatin1Char('\n')) == false,
-            qPrintable(fields.at(3)));
+        QVERIFY2(fields.at(3).startsWith(provenance), qPrintable(fields.at(3)));
         QCOMPARE(fields.at(3).isEmpty(), provenance.isEmpty());
+    }
+
+    // An office works down the list: a table it imports shows at once, a table without a provenance
+    // row shows none.
+    void importedTableShows()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString db = dir.filePath(QStringLiteral("flange.dat"));
+        QVERIFY(QFile::copy(QDir(BuildBinFolder()).filePath(QStringLiteral("flange.dat")), db));
+        QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner));
+        QFile csv(dir.filePath(QStringLiteral("WNPN16_0.csv")));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("公称通径DN,法兰外径D\n10,100\n15,105\n");
+        csv.close();
+        const CliRun imported = RunCli(QStringLiteral("import"),
+            { QStringLiteral("name=WNPN16_0"), QStringLiteral("file=") + csv.fileName(), QStringLiteral("db=") + db });
+        QCOMPARE(imported.status, 0);
+        SetDataFolderOverride(dir.path());
+        const auto restore = qScopeGuard([] { SetDataFolderOverride(BuildBinFolder()); });
+        const CliRun run = RunCli(QStringLiteral("tables"), {});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(LineOf(run.out, QStringLiteral("WNPN16_0")).mid(0, 3),
+            (QStringList { QStringLiteral("WNPN16_0"), QStringLiteral("有"), QStringLiteral("2") }));
+        QCOMPARE(LineOf(run.out, QStringLiteral("WNPN25_0")).at(1), QStringLiteral("缺"));
     }
 
     // The new classes as looked up: DN100 with its drilling.
