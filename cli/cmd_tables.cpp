@@ -1,10 +1,10 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc tables: the checklist of the standards database. Every table name the four table pages
 // can ask for, formed by the pages' own naming rules, with whether the database has it, its row
-// count and the first line of its provenance, read through the same data source and loader as the
-// pages.
+// count and the first line of its provenance, read through the same loader as the pages over
+// davaro-calc's own connection.
 #include "cli/command.h"
-#include "data/datasource.h"
+#include "data/connection.h"
 #include "data/tableloader.h"
 #include "pages/flange/flangecalc.h"
 #include "pages/manhole/manholecalc.h"
@@ -61,30 +61,28 @@ int RunTables(const CliValues &, std::ostream &out, std::ostream &err)
     const MessageHandler previous
         = SetMessageHandler([&err](const QString &text) { err << text.toStdString() << '\n'; });
     int status = 1;
-    // Declared before the loader, so its connection closes before the data source may go.
-    const CommandDataSource dataSource;
-    if (dataSource.ok()) {
-        MemoryGrid grid;
+    UseCommandConnection();
+    {
         TableLoader loader;
-        loader.SetPassword(DatabasePassword());
-        loader.SetDsn(QString::fromLatin1(kDataSourceName));
-        if (!loader.Connect()) {
-            err << "davaro-calc: tables: 无法打开标准数据库\n";
+        const TablePresence presence = loader.PresentTables();
+        if (!presence.known) {
+            err << "davaro-calc: tables: 无法读取标准数据库\n";
         } else {
-            // A missing table is what this list reports, not an error: the page's message is kept
-            // off stderr.
-            const MessageCapture quiet;
             out << "表名\t状态\t行数\t出处\n";
             for (const std::string &name : PageTableNames()) {
-                loader.SetGrid(&grid);
-                loader.SetSql(TableLoader::SelectAllStatement(QString::fromStdString(name)));
-                loader.Load();
-                const qsizetype columns = loader.columns().size();
-                if (columns == 0) {
+                const QString table = QString::fromStdString(name);
+                GridTable grid;
+                if (presence.Has(table)) {
+                    // A table that cannot be read is listed as missing; the page's message for it
+                    // is kept off stderr.
+                    const MessageCapture quiet;
+                    grid = loader.Load(table);
+                }
+                if (grid.rows == 0) {
                     out << name << "\t缺\t0\t\n";
                     continue;
                 }
-                out << name << "\t有\t" << loader.cells().size() / columns << '\t'
+                out << name << "\t有\t" << grid.rows - grid.fixedRows << '\t'
                     << ProvenanceFirstLine(loader.provenance()).toStdString() << '\n';
             }
             status = 0;
