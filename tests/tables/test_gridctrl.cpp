@@ -357,7 +357,11 @@ private slots:
         table.sizing = GridSizing::FixedWidths;
         table.fixedWidths = { 35, 40, 40 };
         grid.SetTable(table);
-        const int average = QFontMetrics(grid.view()->font()).averageCharWidth();
+        const double average
+            = QFontMetricsF(grid.view()->font())
+                  .horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
+            / 52;
+        QCOMPARE(grid.AverageCharacterWidth(), average);
         QCOMPARE(grid.GetColumnWidth(0), qRound(35 * average / 6.0));
         QCOMPARE(grid.GetColumnWidth(2), qRound(40 * average / 6.0));
     }
