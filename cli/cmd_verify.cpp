@@ -7,6 +7,7 @@
 #include "data/csv.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -304,6 +305,15 @@ const std::vector<std::pair<std::string, std::string>> kPages = {
     { "sphere", "球罐设计 (spherical tank)" },
 };
 
+// What a page's section says before its cases, where some of its work has none.
+const std::map<std::string, std::string> kPageNotes = {
+    { "pad",
+        "The pad lookup reads ring.lib, which does not ship (no source for its figures was found); "
+        "the cases are the insertion depths." },
+    { "manhole", "No cases: its tables do not ship (no source for their figures was found)." },
+    { "support", "No cases: its tables do not ship (no source for their figures was found)." },
+};
+
 std::string Cell(std::string text)
 {
     for (size_t at = 0; (at = text.find('|', at)) != std::string::npos; at += 2)
@@ -337,8 +347,9 @@ void PrintMarkdown(
            "- **table**: values of the shipped tables against the sources they cite.\n"
            "- **peer**: python3-fluids, a library no one here wrote (`fluids.geometry.TANK.V_from_h`), "
            "generated into the register by `generate.py`; its version is in each case's source.\n\n"
-           "Agreement: **exact** (the same text), **within** (inside the stated tolerance), **known** (a "
-           "known, explained difference, bounded by the tolerance; the source says why).\n\n"
+           "Agreement: **exact** (the same text), **within** (inside the stated tolerance), **known** (the "
+           "program differs from the source by a known, explained amount: the expected value is the "
+           "source's with that amount taken off, and the case's source says why).\n\n"
            "Tolerances: a printed figure carries half a unit of its last digit, and 2e-7 of its value where the "
            "program computes with π = 3.141593 (1.1e-7 above π). The gauging lists print six significant "
            "digits, so their integrated and peer cases allow half a unit of the sixth digit, and 1e-7 of the "
@@ -351,13 +362,20 @@ void PrintMarkdown(
         << tally.summary() << ".**\n";
     for (const auto &[page, caption] : kPages) {
         bool any = false;
+        const auto note = kPageNotes.find(page);
+        const bool noCases = std::none_of(cases.begin(), cases.end(), [&](const Case &c) { return c.page == page; });
+        if (note != kPageNotes.end())
+            out << "\n## " << caption << "\n\n" << note->second << '\n';
+        if (noCases)
+            continue;
         for (size_t i = 0; i < cases.size(); ++i) {
             const Case &c = cases[i];
             if (c.page != page)
                 continue;
             if (!any) {
-                out << "\n## " << caption << "\n\n"
-                    << "| case | command | output | expected | got | verdict | kind | source |\n"
+                if (note == kPageNotes.end())
+                    out << "\n## " << caption << '\n';
+                out << "\n| case | command | output | expected | got | verdict | kind | source |\n"
                     << "|---|---|---|---|---|---|---|---|\n";
                 any = true;
             }

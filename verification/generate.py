@@ -262,11 +262,15 @@ def peer_cases():
                 share = math.asin(2 * x - 1) / math.pi + math.sqrt((1 - x) * x) * 2 * (2 * x - 1) / math.pi + 0.5
                 inputs = f"D={D} L={L} step=1 heads={heads}"
                 if share < 0.00001:
-                    # The list zeroes a cylinder share below 0.00001: it shows the heads' liquid alone.
-                    tol = cylinder * 0.00001 + sig6(v) + cylinder_share(cylinder)
-                    rows.append(case(f"fill-peer-{heads}-{D}-{level}", "fill", "fill", inputs, f"row:{level}:2", v,
-                                     tol, src + "; the list zeroes the cylinder's share below 0.00001 (here "
-                                     f"{share:.2g}), so it is short by at most 0.00001 of the cylinder",
+                    # The list zeroes a cylinder share below 0.00001: it shows the heads' liquid alone,
+                    # which is fluids' total less the liquid of the same vessel without heads.
+                    bare = TANK(D=D / 1000, L=L / 1000, horizontal=True).V_from_h(level / 1000)
+                    heads_only = v - bare
+                    rows.append(case(f"fill-peer-{heads}-{D}-{level}", "fill", "fill", inputs, f"row:{level}:2",
+                                     heads_only, sig6(heads_only),
+                                     src + f" less TANK(D={D / 1000:g}, L={L / 1000:g}, horizontal=True)"
+                                     f".V_from_h({level / 1000:g}) ({bare:.4g} m3): the list zeroes the cylinder's "
+                                     f"share below 0.00001 (here {share:.2g}) and shows the heads' liquid alone",
                                      agreement="known", kind="peer"))
                 else:
                     rows.append(case(f"fill-peer-{heads}-{D}-{level}", "fill", "fill", inputs, f"row:{level}:2", v,
