@@ -279,7 +279,7 @@ private slots:
         QVERIFY2(run.err.contains(reason), qPrintable(run.err));
         QCOMPARE(Digest(db), before);
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("nowhere.dat"))));
-        QCOMPARE(ReadTable(m_db, QStringLiteral("PLPN1_6")).rows.size(), 20);
+        QCOMPARE(ReadTable(m_db, QStringLiteral("PLPN1_6")).rows.size(), 29);
         QCOMPARE(Leftovers(m_dir.path()), QStringList());
     }
 
@@ -454,7 +454,7 @@ private slots:
             process.kill();
             process.waitForFinished();
             const qsizetype rows = ReadTable(m_db, QStringLiteral("PLPN1_6")).rows.size();
-            QVERIFY2(rows == 100000 ? true : (rows == 20 && Digest(m_db) == before), qPrintable(QString::number(rows)));
+            QVERIFY2(rows == 100000 ? true : (rows == 29 && Digest(m_db) == before), qPrintable(QString::number(rows)));
         }
         QCOMPARE(Calc(args.mid(1)).status, 0);
         QCOMPARE(ReadTable(m_db, QStringLiteral("PLPN1_6")).rows.size(), 100000);
