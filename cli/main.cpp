@@ -29,5 +29,10 @@ int main(int argc, char *argv[])
     const int status
         = args.size() == 1 && args[0] == "--version" ? CliPrintVersion(std::cout) : CliMain(args, std::cout, std::cerr);
     std::cout.flush();
+    // CliMain has checked its own output; this is the last word for what is printed outside it.
+    if (!std::cout && status == 0) {
+        std::cerr << "davaro-calc: the output could not be written\n";
+        return 1;
+    }
     return status;
 }

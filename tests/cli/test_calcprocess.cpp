@@ -98,6 +98,8 @@ private slots:
         QTest::newRow("table") << QStringList { "table", "name=PLPN1_6" } << written;
         QTest::newRow("wall") << QStringList { "wall" } << written;
         QTest::newRow("help") << QStringList { "pipe", "--help" } << written;
+        QTest::newRow("tables") << QStringList { "tables" } << written;
+        QTest::newRow("version") << QStringList { "--version" } << written;
         QTest::newRow("list of commands") << QStringList { "--help" } << "the output could not be written";
     }
     void unwritableOutput()
