@@ -274,6 +274,14 @@ char *FillTable::WriteRow(std::int64_t index, char *out, char separator) const
     return out;
 }
 
+FillTable MakeFillTable(const FillInput &input)
+{
+    if (input.vessel == FillInput::Sphere)
+        return FillTable::Sphere(input.diameterMm, input.densityKgPerM3, input.stepMm);
+    return FillTable::Horizontal(
+        input.diameterMm, input.lengthMm, input.densityKgPerM3, input.stepMm, input.elliptical);
+}
+
 std::vector<FillRow> BuildHorizontalFillTable(
     int diameterMm, int lengthMm, double densityKgPerM3, int stepMm, bool elliptical)
 {
