@@ -6,6 +6,7 @@
 // 50 ms, resident memory growing by less than 20 MB) and the curve dialog of that table (goal:
 // open and painted in under 100 ms).
 #include "pages/fill/fillcalc.h"
+#include "pages/fill/fillcurve.h"
 #include "pages/fill/fillexport.h"
 #include "pages/fill/filllevel.h"
 #include "pages/fill/filllist.h"
@@ -218,6 +219,25 @@ void BM_PageFirstScreenTenMillionRows(benchmark::State &state)
     state.counters["rss_growth_MB"] = static_cast<double>(grown) / 1024;
 }
 BENCHMARK(BM_PageFirstScreenTenMillionRows)->Unit(benchmark::kMillisecond);
+
+// The curve dialog of the ten-million-row table, from the menu's choice until it is painted.
+void BM_CurveDialogTenMillionRows(benchmark::State &state)
+{
+    FillInput input;
+    input.diameterMm = 10000000;
+    input.stepMm = 1;
+    QWidget parent;
+    for (auto _ : state) {
+        FillCurveDialog dialog(input, {}, &parent);
+        dialog.resize(dialog.sizeHint());
+        dialog.show();
+        dialog.repaint();
+        state.PauseTiming();
+        dialog.hide();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CurveDialogTenMillionRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
