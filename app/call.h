@@ -22,6 +22,7 @@
 
 class PropertyPage;
 class CTrayIcon;
+class JobController;
 class QAction;
 class QCheckBox;
 class QMenu;
@@ -83,6 +84,13 @@ public:
     // The tab index each menu command shows, -1 for none.
     static int PageIndexOfCommand(int commandId);
 
+    // Saved jobs: the menu entries, the caption, the question before ending with unsaved changes.
+    JobController *jobs() const { return m_jobs; }
+    // A job to open once the sheet runs (davaro2000 FILE).
+    void OpenJobAtStart(const QString &path) { m_startJob = path; }
+    // Every way the sheet ends comes here: with unsaved changes of a job, the user is asked first.
+    void done(int result) override;
+
 private:
     void OnTimer();
     void OnOptions();
@@ -103,6 +111,8 @@ private:
     bool m_dataSourceCreated = false;
     bool m_timerFired = false;
     bool m_soundRequested = false;
+    JobController *m_jobs = nullptr;
+    QString m_startJob;
 };
 
 // Command ids of the menu bar.

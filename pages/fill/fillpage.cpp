@@ -33,9 +33,9 @@ CVolumn::CVolumn(QWidget *parent)
 {
     ui->setupUi(this);
     m_list = ui->listTable;
-    m_chooseColor = [](QWidget *parent, const QColor &initial) { return QColorDialog::getColor(initial, parent); };
-    m_chooseFile = [](QWidget *parent, const QString &caption, const QString &filter, const QString &suggested) {
-        return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    m_chooseColor = [](QWidget *owner, const QColor &initial) { return QColorDialog::getColor(initial, owner); };
+    m_chooseFile = [](QWidget *owner, const QString &caption, const QString &filter, const QString &suggested) {
+        return QFileDialog::getSaveFileName(owner, caption, suggested, filter);
     };
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
 

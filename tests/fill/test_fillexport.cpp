@@ -71,11 +71,6 @@ QStringList ListRows(const FillRowSource &rows, char separator)
     return lines;
 }
 
-FillRowSource Rows(std::int64_t count)
-{
-    return { count, [](std::int64_t, char *out, char) { return out; } };
-}
-
 QByteArray ReadAll(const QString &path)
 {
     QFile file(path);
