@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <locale.h>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -235,6 +236,36 @@ std::string NumberFormatOf(std::string_view text)
     return format;
 }
 
+// libxlsxwriter prints its numbers with the C library's "%.16G", which follows LC_NUMERIC: under a
+// comma-decimal locale (as a desktop session sets it for the program) the sheet would hold "2,5".
+// The calling thread takes the C numeric rules while it writes; other threads are not touched.
+class CNumericRules
+{
+public:
+    CNumericRules()
+    {
+        m_own = duplocale(LC_GLOBAL_LOCALE);
+        if (m_own) {
+            m_own = newlocale(LC_NUMERIC_MASK, "C", m_own);
+            if (m_own)
+                m_previous = uselocale(m_own);
+        }
+    }
+    ~CNumericRules()
+    {
+        if (m_own) {
+            uselocale(m_previous);
+            freelocale(m_own);
+        }
+    }
+    CNumericRules(const CNumericRules &) = delete;
+    CNumericRules &operator=(const CNumericRules &) = delete;
+
+private:
+    locale_t m_own = nullptr;
+    locale_t m_previous = nullptr;
+};
+
 std::string XlsxReason(lxw_error error)
 {
     return lxw_strerror(error);
@@ -245,6 +276,7 @@ std::string WriteXlsx(FileBeside &file, const FillRowSource &rows, const std::ve
     // libxlsxwriter opens the file by its name; its own scratch files go to TMPDIR, not to /tmp.
     if (!file.Close())
         return file.error();
+    const CNumericRules numbers;
     const char *tmpdir = std::getenv("TMPDIR");
     lxw_workbook_options options {};
     options.constant_memory = LXW_TRUE;

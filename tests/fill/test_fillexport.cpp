@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <clocale>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -174,9 +175,12 @@ void TestFillExport::xlsxHoldsNumbersInTheListDigits_data()
 {
     QTest::addColumn<bool>("byVolume");
     QTest::addColumn<FillInput>("input");
-    QTest::newRow("defaults") << false << FillInput {};
-    QTest::newRow("sphere") << false << Input(1, 2600, 10);
-    QTest::newRow("by volume") << true << FillInput {};
+    QTest::addColumn<QByteArray>("locale");
+    QTest::newRow("defaults") << false << FillInput {} << QByteArray();
+    QTest::newRow("sphere") << false << Input(1, 2600, 10) << QByteArray();
+    QTest::newRow("by volume") << true << FillInput {} << QByteArray();
+    // A desktop session's comma-decimal numbers must not reach the sheet ("2,5").
+    QTest::newRow("comma-decimal locale") << true << FillInput {} << QByteArray("de_DE.UTF-8");
 }
 
 // Read back through openpyxl: every data cell is a number equal to the list's text, shown with the
@@ -185,12 +189,18 @@ void TestFillExport::xlsxHoldsNumbersInTheListDigits()
 {
     QFETCH(bool, byVolume);
     QFETCH(FillInput, input);
+    QFETCH(QByteArray, locale);
     input.volumeStepM3 = 2.5;
     const FillRowSource rows
         = byVolume ? RowsOf(FillVolumeTable::Make(input, input.volumeStepM3)) : RowsOf(MakeFillTable(input));
     const QString path = m_folder + QStringLiteral("/table.xlsx");
-    QCOMPARE(
-        WriteFillFile(path.toStdString(), FillFileFormat::Xlsx, rows, FillInputCells(input, byVolume)), std::string());
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (!locale.isEmpty() && !std::setlocale(LC_NUMERIC, locale.constData()))
+        QSKIP("no comma-decimal locale on this machine");
+    const std::string reason
+        = WriteFillFile(path.toStdString(), FillFileFormat::Xlsx, rows, FillInputCells(input, byVolume));
+    std::setlocale(LC_NUMERIC, before.c_str());
+    QCOMPARE(reason, std::string());
     QVERIFY(QDir(m_folder).entryList({ QStringLiteral(".*") }, QDir::Files | QDir::Hidden).isEmpty());
 
     // One line per cell: type, value, number format. Debian's python3 has openpyxl (not a pyenv one).
