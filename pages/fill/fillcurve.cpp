@@ -41,14 +41,15 @@ double NiceStep(double span, int maxTicks)
     return 10 * power;
 }
 
-// A tick label without trailing zeros: 0, 500, 2.5, 0.25, 1e+06.
-QString TickText(double value, double step)
+// A tick label with the step's decimals: 0, 500, 2.5, 0.25; on an axis reaching 10^7 or more every
+// label in exponent form (2e+06, 1e+07), so that they stay short and alike.
+QString TickText(double value, double step, double top)
 {
     if (std::fabs(value) < step * 1e-9)
         return QStringLiteral("0");
-    const int decimals = std::max(0, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
-    if (std::fabs(value) >= 1e7)
+    if (top >= 1e7)
         return QString::number(value, 'g', 6);
+    const int decimals = std::max(0, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
     return QString::number(value, 'f', decimals);
 }
 
@@ -121,7 +122,7 @@ void FillCurveWidget::Draw(QPainter &painter, const QSizeF &size) const
     painter.setPen(QPen(Qt::black, 1));
     painter.drawRect(plot);
     for (double level = 0; level <= diameter * (1 + 1e-9); level += m_levelTick) {
-        const QString text = TickText(level, m_levelTick);
+        const QString text = TickText(level, m_levelTick, diameter);
         const double x = xOf(level);
         painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 4));
         painter.drawText(
@@ -132,7 +133,7 @@ void FillCurveWidget::Draw(QPainter &painter, const QSizeF &size) const
         const double y = yOfVolume(volume);
         painter.drawLine(QPointF(plot.left() - 4, y), QPointF(plot.left(), y));
         painter.drawText(QRectF(0, y - metrics.height() / 2, plot.left() - 6, metrics.height()),
-            Qt::AlignRight | Qt::AlignVCenter, TickText(volume, m_volumeTick));
+            Qt::AlignRight | Qt::AlignVCenter, TickText(volume, m_volumeTick, m_volumeTop));
     }
     painter.setPen(QPen(kCoefficientColor, 1));
     for (int i = 0; i <= 5; ++i) {

@@ -740,6 +740,13 @@ void TestFillPage::curveDialog()
         QCOMPARE(curve->crossText(),
             QStringLiteral("h = 5000000.00 mm   V = %1 m³   φ = 0.500").arg(vessel.VolumeAt(5e6), 0, 'g', 6));
         SaveShot(dialog, "fill-curve");
+        if (qEnvironmentVariableIsSet("DAVARO_SHOTS")) {
+            FillCurveDialog small(FillInput {}, {});
+            small.resize(small.sizeHint());
+            small.show();
+            small.curve()->SetCrossLevel(2300);
+            SaveShot(&small, "fill-curve-defaults");
+        }
         f.files << dir.filePath(QStringLiteral("curve.png")) << dir.filePath(QStringLiteral("curve"));
         dialog->findChild<QPushButton *>(QStringLiteral("buttonExportPng"))->click();
         dialog->findChild<QPushButton *>(QStringLiteral("buttonExportSvg"))->click();
