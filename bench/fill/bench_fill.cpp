@@ -25,7 +25,6 @@
 #include <random>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -111,11 +110,27 @@ bool RunCalc(const std::vector<std::string> &arguments, double &seconds, double 
     posix_spawn_file_actions_destroy(&actions);
     if (!started)
         return false;
+    // The child's own peak: its VmHWM, read while it runs (its rusage peak would count the memory of
+    // this process, which it started from).
+    const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
     int status = 0;
-    rusage usage {};
-    wait4(pid, &status, 0, &usage);
+    long peakKb = 0;
+    for (;;) {
+        if (FILE *file = std::fopen(statusFile.c_str(), "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, file)) {
+                long kb = 0;
+                if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
+                    peakKb = std::max(peakKb, kb);
+            }
+            std::fclose(file);
+        }
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            break;
+        usleep(2000);
+    }
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    peakMb = static_cast<double>(usage.ru_maxrss) / 1024;
+    peakMb = static_cast<double>(peakKb) / 1024;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

@@ -281,10 +281,15 @@ std::string WriteXlsx(FileBeside &file, const FillRowSource &rows, const std::ve
     lxw_workbook_options options {};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = tmpdir && *tmpdir ? const_cast<char *>(tmpdir) : nullptr;
+    // The sheet's scratch file gets a buffer of a megabyte instead of stdio's few kilobytes; it must
+    // outlive the workbook, which closes that file.
+    std::vector<char> scratchBuffer(1 << 20);
     lxw_workbook *book = workbook_new_opt(file.temp().c_str(), &options);
     if (!book)
         return "cannot start the workbook";
     lxw_worksheet *table = workbook_add_worksheet(book, "容积表");
+    if (table && table->optimize_tmpfile)
+        std::setvbuf(table->optimize_tmpfile, scratchBuffer.data(), _IOFBF, scratchBuffer.size());
     lxw_worksheet *inputSheet = workbook_add_worksheet(book, "输入数据");
     lxw_format *bold = workbook_add_format(book);
     format_set_bold(bold);
