@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -45,7 +46,7 @@ void ExportFillTable(QWidget *parent, const FillFileChooser &choose, FillFileFor
     if (!path.endsWith(suffix, Qt::CaseInsensitive))
         path += suffix;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::string reason = WriteFillFile(path.toStdString(), format, rows, inputs);
+    const std::string reason = WriteFillFile(QFile::encodeName(path).toStdString(), format, rows, inputs);
     QApplication::restoreOverrideCursor();
     if (!reason.empty())
         ShowMessage(QStringLiteral("文件未能写出：%1").arg(QString::fromStdString(reason)));
