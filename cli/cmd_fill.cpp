@@ -2,8 +2,10 @@
 // davaro-calc fill: the gauging table of the fill coefficient page, written row by row as it is
 // computed, so a table of millions of rows needs no more memory than one block of text.
 #include "cli/command.h"
+#include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/fill/fillcalc.h"
+#include "sheet/sheets.h"
 
 #include <ostream>
 #include <string>
@@ -37,6 +39,10 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
         return 2;
     }
 
+    if (CliWriteSheet(
+            in, [&] { return FillSheet(vessel, in.i("D"), in.i("L"), in.d("density"), step, heads == "elliptical"); },
+            err))
+        return 1;
     const FillTable table = vessel == 0
         ? FillTable::Horizontal(in.i("D"), in.i("L"), in.d("density"), step, heads == "elliptical")
         : FillTable::Sphere(in.i("D"), in.d("density"), step);
@@ -68,7 +74,7 @@ const CliRegistration registration({ "fill", "gauging table: fill coefficient, v
         { "D", CliInput::Int, "2600", "inside diameter, mm" },
         { "L", CliInput::Int, "8630", "shell plus straight flanges, mm; horizontal only" },
         { "density", CliInput::Double, "870", "kg/m3" }, { "step", CliInput::Int, "10", "level step, mm, 1 to 1000" },
-        { "heads", CliInput::Text, "elliptical", "or hemispherical; horizontal only" } },
+        { "heads", CliInput::Text, "elliptical", "or hemispherical; horizontal only" }, PdfInput() },
     RunFill });
 
 } // namespace

@@ -1,7 +1,9 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc sphere: the report of the page "球罐设计" for one of its three petal schemes.
 #include "cli/command.h"
+#include "cli/sheetout.h"
 #include "pages/sphere/spherecalc.h"
+#include "sheet/sheets.h"
 
 #include <ostream>
 
@@ -27,6 +29,9 @@ int RunSphere(const CliValues &v, std::ostream &out, std::ostream &err)
             err << "davaro-calc: angles: " << AngleListMessage(result) << '\n';
             return 1;
         }
+        if (CliWriteSheet(
+                v, [&] { return OrangePeelSheet(in); }, err))
+            return 1;
         CliPrintReport(out, FormatOrangePeelReport(result));
         return 0;
     }
@@ -35,6 +40,9 @@ int RunSphere(const CliValues &v, std::ostream &out, std::ostream &err)
     in.scheme = static_cast<PetalScheme>(scheme);
     in.stripAngleDeg = v.d("belts");
     in.equatorPetals = v.i("N");
+    if (CliWriteSheet(
+            v, [&] { return SoccerBallSheet(in); }, err))
+        return 1;
     CliPrintReport(out, FormatSoccerBallReport(ComputeSoccerBall(in)));
     return 0;
 }
@@ -48,6 +56,7 @@ const CliRegistration registration(
             { "N", CliInput::Int, "0", "orange-peel: petals per belt; mixed: petals of the equator belt" },
             { "layout", CliInput::Int, "0", "orange-peel: 0 symmetric (对称), 1 asymmetric (非对称)" },
             { "angles", CliInput::Text, "", "orange-peel: the angles B0,B1,B2,... in degrees, at most eight" },
+            PdfInput(),
         },
         RunSphere });
 

@@ -149,6 +149,20 @@ HeadDbValues QueryHeadValues(const QString &diameter, const QString &thickness)
     return result;
 }
 
+QStringList QueryTableProvenance(const QString &table)
+{
+    QStringList lines;
+    // A database without the table simply has no lines.
+    RunLookup(QStringLiteral("select * from provenance where 表名=?"), { table },
+        [&](const QStringList &names, const QStringList &values) {
+            if (!lines.isEmpty())
+                return;
+            for (int i = 0; i < names.size(); ++i)
+                lines.append(names[i] + QStringLiteral("：") + values[i]);
+        });
+    return lines;
+}
+
 QString DecodeGbk(const std::string &bytes)
 {
     QStringDecoder decoder("GBK");

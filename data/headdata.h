@@ -36,5 +36,8 @@ struct HeadDbValues
 // EHB series: the row of EHB for diameter and thickness; EHA series: the row of EHA1 for the diameter.
 HeadDbValues QueryHeadValues(const QString &diameter, const QString &thickness);
 
+// "<column>：<value>" for each column of table's row in the provenance table; empty when there is none.
+QStringList QueryTableProvenance(const QString &table);
+
 // Texts of the side files are GBK.
 QString DecodeGbk(const std::string &bytes);

@@ -5,6 +5,7 @@
 #include "pages/fill/filllist.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
+#include "sheet/sheets.h"
 #include "ui_fillpage.h"
 
 #include <QColorDialog>
@@ -92,7 +93,11 @@ void CVolumn::ComputeHorizontal()
     if (m_nStep == 0)
         return;
     const bool elliptical = ui->comboHeadKind->currentText() == QString::fromUtf8(kEllipticalHeads);
-    ShowTable(FillTable::Horizontal(m_nDiameter, m_nLength, m_dDensity, m_nStep, elliptical));
+    if (ShowTable(FillTable::Horizontal(m_nDiameter, m_nLength, m_dDensity, m_nStep, elliptical))) {
+        SetLastCalcSheet([D = m_nDiameter, L = m_nLength, density = m_dDensity, step = m_nStep, elliptical] {
+            return FillSheet(0, D, L, density, step, elliptical);
+        });
+    }
 }
 
 void CVolumn::ComputeSphere()
@@ -101,19 +106,24 @@ void CVolumn::ComputeSphere()
     m_list->DeleteAllItems();
     if (m_nStep == 0)
         return;
-    ShowTable(FillTable::Sphere(m_nDiameter, m_dDensity, m_nStep));
+    if (ShowTable(FillTable::Sphere(m_nDiameter, m_dDensity, m_nStep))) {
+        SetLastCalcSheet([D = m_nDiameter, density = m_dDensity, step = m_nStep] {
+            return FillSheet(1, D, 0, density, step, false);
+        });
+    }
 }
 
-void CVolumn::ShowTable(const FillTable &table)
+bool CVolumn::ShowTable(const FillTable &table)
 {
     // Only a diameter of -2^31 with a step of -1 gets here (2^31 rows), but it must not wrap.
     if (table.rowCount() > FillListView::kMaxRows) {
         ShowMessage(QStringLiteral("液面高度的行数（%1 行）超过列表所能显示的 %2 行，请加大液位高度间隔。")
                         .arg(table.rowCount())
                         .arg(FillListView::kMaxRows));
-        return;
+        return false;
     }
     m_list->SetTable(table);
+    return true;
 }
 
 void CVolumn::OnTextColor()

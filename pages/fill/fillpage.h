@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/propertypage.h"
+#include "sheet/calcsheetsource.h"
 
 #include <QColor>
 #include <functional>
@@ -15,7 +16,7 @@ namespace Ui {
 class CVolumn;
 }
 
-class CVolumn : public PropertyPage
+class CVolumn : public PropertyPage, public CalcSheetSource
 {
     Q_OBJECT
 
@@ -43,8 +44,8 @@ private:
 
     void ComputeHorizontal();
     void ComputeSphere();
-    // Shows the table unless it has more rows than the list can hold (then says so).
-    void ShowTable(const FillTable &table);
+    // Shows the table unless it has more rows than the list can hold (then says so and returns false).
+    bool ShowTable(const FillTable &table);
 
     std::unique_ptr<Ui::CVolumn> ui;
     FillListView *m_list = nullptr;

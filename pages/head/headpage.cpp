@@ -6,6 +6,7 @@
 #include "data/tableloader.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
+#include "sheet/sheets.h"
 #include "ui_headpage.h"
 
 #include <QDir>
@@ -218,6 +219,7 @@ void CEllipse::OnSelchangeThickness()
         if (!IsEhbSeries(diameter.toStdString()))
             m_strWeight = m_astrWeight.value(k0);
         UpdateData(false);
+        RecordSheet(true);
         return;
     }
     if (k0 < 0)
@@ -230,4 +232,29 @@ void CEllipse::OnSelchangeThickness()
     m_strVolume = DecodeGbk(values.volume);
     m_strArea = DecodeGbk(values.area);
     UpdateData(false);
+    if (values.ok)
+        RecordSheet(false);
+}
+
+void CEllipse::RecordSheet(bool database)
+{
+    HeadLookupTexts texts;
+    texts.database = database;
+    texts.diameter = SelectedText(m_ui->listDiameter).toStdString();
+    texts.thickness = SelectedText(m_ui->listThickness).toStdString();
+    texts.depthLabel = m_ui->labelDepth->text().toStdString();
+    texts.depth = m_strDepth.toStdString();
+    texts.weight = m_strWeight.toStdString();
+    texts.volume = m_strVolume.toStdString();
+    texts.area = m_strArea.toStdString();
+    // The tables' sources are asked for only when a sheet is made.
+    SetLastCalcSheet([texts]() mutable {
+        if (texts.database) {
+            for (const std::string &table : HeadTables(true, texts.diameter)) {
+                for (const QString &line : QueryTableProvenance(QString::fromStdString(table)))
+                    texts.provenance.push_back(table + " " + line.toStdString());
+            }
+        }
+        return HeadSheet(texts);
+    });
 }

@@ -137,8 +137,9 @@ void TestApp::menuTextsAndIds()
         {"　罐顶设计[&T]", 32776}, {"  盘  梯  [&P]", 32781}, {"　球  罐  [&B]", 32777}, {"　关  于  [&A]", 32778},
         {"▲选 项...[&O]", 32780},
     };
+    // The calculation sheet's entries follow these (tests/sheet).
     const QList<QAction *> actions = sheet.functionMenu()->actions();
-    QCOMPARE(actions.size(), items.size());
+    QVERIFY(actions.size() >= items.size());
     for (int i = 0; i < items.size(); ++i) {
         QCOMPARE(actions.at(i)->text(), items.at(i).first);
         QCOMPARE(actions.at(i)->data().toInt(), items.at(i).second);
