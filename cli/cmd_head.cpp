@@ -51,10 +51,8 @@ int WriteHeadSheet(const CliValues &in, bool database, const QString &diameter, 
             texts.volume = result.volume.toStdString();
             texts.area = result.area.toStdString();
             if (database) {
-                for (const std::string &table : HeadTables(true, texts.diameter)) {
-                    for (const QString &line : QueryTableProvenance(QString::fromStdString(table)))
-                        texts.provenance.push_back(table + " " + line.toStdString());
-                }
+                for (const QString &line : QueryHeadProvenance(diameter))
+                    texts.provenance.push_back(line.toStdString());
             }
             return HeadSheet(texts);
         },

@@ -428,6 +428,9 @@ private:
                 continue;
             }
             m_painter->setFont(m_table);
+            // Cells right-aligned by hand: drawText into a rectangle lays each one out again.
+            const QFontMetricsF metrics(m_table, m_device);
+            const qreal baseline = (rowHeight - metrics.height()) / 2 + metrics.ascent();
             for (; r < end; ++r) {
                 const std::vector<std::string> cells = table.row(r);
                 if (r % 2 == 1) {
@@ -437,8 +440,9 @@ private:
                 }
                 m_painter->setPen(Qt::black);
                 for (int c = 0; c < columns && c < static_cast<int>(cells.size()); ++c) {
-                    m_painter->drawText(QRectF(c * w + Mm(1.5), m_y, w - Mm(6), rowHeight),
-                        Qt::AlignRight | Qt::AlignVCenter, Q(cells[static_cast<size_t>(c)]));
+                    const QString cell = Q(cells[static_cast<size_t>(c)]);
+                    const qreal right = (c + 1) * w - Mm(4.5);
+                    m_painter->drawText(QPointF(right - metrics.horizontalAdvance(cell), m_y + baseline), cell);
                 }
                 m_y += rowHeight;
             }

@@ -250,10 +250,8 @@ void CEllipse::RecordSheet(bool database)
     // The tables' sources are asked for only when a sheet is made.
     SetLastCalcSheet([texts]() mutable {
         if (texts.database) {
-            for (const std::string &table : HeadTables(true, texts.diameter)) {
-                for (const QString &line : QueryTableProvenance(QString::fromStdString(table)))
-                    texts.provenance.push_back(table + " " + line.toStdString());
-            }
+            for (const QString &line : QueryHeadProvenance(QString::fromStdString(texts.diameter)))
+                texts.provenance.push_back(line.toStdString());
         }
         return HeadSheet(texts);
     });
