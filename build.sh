@@ -41,9 +41,9 @@ case "${1:-}" in
     ;;
   test)
     install_packages
-    build build
+    build build -DDAVARO_WERROR=ON
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)")
-    build build-sanitize -DDAVARO_SANITIZE=ON -DDAVARO_BENCH=OFF
+    build build-sanitize -DDAVARO_SANITIZE=ON -DDAVARO_BENCH=OFF -DDAVARO_WERROR=ON
     (cd build-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)")
     ;;
   *)

@@ -23,11 +23,13 @@
 
 class PropertyPage;
 class CTrayIcon;
+class JobController;
 class QAction;
 class QCheckBox;
 class QMenu;
 class QMenuBar;
 class QPrinter;
+struct SheetHeader;
 class QPushButton;
 class QSoundEffect;
 class QTabWidget;
@@ -85,6 +87,13 @@ public:
     // The tab index each menu command shows, -1 for none.
     static int PageIndexOfCommand(int commandId);
 
+    // Saved jobs: the menu entries, the caption, the question before ending with unsaved changes.
+    JobController *jobs() const { return m_jobs; }
+    // A job to open once the sheet runs (davaro2000 FILE).
+    void OpenJobAtStart(const QString &path) { m_startJob = path; }
+    // Every way the sheet ends comes here: with unsaved changes of a job, the user is asked first.
+    void done(int result) override;
+
     // Calculation sheets (app/callsheet.cpp): "打印计算书…" and "导出计算书 PDF…" act on the current
     // page's last calculation. The dialogs they open can be replaced, for tests: the save dialog
     // returns the chosen path (empty: cancelled), the print dialog whether to print.
@@ -104,6 +113,7 @@ private:
     void BuildButtons();
     void AddPages();
     void AddSheetMenu();
+    SheetHeader SheetHeaderOfJob();
 
     QMenuBar *m_menuBar;
     QMenu *m_menu;
@@ -118,6 +128,8 @@ private:
     bool m_dataSourceCreated = false;
     bool m_timerFired = false;
     bool m_soundRequested = false;
+    JobController *m_jobs = nullptr;
+    QString m_startJob;
     QAction *m_printSheet = nullptr;
     QAction *m_exportSheet = nullptr;
     SheetPathChooser m_chooseSheetPath;

@@ -3,6 +3,8 @@
 // through a save dialog. Both act on the page in front with the values of its last calculation.
 #include "app/call.h"
 
+#include "app/jobcontroller.h"
+
 #include "platform/message.h"
 #include "platform/propertypage.h"
 #include "sheet/calcsheetsource.h"
@@ -34,6 +36,17 @@ const CalcSheetSource *SheetSourceOf(PropertyPage *page)
 }
 
 } // namespace
+
+SheetHeader CAll::SheetHeaderOfJob()
+{
+    // The open job's project and equipment tag; blank lines for the engineer's hand without one.
+    SheetHeader header;
+    if (m_jobs) {
+        header.projectName = m_jobs->job().project;
+        header.equipmentTag = m_jobs->job().tag;
+    }
+    return header;
+}
 
 void CAll::AddSheetMenu()
 {
@@ -76,7 +89,7 @@ void CAll::OnExportSheet()
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     QString error;
-    if (!WriteSheetPdf(sheet, SheetHeader(), path, &error))
+    if (!WriteSheetPdf(sheet, SheetHeaderOfJob(), path, &error))
         ShowMessage(QStringLiteral("计算书没有写成：%1").arg(error));
 }
 
@@ -90,6 +103,6 @@ void CAll::OnPrintSheet()
     printer.setDocName(QStringLiteral("计算书 %1").arg(QString::fromStdString(sheet.page)));
     if (!m_choosePrinter(this, printer))
         return;
-    if (PaintSheet(sheet, SheetHeader(), &printer) == 0)
+    if (PaintSheet(sheet, SheetHeaderOfJob(), &printer) == 0)
         ShowMessage(QStringLiteral("计算书没有打印：打印机不可用。"));
 }

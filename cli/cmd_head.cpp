@@ -2,6 +2,7 @@
 // davaro-calc head: the lookup of the page "椭圆封头" in either edition.
 #include "cli/command.h"
 #include "cli/sheetout.h"
+#include "data/connection.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/tableloader.h"
@@ -230,11 +231,8 @@ int RunHead(const CliValues &in, std::ostream &out, std::ostream &err)
         err << "davaro-calc: head: mode must be db or file, got '" << mode << "'\n";
         return 2;
     }
-    // The data source exists before anything queries, and goes again at the end unless the
-    // program is running on it.
-    const CommandDataSource dataSource;
-    if (!dataSource.ok())
-        return 1;
+    // The lookups name the driver and the file themselves, never the program's data source.
+    UseCommandConnection();
     return LookUpDatabase(in, diameter, thickness, out, err);
 }
 

@@ -1,6 +1,6 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc table name=T: one table of the standards database as the grid shows it, through the
-// same data source and loader as the table pages. The table's provenance, where the database has
+// same loader as the table pages, over a connection of its own. The table's provenance, where the database has
 // one, goes to stderr so the table itself can be piped on.
 #include "cli/command.h"
 #include "data/datasource.h"
@@ -16,13 +16,11 @@ int RunTable(const CliValues &in, std::ostream &out, std::ostream &err)
     const MessageHandler previous
         = SetMessageHandler([&err](const QString &text) { err << text.toStdString() << '\n'; });
     int status = 1;
-    // Declared before the loader, so its connection closes before the data source may go.
-    const CommandDataSource dataSource;
-    if (dataSource.ok()) {
+    {
         MemoryGrid grid;
         TableLoader loader;
         loader.SetPassword(DatabasePassword());
-        loader.SetDsn(QString::fromLatin1(kDataSourceName));
+        loader.SetDsn(CommandConnectionString());
         loader.Connect();
         loader.SetGrid(&grid);
         loader.SetSql(TableLoader::SelectAllStatement(QString::fromStdString(in.s("name"))));

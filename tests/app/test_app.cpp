@@ -132,14 +132,24 @@ void TestApp::menuTextsAndIds()
     QCOMPARE(sheet.menuBar()->actions().size(), 1);
     QCOMPARE(sheet.functionMenu()->title(), QStringLiteral("功 能 表[&D] ↓"));
     const QList<QPair<QString, int>> items = {
-        {"  零  件  [&L]", 32771}, {"  补强圈  [&R]", 32772}, {"  封  头  [&E]", 32773}, {"　充满系数[&C]", 32774},
-        {"　管法兰  [&F]", 32775}, {"  人  孔  [&M]", 32782}, {"  容器支座[&D]", 32784}, {"  标准大全[&S]", 49998},
-        {"　罐顶设计[&T]", 32776}, {"  盘  梯  [&P]", 32781}, {"　球  罐  [&B]", 32777}, {"　关  于  [&A]", 32778},
-        {"▲选 项...[&O]", 32780},
+        { "  零  件  [&L]", 32771 },
+        { "  补强圈  [&R]", 32772 },
+        { "  封  头  [&E]", 32773 },
+        { "　充满系数[&C]", 32774 },
+        { "　管法兰  [&F]", 32775 },
+        { "  人  孔  [&M]", 32782 },
+        { "  容器支座[&D]", 32784 },
+        { "  标准大全[&S]", 49998 },
+        { "　罐顶设计[&T]", 32776 },
+        { "  盘  梯  [&P]", 32781 },
+        { "　球  罐  [&B]", 32777 },
+        { "　关  于  [&A]", 32778 },
+        { "▲选 项...[&O]", 32780 },
     };
-    // The calculation sheet's entries follow these (tests/sheet).
     const QList<QAction *> actions = sheet.functionMenu()->actions();
-    QVERIFY(actions.size() >= items.size());
+    // The thirteen come first; the program's later entries follow after a separator.
+    QVERIFY(actions.size() > items.size());
+    QVERIFY(actions.at(items.size())->isSeparator());
     for (int i = 0; i < items.size(); ++i) {
         QCOMPARE(actions.at(i)->text(), items.at(i).first);
         QCOMPARE(actions.at(i)->data().toInt(), items.at(i).second);
