@@ -51,7 +51,8 @@ struct CliCommand
     std::function<int(const CliValues &in, std::ostream &out, std::ostream &err)> run;
     // Set instead of run by a command that takes arguments of its own form (davaro-calc job FILE ...):
     // it gets them as given, after the command's name.
-    std::function<int(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)> runArguments = {};
+    std::function<int(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)> runArguments
+        = {};
 };
 
 struct CliRegistration

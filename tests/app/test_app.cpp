@@ -132,19 +132,10 @@ void TestApp::menuTextsAndIds()
     QCOMPARE(sheet.menuBar()->actions().size(), 1);
     QCOMPARE(sheet.functionMenu()->title(), QStringLiteral("功 能 表[&D] ↓"));
     const QList<QPair<QString, int>> items = {
-        { "  零  件  [&L]", 32771 },
-        { "  补强圈  [&R]", 32772 },
-        { "  封  头  [&E]", 32773 },
-        { "　充满系数[&C]", 32774 },
-        { "　管法兰  [&F]", 32775 },
-        { "  人  孔  [&M]", 32782 },
-        { "  容器支座[&D]", 32784 },
-        { "  标准大全[&S]", 49998 },
-        { "　罐顶设计[&T]", 32776 },
-        { "  盘  梯  [&P]", 32781 },
-        { "　球  罐  [&B]", 32777 },
-        { "　关  于  [&A]", 32778 },
-        { "▲选 项...[&O]", 32780 },
+        {"  零  件  [&L]", 32771}, {"  补强圈  [&R]", 32772}, {"  封  头  [&E]", 32773}, {"　充满系数[&C]", 32774},
+        {"　管法兰  [&F]", 32775}, {"  人  孔  [&M]", 32782}, {"  容器支座[&D]", 32784}, {"  标准大全[&S]", 49998},
+        {"　罐顶设计[&T]", 32776}, {"  盘  梯  [&P]", 32781}, {"　球  罐  [&B]", 32777}, {"　关  于  [&A]", 32778},
+        {"▲选 项...[&O]", 32780},
     };
     const QList<QAction *> actions = sheet.functionMenu()->actions();
     // The thirteen come first; the program's later entries follow after a separator.
