@@ -79,15 +79,11 @@ void LoadTable(benchmark::State &state, const char *table, bool switchesOn)
     CurrentSwitches().m_bFillColor = switchesOn;
     GridCtrl grid;
     grid.resize(454, 279);
+    SetUpTableGrid(&grid);
     TableLoader loader;
-    loader.SetPassword(DatabasePassword());
-    loader.SetDsn(QString::fromLatin1(kDataSourceName));
-    loader.Connect();
-    loader.SetGrid(&grid);
-    loader.SetSql(QString::fromLatin1(kSelectAllPrefix) + QString::fromLatin1(table));
     MessageCapture messages;
     for (auto _ : state) {
-        loader.Load();
+        grid.SetTable(loader.Load(QString::fromLatin1(table)));
         benchmark::DoNotOptimize(grid.GetRowCount());
     }
     if (!messages.messages().isEmpty())

@@ -114,14 +114,25 @@ void CEllipse::OnInitDialog()
     OnStandardNew();
 }
 
+void CEllipse::ClearResults()
+{
+    m_strDepth.clear();
+    m_strWeight.clear();
+    m_strVolume.clear();
+    m_strArea.clear();
+    UpdateData(false);
+}
+
 void CEllipse::OnStandardNew()
 {
+    ClearResults();
     m_ui->labelDepth->setText(QStringLiteral("总深度H:"));
     LoadThicknessListDb();
 }
 
 void CEllipse::OnStandardOld()
 {
+    ClearResults();
     m_ui->labelDepth->setText(QStringLiteral("直边(mm):"));
     LoadDiameterList();
 }
@@ -158,6 +169,8 @@ int CEllipse::LoadDiameterList()
 
 void CEllipse::OnSelchangeDiameter()
 {
+    // The values shown belong to the diameter and thickness chosen before.
+    ClearResults();
     if (databaseMode()) {
         LoadThicknessListDb();
         return;
@@ -208,6 +221,7 @@ void CEllipse::OnSelchangeThickness()
         const HeadDbValues values = QueryHeadValues(diameter, SelectedText(m_ui->listThickness));
         if (!values.ok) {
             ShowMessage(QString::fromUtf8(kNoSuchDataMessage));
+            ClearResults();
             return;
         }
         if (values.depthLabel)

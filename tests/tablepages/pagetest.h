@@ -6,6 +6,7 @@
 #include "data/datasource.h"
 #include "data/tableloader.h"
 #include "platform/gridctrl.h"
+#include "platform/message.h"
 #include "tests/common/testenv.h"
 
 #include <QApplication>
@@ -85,6 +86,34 @@ inline GridCtrl *Grid(const QWidget *page)
 inline QString TableShown(const QWidget *page)
 {
     return Grid(page)->GetItemText(1, 1);
+}
+
+// What a missing table leaves: its message comes while the grid still shows the table before, then
+// the grid is empty (header and rows) but for the line that names the missing table.
+struct MissingTableSeen
+{
+    QStringList messages;
+    QString shownAtMessage;
+};
+
+template <typename Action> MissingTableSeen ChooseMissingTable(QWidget *page, Action choose)
+{
+    MissingTableSeen seen;
+    const MessageHandler previous = SetMessageHandler([&](const QString &text) {
+        seen.messages.append(text);
+        seen.shownAtMessage = TableShown(page);
+    });
+    choose();
+    SetMessageHandler(previous);
+    return seen;
+}
+
+inline void VerifyCleared(const QWidget *page, const QString &missing)
+{
+    QCOMPARE(Grid(page)->GetRowCount(), 0);
+    QCOMPARE(Grid(page)->GetColumnCount(), 0);
+    QCOMPARE(Grid(page)->GetEmptyText(), TableLoader::MissingTableText(missing));
+    QVERIFY(Grid(page)->emptyLabel()->isVisibleTo(Grid(page)));
 }
 
 inline QString TableAsked(const TableLoader &loader)

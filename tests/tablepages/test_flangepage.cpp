@@ -11,6 +11,7 @@ class TestFlangePage : public QObject
 
 private slots:
     void initTestCase() { InitTablePageTest(); }
+    void init() { FailOnAnyWarning(); }
 
     void opensOnPlWithTheLowestClass()
     {
@@ -118,16 +119,22 @@ private slots:
         QCOMPARE(TableShown(&page), QStringLiteral("SOPN1_6"));
     }
 
-    void missingTableKeepsTheGrid()
+    void missingTableClearsTheGridAfterItsMessage()
     {
         MessageCapture messages;
         CFlange page;
         page.EnsureInitialized();
-        messages.clear();
-        Choose(List(&page, "comboPressure"), QStringLiteral("1.6"));
+        const MissingTableSeen seen
+            = ChooseMissingTable(&page, [&]() { Choose(List(&page, "comboPressure"), QStringLiteral("1.6")); });
         QCOMPARE(TableAsked(page.loader()), QStringLiteral("PLPN1_6"));
-        QCOMPARE(messages.messages(), QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
-        QCOMPARE(TableShown(&page), QStringLiteral("PLPN0_25"));
+        QCOMPARE(seen.messages, QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
+        QCOMPARE(seen.shownAtMessage, QStringLiteral("PLPN0_25"));
+        VerifyCleared(&page, QStringLiteral("PLPN1_6"));
+        // The next table that is there shows as before.
+        Choose(List(&page, "comboType"), QStringLiteral("钢制管法兰盖 BL"));
+        Choose(List(&page, "comboPressure"), QStringLiteral("16.0"));
+        QCOMPARE(TableShown(&page), QStringLiteral("BLPN16_0"));
+        QVERIFY(!Grid(&page)->emptyLabel()->isVisibleTo(Grid(&page)));
     }
 };
 

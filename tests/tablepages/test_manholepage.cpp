@@ -11,6 +11,7 @@ class TestManholePage : public QObject
 
 private slots:
     void initTestCase() { InitTablePageTest(); }
+    void init() { FailOnAnyWarning(); }
 
     void opensOnTheAtmosphericManhole()
     {
@@ -85,15 +86,16 @@ private slots:
         QVERIFY(messages.messages().isEmpty());
     }
 
-    void missingTableKeepsTheGrid()
+    void missingTableClearsTheGridAfterItsMessage()
     {
         MessageCapture messages;
         CMan page;
         page.EnsureInitialized();
-        messages.clear();
-        List(&page, "comboManhole")->setCurrentIndex(1);
-        QCOMPARE(messages.messages(), QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
-        QCOMPARE(TableShown(&page), QStringLiteral("HG21515_95"));
+        const MissingTableSeen seen
+            = ChooseMissingTable(&page, [&]() { List(&page, "comboManhole")->setCurrentIndex(1); });
+        QCOMPARE(seen.messages, QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
+        QCOMPARE(seen.shownAtMessage, QStringLiteral("HG21515_95"));
+        VerifyCleared(&page, QStringLiteral("HG21516_95"));
     }
 };
 

@@ -9,6 +9,7 @@ class TestStandardsPage : public QObject
 
 private slots:
     void initTestCase() { InitTablePageTest(); }
+    void init() { FailOnAnyWarning(); }
 
     void opensOnGb()
     {
@@ -50,16 +51,16 @@ private slots:
         page.EnsureInitialized();
         Choose(List(&page, "comboStandard"), QStringLiteral("JB"));
         Choose(List(&page, "comboStandard"), QStringLiteral("其他"));
-        messages.clear();
-        Choose(List(&page, "comboStandard"), group);
+        const MissingTableSeen seen = ChooseMissingTable(&page, [&]() { Choose(List(&page, "comboStandard"), group); });
         QCOMPARE(TableAsked(page.loader()), table);
         if (present) {
-            QVERIFY(messages.messages().isEmpty());
+            QVERIFY(seen.messages.isEmpty());
             QCOMPARE(TableShown(&page), table);
         } else {
-            // A table the database lacks: the message, and the grid keeps the table before.
-            QCOMPARE(messages.messages(), QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
-            QCOMPARE(TableShown(&page), QStringLiteral("standard_"));
+            // A table the database lacks: the message over the table before, then an empty grid.
+            QCOMPARE(seen.messages, QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
+            QCOMPARE(seen.shownAtMessage, QStringLiteral("standard_"));
+            VerifyCleared(&page, table);
         }
     }
 };

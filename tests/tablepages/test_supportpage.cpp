@@ -9,6 +9,7 @@ class TestSupportPage : public QObject
 
 private slots:
     void initTestCase() { InitTablePageTest(); }
+    void init() { FailOnAnyWarning(); }
 
     void opensOnTheFirstSaddle()
     {
@@ -85,11 +86,13 @@ private slots:
         QCOMPARE(TableAsked(page.loader()), QStringLiteral("JB_T4713_92_A"));
         QCOMPARE(TableShown(&page), QStringLiteral("JB_T4713_92_A"));
         QVERIFY(messages.messages().isEmpty());
-        // JB_T4713_92_B is not in the fixture: the message, and table A stays.
-        Choose(List(&page, "comboModel"), QStringLiteral("B、BN"));
+        // JB_T4713_92_B is not in the fixture: the message over table A, then an empty grid.
+        const MissingTableSeen seen
+            = ChooseMissingTable(&page, [&]() { Choose(List(&page, "comboModel"), QStringLiteral("B、BN")); });
         QCOMPARE(TableAsked(page.loader()), QStringLiteral("JB_T4713_92_B"));
-        QCOMPARE(messages.messages(), QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
-        QCOMPARE(TableShown(&page), QStringLiteral("JB_T4713_92_A"));
+        QCOMPARE(seen.messages, QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
+        QCOMPARE(seen.shownAtMessage, QStringLiteral("JB_T4713_92_A"));
+        VerifyCleared(&page, QStringLiteral("JB_T4713_92_B"));
         Choose(List(&page, "comboKind"), QStringLiteral("鞍式支座"));
         QCOMPARE(List(&page, "comboModel")->count(), 18);
         QCOMPARE(TableAsked(page.loader()), QStringLiteral("JB_T4712_92_表2"));
