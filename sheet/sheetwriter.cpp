@@ -355,13 +355,14 @@ private:
         }
     }
 
-    // The drawing's size on the page: 70 % of the width at most, 95 mm high at most.
+    // The drawing's size on the page: 0.45 mm to its unit, so that the small sketches stay small,
+    // 70 % of the width and 95 mm of height at most.
     QSizeF DrawingSize(const QSvgRenderer &renderer) const
     {
         const QSizeF size = renderer.defaultSize();
         if (!renderer.isValid() || size.isEmpty())
             return {};
-        qreal w = m_width * 0.7;
+        qreal w = std::min(m_width * 0.7, Mm(0.45 * size.width()));
         qreal h = w * size.height() / size.width();
         const qreal maxHeight = Mm(95);
         if (h > maxHeight) {
