@@ -2,6 +2,7 @@
 #include "data/connection.h"
 
 #include "data/datasource.h"
+#include "data/officesource.h"
 #include "platform/settings.h"
 
 #include <QFile>
@@ -143,15 +144,16 @@ QString EmbeddedConnectionString(const QString &databaseFile)
 QString CommandConnectionString()
 {
     const QString office = DatabaseConnectionSetting();
+    // The office server read-only, with its timeouts (data/officesource.h).
     if (!office.isEmpty())
-        return office;
+        return ReaderConnectionString(office);
     return EmbeddedConnectionString(DataFilePath(QString::fromLatin1(kDatabaseFileName)));
 }
 
 QString ProgramConnectionString()
 {
-    const QString office = DatabaseConnectionSetting();
-    return office.isEmpty() ? QString::fromLatin1(kDataSourceName) : office;
+    // With an office server set, CreateDataSource writes "flange" with the server's keys.
+    return QString::fromLatin1(kDataSourceName);
 }
 
 QString DefaultConnectionString()

@@ -36,7 +36,7 @@ QString EmbeddedConnectionString(const QString &databaseFile);
 // davaro-calc's connection: the office database when one is set, else the embedded flange.dat of
 // the data folder.
 QString CommandConnectionString();
-// The program's connection: the office database when one is set, else the data source "flange".
+// The program's connection: the data source "flange", over the office database when one is set.
 QString ProgramConnectionString();
 
 // The connection string that lookups of this process use when they name none: the program's,

@@ -1,6 +1,9 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "data/datasource.h"
 
+#include "data/connection.h"
+#include "data/officesource.h"
+
 #include "platform/message.h"
 #include "platform/settings.h"
 
@@ -144,6 +147,9 @@ QByteArray DataSourceAttributes(const QString &dataFile)
 
 bool CreateDataSource()
 {
+    // An office server in place of the file: the data source names the server instead.
+    if (const QString server = DatabaseConnectionSetting(); !server.isEmpty())
+        return CreateServerDataSource(server);
     const QString dataFile = DataFilePath(QString::fromLatin1(kDatabaseFileName));
     const QString driver = OdbcDriverName();
     const QString text

@@ -2,6 +2,7 @@
 #include "data/headdata.h"
 
 #include "data/datasource.h"
+#include "data/officesource.h"
 #include "data/rowreader.h"
 #include "pages/head/headcalc.h"
 
@@ -40,7 +41,8 @@ bool RunLookup(const QString &sql, const QStringList &parameters,
                 for (const QString &parameter : parameters)
                     query.addBindValue(parameter);
                 if (query.exec()) {
-                    const TextRows rows = ReadRowsAsText(query);
+                    TextRows rows = ReadRowsAsText(query);
+                    rows.columns = ServerColumnTitles(db, sql, rows.columns);
                     for (qsizetype r = 0; r < rows.RowCount(); ++r)
                         visit(rows.columns, rows.values.mid(r * rows.columns.size(), rows.columns.size()));
                     ran = rows.ok;

@@ -2,6 +2,7 @@
 #include "data/tableloader.h"
 
 #include "data/datasource.h"
+#include "data/officesource.h"
 #include "data/rowreader.h"
 #include "platform/message.h"
 #include "platform/settings.h"
@@ -111,7 +112,8 @@ GridTable TableLoader::LoadStatement(const QString &sql)
         std::optional<GridTable> table = Run(sql, &m_provenance);
         if (table)
             return std::move(*table);
-        ShowMessage(QString::fromUtf8(kNoSuchDataMessage));
+        ShowMessage(
+            LoadFailureMessage(QSqlDatabase::database(m_connectionName, false), QString::fromUtf8(kNoSuchDataMessage)));
     } catch (const std::bad_alloc &) {
         m_provenance.clear();
         ShowMessage(QStringLiteral("内存不足。"));
@@ -138,12 +140,19 @@ std::optional<GridTable> TableLoader::Run(const QString &sql, QStringList *prove
     TextRows rows;
     {
         QSqlDatabase db = OpenConnection(m_connectionName);
-        if (db.isOpen()) {
-            QSqlQuery query(db);
-            query.setForwardOnly(true);
-            if (query.exec(sql))
-                rows = ReadRowsAsText(query);
+        // A server connection lost since the last table (server restarted) is opened again, once.
+        for (int attempt = 0; attempt < 2 && !rows.ok; ++attempt) {
+            if (attempt > 0 && !ReopenServerConnection(db))
+                break;
+            if (db.isOpen()) {
+                QSqlQuery query(db);
+                query.setForwardOnly(true);
+                if (query.exec(sql))
+                    rows = ReadRowsAsText(query);
+            }
         }
+        if (rows.ok)
+            rows.columns = ServerColumnTitles(db, sql, rows.columns);
     }
     // A row that cannot be fetched is as much a failure as a table that cannot be opened.
     if (!rows.ok || rows.columns.isEmpty())

@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "data/csv.h"
 #include "data/datasource.h"
+#include "data/officesource.h"
 #include "platform/message.h"
 #include "platform/settings.h"
 #include "tests/common/testenv.h"
@@ -299,8 +300,8 @@ void TestDataSource::connectionStrings()
     QCOMPARE(DatabaseConnectionSetting(), office);
     const QString embedded
         = QStringLiteral("Driver={SQLite3};Database=%1;NoCreat=1").arg(DataFilePath(QStringLiteral("flange.dat")));
-    QCOMPARE(CommandConnectionString(), office.isEmpty() ? embedded : office);
-    QCOMPARE(ProgramConnectionString(), office.isEmpty() ? QStringLiteral("flange") : office);
+    QCOMPARE(CommandConnectionString(), office.isEmpty() ? embedded : ReaderConnectionString(office));
+    QCOMPARE(ProgramConnectionString(), QStringLiteral("flange"));
     // The password never goes into the string.
     QVERIFY(!CommandConnectionString().contains(QString::fromLatin1(kDefaultDatabasePassword)));
 }
