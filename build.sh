@@ -11,7 +11,8 @@ PACKAGES=(cmake g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6svg6-dev libqt6sql6-odbc libqt6sql6-sqlite
   unixodbc unixodbc-dev odbcinst libsqliteodbc sqlite3
   fonts-wqy-microhei xvfb xauth libbenchmark-dev poppler-utils
-  postgresql odbc-postgresql)
+  postgresql odbc-postgresql
+  python3-fluids locales)
 
 install_packages() {
   local missing=()
@@ -24,6 +25,14 @@ install_packages() {
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+}
+
+# The comma-decimal locale that the locale test runs the program under.
+generate_locale() {
+  locale -a 2>/dev/null | grep -qix 'de_DE.utf8' && return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
 }
 
 jobs() { nproc 2>/dev/null || echo 2; }
@@ -42,6 +51,7 @@ case "${1:-}" in
     ;;
   test)
     install_packages
+    generate_locale
     build build -DDAVARO_WERROR=ON
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)")
     build build-sanitize -DDAVARO_SANITIZE=ON -DDAVARO_BENCH=OFF -DDAVARO_WERROR=ON

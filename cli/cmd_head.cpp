@@ -120,11 +120,12 @@ int LookUpDatabase(
         FtDiameters diameters;
         if (!ReadDiameters(err, bytes, diameters))
             return 1;
-        if (diameters.diameters.empty()) {
+        const size_t row = static_cast<size_t>(HeadInput().diameterRow);
+        if (diameters.diameters.size() <= row) {
             Note(err, "ft.lib 中没有直径。");
             return 1;
         }
-        diameter = DecodeGbk(diameters.diameters.front());
+        diameter = DecodeGbk(diameters.diameters[row]);
     }
     const HeadThicknessRows rows = QueryHeadThicknesses(diameter);
     if (!rows.ok) {
@@ -238,7 +239,7 @@ int RunHead(const CliValues &in, std::ostream &out, std::ostream &err)
 
 const CliRegistration head({ "head", "elliptical head data: JB/T4746-2002 (mode=db) or JB/T4737-95 (mode=file)",
     {
-        { "mode", CliInput::Text, "db", "db: the standards database; file: ft.lib" },
+        { "mode", CliInput::Text, HeadInput().fileMode ? "file" : "db", "db: the standards database; file: ft.lib" },
         { "DN", CliInput::Text, "", "diameter text as the list shows it (default: the page's opening one)" },
         { "thickness", CliInput::Text, "", "thickness text as the list shows it (default: none picked)" },
         PdfInput(),

@@ -2,6 +2,7 @@
 // davaro-calc: the program's calculations and lookups for scripts and batch work.
 #include "cli/command.h"
 #include "cli/sheetout.h"
+#include "cli/verify.h"
 #include "data/connection.h"
 
 #include <QCoreApplication>
@@ -51,7 +52,8 @@ int main(int argc, char *argv[])
     std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv + 1, argv + argc);
-    const int status = CliMain(args, std::cout, std::cerr);
+    const int status
+        = args.size() == 1 && args[0] == "--version" ? CliPrintVersion(std::cout) : CliMain(args, std::cout, std::cerr);
     std::cout.flush();
     return status;
 }

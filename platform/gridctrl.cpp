@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -592,9 +593,18 @@ int GridCtrl::DefaultRowHeight() const
     return QFontMetrics(font()).height() + kVerticalMargin;
 }
 
+double GridCtrl::AverageCharacterWidth() const
+{
+    // Measured as dialog units are, over the 52 Latin letters. The font's own figure
+    // (QFontMetrics::averageCharWidth) weights the narrow lower-case letters: for DejaVu Sans at
+    // 12 px it is 6, while its letters average 7.4 px and its digits 7.6 px.
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return QFontMetricsF(m_view->font()).horizontalAdvance(letters) / letters.size();
+}
+
 int GridCtrl::ScaledWidth(int width) const
 {
-    const int average = QFontMetrics(m_view->font()).averageCharWidth();
+    const double average = AverageCharacterWidth();
     if (average <= 0)
         return width;
     return qRound(width * average / kDesignCharacterWidth);

@@ -115,6 +115,8 @@ public:
     static constexpr int kAutoSizeSampleRows = 1000;
     // A width given for a font whose average character is 6 px wide, in pixels of the grid's font.
     int ScaledWidth(int width) const;
+    // The grid font's average character width in pixels.
+    double AverageCharacterWidth() const;
 
     void Refresh();
 

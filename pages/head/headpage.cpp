@@ -4,6 +4,7 @@
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/tableloader.h"
+#include "pages/head/headcalc.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
 #include "sheet/sheets.h"
@@ -110,8 +111,14 @@ void CEllipse::DoDataExchange(DataExchange &dx)
 void CEllipse::OnInitDialog()
 {
     PropertyPage::OnInitDialog();
-    m_ui->radioNew->setChecked(true);
-    OnStandardNew();
+    const HeadInput defaults;
+    if (defaults.fileMode) {
+        m_ui->radioOld->setChecked(true);
+        OnStandardOld();
+    } else {
+        m_ui->radioNew->setChecked(true);
+        OnStandardNew();
+    }
 }
 
 void CEllipse::ClearResults()
@@ -200,7 +207,7 @@ void CEllipse::LoadThicknessListDb()
 {
     if (SelectedRow(m_ui->listDiameter) < 0) {
         LoadDiameterList();
-        SelectQuietly(m_ui->listDiameter, 0);
+        SelectQuietly(m_ui->listDiameter, HeadInput().diameterRow);
     }
     const HeadThicknessRows rows = QueryHeadThicknesses(SelectedText(m_ui->listDiameter));
     if (!rows.ok) {

@@ -2,6 +2,7 @@
 // The page "椭圆封头" offscreen against a fixture database (EHA1, EHA2, EHB) and a fixture ft.lib:
 // opening state, both editions' lookups and labels, the radio buttons, and the failures.
 #include "data/datasource.h"
+#include "pages/head/headcalc.h"
 #include "pages/head/headpage.h"
 #include "platform/message.h"
 #include "tests/common/testenv.h"
@@ -68,6 +69,7 @@ private slots:
     void cleanup();
 
     void opensOnFirstDiameter();
+    void listsShowTheInputDefaults();
     void ehbLookup();
     void ehaLookup();
     void fileMode();
@@ -137,6 +139,19 @@ void TestHeadPage::opensOnFirstDiameter()
     QCOMPARE(Entries(page.thicknessList()), (QStringList { "4", "6", "8", "10" }));
     QCOMPARE(Selected(page.thicknessList()), -1);
     QCOMPARE(Results(&page), (QStringList { "", "", "", "" }));
+}
+
+// The edition and lists open on the calculation's own defaults, the ones davaro-calc takes too.
+void TestHeadPage::listsShowTheInputDefaults()
+{
+    MessageCapture capture;
+    CEllipse page;
+    page.show();
+    page.EnsureInitialized();
+    const HeadInput in;
+    QCOMPARE(page.databaseMode(), !in.fileMode);
+    QCOMPARE(Selected(page.diameterList()), in.diameterRow);
+    QCOMPARE(Selected(page.thicknessList()), in.thicknessRow);
 }
 
 void TestHeadPage::ehbLookup()

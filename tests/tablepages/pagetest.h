@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -114,6 +115,18 @@ inline void VerifyCleared(const QWidget *page, const QString &missing)
     QCOMPARE(Grid(page)->GetColumnCount(), 0);
     QCOMPARE(Grid(page)->GetEmptyText(), TableLoader::MissingTableText(missing));
     QVERIFY(Grid(page)->emptyLabel()->isVisibleTo(Grid(page)));
+}
+
+// The entries drawn as naming a table the database lacks.
+inline QList<int> GreyEntries(const QComboBox *list)
+{
+    QList<int> grey;
+    for (int i = 0; i < list->count(); ++i) {
+        const bool tip = list->itemData(i, Qt::ToolTipRole).toString() == QString::fromUtf8(kMissingTableToolTip);
+        if (tip && list->itemData(i, Qt::ForegroundRole).isValid())
+            grey.append(i);
+    }
+    return grey;
 }
 
 inline QString TableAsked(const TableLoader &loader)

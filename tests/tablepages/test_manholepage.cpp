@@ -97,6 +97,17 @@ private slots:
         QCOMPARE(seen.shownAtMessage, QStringLiteral("HG21515_95"));
         VerifyCleared(&page, QStringLiteral("HG21516_95"));
     }
+
+    // The fixture has HG21515_95 and HG21521_95.
+    void missingTablesAreGrey()
+    {
+        MessageCapture messages;
+        CMan page;
+        page.EnsureInitialized();
+        QCOMPARE(GreyEntries(List(&page, "comboManhole")), (QList<int> { 1, 2, 3, 4, 5, 7, 8, 9 }));
+        QCOMPARE(
+            List(&page, "comboManhole")->itemData(1, Qt::ToolTipRole).toString(), QStringLiteral("本数据库未收录此表"));
+    }
 };
 
 QTEST_MAIN(TestManholePage)

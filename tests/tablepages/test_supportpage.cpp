@@ -97,6 +97,18 @@ private slots:
         QCOMPARE(List(&page, "comboModel")->count(), 18);
         QCOMPARE(TableAsked(page.loader()), QStringLiteral("JB_T4712_92_表2"));
     }
+
+    // The fixture has 表2 and 表4 of the saddles and model A of the legs.
+    void missingTablesAreGrey()
+    {
+        MessageCapture messages;
+        CBrase page;
+        page.EnsureInitialized();
+        QCOMPARE(GreyEntries(List(&page, "comboKind")), QList<int>());
+        QCOMPARE(GreyEntries(List(&page, "comboModel")), (QList<int> { 1, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14, 16, 17 }));
+        Choose(List(&page, "comboKind"), QStringLiteral("腿式支座"));
+        QCOMPARE(GreyEntries(List(&page, "comboModel")), QList<int> { 1 });
+    }
 };
 
 QTEST_MAIN(TestSupportPage)

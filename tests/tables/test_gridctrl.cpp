@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -357,7 +358,11 @@ private slots:
         table.sizing = GridSizing::FixedWidths;
         table.fixedWidths = { 35, 40, 40 };
         grid.SetTable(table);
-        const int average = QFontMetrics(grid.view()->font()).averageCharWidth();
+        const double average
+            = QFontMetricsF(grid.view()->font())
+                  .horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
+            / 52;
+        QCOMPARE(grid.AverageCharacterWidth(), average);
         QCOMPARE(grid.GetColumnWidth(0), qRound(35 * average / 6.0));
         QCOMPARE(grid.GetColumnWidth(2), qRound(40 * average / 6.0));
     }
@@ -512,6 +517,31 @@ private slots:
         other.At(3, 1).text = QStringLiteral("GB/T150.2");
         grid->SetTable(other);
         QCOMPARE(grid->FindMatches().size(), size_t(4));
+    }
+
+    // As the program runs its sheet: inside exec(), where a hidden dialog ends the loop.
+    void escInTheFindBarKeepsTheSheetRunning()
+    {
+        QDialog sheet;
+        auto *button = new QPushButton(QStringLiteral("最小化"), &sheet);
+        button->setDefault(true);
+        connect(button, &QPushButton::clicked, &sheet, &QDialog::reject);
+        auto *grid = new GridCtrl(&sheet);
+        grid->setGeometry(0, 30, 400, 200);
+        grid->EnableFind(&sheet);
+        grid->SetTable(Standards());
+        bool shownAfterKeys = false;
+        QTimer::singleShot(0, &sheet, [&]() {
+            grid->view()->setFocus();
+            QTest::keySequence(grid->view(), QKeySequence::Find);
+            QTest::keyClicks(grid->findEdit(), QStringLiteral("GB"));
+            QTest::keyClick(grid->findEdit(), Qt::Key_Return);
+            QTest::keyClick(grid->findEdit(), Qt::Key_Escape);
+            shownAfterKeys = sheet.isVisible() && !grid->IsFindOpen();
+            sheet.done(7);
+        });
+        QCOMPARE(sheet.exec(), 7);
+        QVERIFY(shownAfterKeys);
     }
 
     void findGoesElsewhereAtTheEnd()
