@@ -89,15 +89,13 @@ CalcSheet SectionSheet(SectionKind kind, int index, int Ls)
     return sheet;
 }
 
-CalcSheet WallThicknessSheet(double p, double phi, double sigma, double D, double t, const std::string &material)
+CalcSheet WallThicknessSheet(double p, double phi, double sigma, double D, double t)
 {
     CalcSheet sheet;
     sheet.page = kPartsPage;
     sheet.title = "内压筒体和标准椭圆封头壁厚";
     sheet.inputs = { In("压力", "p", p, "MPa"), In("焊缝系数", "φ", phi, ""), In("许用应力", "[σ]", sigma, "MPa"),
         In("外径", "D", D, "mm"), In("壁厚", "t", t, "mm") };
-    if (!material.empty())
-        sheet.inputs.insert(sheet.inputs.begin() + 2, { "材料", "", material, "" });
     CalcTrace trace;
     const WallThicknessTexts texts = FormatWallThicknessResult(ComputeWallThickness(p, phi, sigma, D, t, &trace));
     sheet.steps = std::move(trace.steps);

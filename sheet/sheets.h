@@ -17,9 +17,8 @@ CalcSheet PipeSheet(double outerDiameterMm, double wallThicknessMm, double lengt
 CalcSheet ReducerSheet(double bigEndMm, double smallEndMm, double lengthMm, double thicknessMm);
 // index must lie in the family's list.
 CalcSheet SectionSheet(SectionKind kind, int index, int lengthMm);
-// material: the drop-down's entry, empty when the stress was typed.
-CalcSheet WallThicknessSheet(double pressureMpa, double jointFactor, double allowableStressMpa, double outerDiameterMm,
-    double wallThicknessMm, const std::string &material = {});
+CalcSheet WallThicknessSheet(
+    double pressureMpa, double jointFactor, double allowableStressMpa, double outerDiameterMm, double wallThicknessMm);
 
 // insertionCase 0 to 4.
 CalcSheet InsertionSheet(int insertionCase, double shellDiameterMm, double nozzleDiameterMm, int eccentricityMm);

@@ -253,12 +253,8 @@ void CTube::OnCalcWallThickness()
     m_ui->editHead->setText(Text(texts.head));
     UpdateData(false);
     OnCalcPipe();
-    // The button was the wall thickness's: its sheet, with the material when the stress is still its.
-    const int material = m_ui->comboMaterial->currentIndex();
-    const std::string name = material >= 0 && material < m_stresses.size()
-            && m_ui->editStress->text() == Text(FormatStress(m_stresses.at(material)))
-        ? m_ui->comboMaterial->currentText().toStdString()
-        : std::string();
+    // The button was the wall thickness's: its sheet, the stress as the box holds it (davaro-calc has
+    // no material, and both give the same sheet).
     SetLastCalcSheet(
-        [=, D = m_dOuterDiameter, t = m_dWallThickness] { return WallThicknessSheet(p, phi, sigma, D, t, name); });
+        [=, D = m_dOuterDiameter, t = m_dWallThickness] { return WallThicknessSheet(p, phi, sigma, D, t); });
 }

@@ -99,6 +99,14 @@ void TestSheetMenu::exportGivesTheCommandsSheet_data()
                           << "buttonCalcPipe"
                           << "pipe"
                           << "零件";
+    QTest::newRow("reducer") << "CTube"
+                             << "buttonCalcReducer"
+                             << "reducer"
+                             << "零件";
+    QTest::newRow("wall thickness") << "CTube"
+                                    << "buttonCalcWallThickness"
+                                    << "wall"
+                                    << "零件";
 }
 
 void TestSheetMenu::exportGivesTheCommandsSheet()
