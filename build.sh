@@ -12,7 +12,8 @@ PACKAGES=(cmake g++ make pkg-config
   unixodbc unixodbc-dev odbcinst libsqliteodbc sqlite3
   fonts-wqy-microhei xvfb xauth libbenchmark-dev poppler-utils
   postgresql odbc-postgresql
-  python3-fluids locales)
+  python3-fluids locales
+  libxlsxwriter-dev python3-openpyxl)
 
 install_packages() {
   local missing=()
