@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6svg6-dev libqt6sql6-odbc libqt6sql6-sqlite
   unixodbc unixodbc-dev odbcinst libsqliteodbc sqlite3
-  fonts-wqy-microhei xvfb xauth libbenchmark-dev
+  fonts-wqy-microhei xvfb xauth libbenchmark-dev poppler-utils
   postgresql odbc-postgresql
   python3-fluids locales
   libxlsxwriter-dev python3-openpyxl)

@@ -161,6 +161,7 @@ void CAll::BuildMenu()
         const int id = item.commandId;
         connect(action, &QAction::triggered, this, [this, id]() { OnCommand(id); });
     }
+    AddSheetMenu();
 }
 
 void CAll::BuildButtons()

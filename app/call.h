@@ -18,6 +18,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 #include <memory>
 
 class PropertyPage;
@@ -27,6 +28,8 @@ class QAction;
 class QCheckBox;
 class QMenu;
 class QMenuBar;
+class QPrinter;
+struct SheetHeader;
 class QPushButton;
 class QSoundEffect;
 class QTabWidget;
@@ -91,12 +94,26 @@ public:
     // Every way the sheet ends comes here: with unsaved changes of a job, the user is asked first.
     void done(int result) override;
 
+    // Calculation sheets (app/callsheet.cpp): "打印计算书…" and "导出计算书 PDF…" act on the current
+    // page's last calculation. The dialogs they open can be replaced, for tests: the save dialog
+    // returns the chosen path (empty: cancelled), the print dialog whether to print.
+    void OnPrintSheet();
+    void OnExportSheet();
+    using SheetPathChooser = std::function<QString(QWidget *parent, const QString &proposedPath)>;
+    using SheetPrintChooser = std::function<bool(QWidget *parent, QPrinter &printer)>;
+    void SetSheetPathChooser(SheetPathChooser chooser) { m_chooseSheetPath = std::move(chooser); }
+    void SetSheetPrintChooser(SheetPrintChooser chooser) { m_choosePrinter = std::move(chooser); }
+    QAction *printSheetAction() const { return m_printSheet; }
+    QAction *exportSheetAction() const { return m_exportSheet; }
+
 private:
     void OnTimer();
     void OnOptions();
     void BuildMenu();
     void BuildButtons();
     void AddPages();
+    void AddSheetMenu();
+    SheetHeader SheetHeaderOfJob();
 
     QMenuBar *m_menuBar;
     QMenu *m_menu;
@@ -113,6 +130,10 @@ private:
     bool m_soundRequested = false;
     JobController *m_jobs = nullptr;
     QString m_startJob;
+    QAction *m_printSheet = nullptr;
+    QAction *m_exportSheet = nullptr;
+    SheetPathChooser m_chooseSheetPath;
+    SheetPrintChooser m_choosePrinter;
 };
 
 // Command ids of the menu bar.

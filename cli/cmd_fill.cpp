@@ -4,9 +4,11 @@
 // blocks on all cores and written in order, so ten million rows take well under a second and no
 // more memory than a few blocks of text.
 #include "cli/cmd_fill.h"
+#include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/fill/fillexport.h"
 #include "pages/fill/filllevel.h"
+#include "sheet/sheets.h"
 
 #include <ostream>
 #include <string>
@@ -47,6 +49,19 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
         return 2;
     }
 
+    // The sheet holds the table by level, the page's.
+    if (by == "volume" && !in.s("pdf").empty()) {
+        err << "davaro-calc: pdf: a calculation sheet holds the table by level; by=volume has none\n";
+        return 1;
+    }
+    if (CliWriteSheet(
+            in,
+            [&] {
+                return FillSheet(input.vessel, input.diameterMm, input.lengthMm, input.densityKgPerM3, input.stepMm,
+                    input.elliptical);
+            },
+            err))
+        return 1;
     FillRowSource rows;
     const bool byVolume = by == "volume";
     if (byVolume) {
@@ -107,6 +122,7 @@ std::vector<CliInput> FillTableInputs()
         { "stepV", CliInput::Double, FormatShortest(defaults.volumeStepM3), "volume step, m3; by=volume" });
     inputs.push_back({ "out", CliInput::Text, "", "write the table to this file instead of standard output" });
     inputs.push_back({ "format", CliInput::Text, "", "csv or xlsx; default from the file name, else csv" });
+    inputs.push_back(PdfInput());
     return inputs;
 }
 

@@ -1,12 +1,14 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc head: the lookup of the page "椭圆封头" in either edition.
 #include "cli/command.h"
+#include "cli/sheetout.h"
 #include "data/connection.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/tableloader.h"
 #include "pages/head/headcalc.h"
 #include "platform/message.h"
+#include "sheet/sheets.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +33,40 @@ void Print(std::ostream &out, const HeadOutput &result)
         << "weight=" << result.weight.toStdString() << '\n'
         << "volume=" << result.volume.toStdString() << '\n'
         << "area=" << result.area.toStdString() << '\n';
+}
+
+// The sheet of the lookup the command printed.
+int WriteHeadSheet(const CliValues &in, bool database, const QString &diameter, const QString &thickness,
+    const HeadOutput &result, std::ostream &err)
+{
+    return CliWriteSheet(
+        in,
+        [&] {
+            HeadLookupTexts texts;
+            texts.database = database;
+            texts.diameter = diameter.toStdString();
+            texts.thickness = thickness.toStdString();
+            texts.depthLabel = result.label.toStdString();
+            texts.depth = result.depth.toStdString();
+            texts.weight = result.weight.toStdString();
+            texts.volume = result.volume.toStdString();
+            texts.area = result.area.toStdString();
+            if (database) {
+                for (const QString &line : QueryHeadProvenance(diameter))
+                    texts.provenance.push_back(line.toStdString());
+            }
+            return HeadSheet(texts);
+        },
+        err);
+}
+
+// A sheet holds a lookup: without a thickness there is none.
+int NoSheetWithoutThickness(const CliValues &in, std::ostream &err)
+{
+    if (in.s("pdf").empty())
+        return 0;
+    err << "davaro-calc: pdf: 没有选厚度（thickness=），没有查表结果可写入计算书\n";
+    return 1;
 }
 
 void Note(std::ostream &err, const std::string &message)
@@ -74,7 +110,8 @@ QString Joined(const QStringList &entries)
     return trimmed.join(QLatin1Char(' '));
 }
 
-int LookUpDatabase(const QString &diameterIn, const QString &thickness, std::ostream &out, std::ostream &err)
+int LookUpDatabase(
+    const CliValues &in, const QString &diameterIn, const QString &thickness, std::ostream &out, std::ostream &err)
 {
     QString diameter = diameterIn;
     if (diameter.isEmpty()) {
@@ -97,6 +134,8 @@ int LookUpDatabase(const QString &diameterIn, const QString &thickness, std::ost
     }
     HeadOutput result { QStringLiteral("总深度H:"), {}, {}, {}, {} };
     if (thickness.isEmpty()) {
+        if (NoSheetWithoutThickness(in, err))
+            return 1;
         Print(out, result);
         return 0;
     }
@@ -118,11 +157,14 @@ int LookUpDatabase(const QString &diameterIn, const QString &thickness, std::ost
     result.volume = values.volume.value_or(QString());
     result.area = values.area.value_or(QString());
     result.weight = IsEhbSeries(diameter.toStdString()) ? values.weight.value_or(QString()) : rows.weights.value(k);
+    if (WriteHeadSheet(in, true, diameter, rows.thicknesses[k], result, err))
+        return 1;
     Print(out, result);
     return 0;
 }
 
-int LookUpFile(const QString &diameter, const QString &thickness, std::ostream &out, std::ostream &err)
+int LookUpFile(
+    const CliValues &in, const QString &diameter, const QString &thickness, std::ostream &out, std::ostream &err)
 {
     QByteArray bytes;
     FtDiameters diameters;
@@ -149,6 +191,8 @@ int LookUpFile(const QString &diameter, const QString &thickness, std::ostream &
         return 1;
     HeadOutput result { QStringLiteral("直边(mm):"), {}, {}, {}, {} };
     if (thickness.isEmpty()) {
+        if (NoSheetWithoutThickness(in, err))
+            return 1;
         Print(out, result);
         return 0;
     }
@@ -171,6 +215,8 @@ int LookUpFile(const QString &diameter, const QString &thickness, std::ostream &
     result.weight = DecodeGbk(values.weight);
     result.volume = DecodeGbk(values.volume);
     result.area = DecodeGbk(values.area);
+    if (WriteHeadSheet(in, false, entries[row], thicknesses[k], result, err))
+        return 1;
     Print(out, result);
     return 0;
 }
@@ -181,14 +227,14 @@ int RunHead(const CliValues &in, std::ostream &out, std::ostream &err)
     const QString diameter = QString::fromStdString(in.s("DN"));
     const QString thickness = QString::fromStdString(in.s("thickness"));
     if (mode == "file")
-        return LookUpFile(diameter, thickness, out, err);
+        return LookUpFile(in, diameter, thickness, out, err);
     if (mode != "db") {
         err << "davaro-calc: head: mode must be db or file, got '" << mode << "'\n";
         return 2;
     }
     // The lookups name the driver and the file themselves, never the program's data source.
     UseCommandConnection();
-    return LookUpDatabase(diameter, thickness, out, err);
+    return LookUpDatabase(in, diameter, thickness, out, err);
 }
 
 const CliRegistration head({ "head", "elliptical head data: JB/T4746-2002 (mode=db) or JB/T4737-95 (mode=file)",
@@ -197,6 +243,7 @@ const CliRegistration head({ "head", "elliptical head data: JB/T4746-2002 (mode=
             "db: the standards database (by driver and file, no data source needed); file: ft.lib" },
         { "DN", CliInput::Text, "", "diameter text as the list shows it (default: the page's opening one)" },
         { "thickness", CliInput::Text, "", "thickness text as the list shows it (default: none picked)" },
+        PdfInput(),
     },
     RunHead });
 

@@ -1,10 +1,12 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc insertion and pad: the two jobs of the page "补强圈 ".
 #include "cli/command.h"
+#include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "pages/pad/padcalc.h"
+#include "sheet/sheets.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +15,16 @@
 
 namespace {
 
-int RunInsertion(const CliValues &in, std::ostream &out, std::ostream &)
+int RunInsertion(const CliValues &in, std::ostream &out, std::ostream &err)
 {
+    // "who am I ?" and anything past it has no formula, and so no sheet.
+    if (!in.s("pdf").empty() && (in.i("case") < kNozzleShell || in.i("case") > kSkirtHead)) {
+        err << "davaro-calc: pdf: case " << in.i("case") << " has no formula and no calculation sheet\n";
+        return 1;
+    }
+    if (CliWriteSheet(
+            in, [&] { return InsertionSheet(in.i("case"), in.d("Di"), in.d("d"), in.i("e")); }, err))
+        return 1;
     const std::optional<double> depth = ComputeInsertionDepth(in.i("case"), in.d("Di"), in.d("d"), in.i("e"));
     out << "depth=" << FormatInsertionDepth(depth) << '\n';
     return 0;
@@ -53,6 +63,10 @@ int RunPad(const CliValues &in, std::ostream &out, std::ostream &err)
         return 2;
     }
     const std::string &line = read.table.rows[static_cast<size_t>(row)];
+    const std::string label = read.table.thicknessLabels[static_cast<size_t>(thickness)];
+    if (CliWriteSheet(
+            in, [&] { return PadSheet(line, thickness, DecodeGbk(label).toStdString()); }, err))
+        return 1;
     const auto utf8 = [](const std::string &gbk) { return DecodeGbk(gbk).toStdString(); };
     out << "diameter=" << utf8(RingPadDiameter(line)) << '\n';
     out << "weight=" << utf8(RingPadWeight(line, thickness)) << '\n';
@@ -71,6 +85,7 @@ const CliRegistration insertion({ "insertion", "minimum insertion depth of a noz
             "outer diameter of the nozzle (case 4: head thickness), mm" },
         { "e", CliInput::Int, std::to_string(kDefaults.eccentricity),
             "eccentricity of the nozzle axis, mm (cases 1 and 3)" },
+        PdfInput(),
     },
     RunInsertion });
 
@@ -79,6 +94,7 @@ const CliRegistration pad({ "pad", "reinforcing pad after JB/T4736-95, from ring
         { "row", CliInput::Int, std::to_string(kDefaults.nozzleRow), "index in the nozzle size list" },
         { "thickness", CliInput::Int, std::to_string(kDefaults.thicknessIndex),
             "index in the pad thickness list (thickness 4 + 2*index mm)" },
+        PdfInput(),
     },
     RunPad });
 

@@ -1,8 +1,10 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc pipe, reducer, section and wall: the result boxes of the page "零件".
 #include "cli/command.h"
+#include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/parts/partscalc.h"
+#include "sheet/sheets.h"
 
 #include <ostream>
 
@@ -17,15 +19,21 @@ CliInput Number(const char *name, double value, const char *help)
 const PartsInput kOpening;
 const SizePair kOpeningPipe = ParseSizeText(PipeNames().at(static_cast<size_t>(kOpening.openingPipe)));
 
-int RunPipe(const CliValues &v, std::ostream &out, std::ostream &)
+int RunPipe(const CliValues &v, std::ostream &out, std::ostream &err)
 {
+    if (CliWriteSheet(
+            v, [&] { return PipeSheet(v.d("D"), v.d("t"), v.d("L")); }, err))
+        return 1;
     const WeightVolumeTexts texts = FormatPipeResult(ComputePipe(v.d("D"), v.d("t"), v.d("L")));
     out << "weight=" << texts.weight << "\nvolume=" << texts.volume << '\n';
     return 0;
 }
 
-int RunReducer(const CliValues &v, std::ostream &out, std::ostream &)
+int RunReducer(const CliValues &v, std::ostream &out, std::ostream &err)
 {
+    if (CliWriteSheet(
+            v, [&] { return ReducerSheet(v.d("D1"), v.d("D2"), v.d("Lr"), v.d("tr")); }, err))
+        return 1;
     const WeightVolumeTexts texts = FormatReducerResult(ComputeReducer(v.d("D1"), v.d("D2"), v.d("Lr"), v.d("tr")));
     out << "weight=" << texts.weight << "\nvolume=" << texts.volume << '\n';
     return 0;
@@ -51,13 +59,19 @@ int RunSection(const CliValues &v, std::ostream &out, std::ostream &err)
     if (index < 0 || static_cast<size_t>(index) >= names.size())
         return OutOfRange(err, "index", 0, static_cast<int>(names.size()) - 1);
     const std::string &entry = names[static_cast<size_t>(index)];
+    if (CliWriteSheet(
+            v, [&] { return SectionSheet(static_cast<SectionKind>(kind), index, v.i("Ls")); }, err))
+        return 1;
     const double weight = ComputeSectionWeight(static_cast<SectionKind>(kind), index, entry, v.i("Ls"));
     out << "entry=" << entry << "\nweight=" << FormatSectionWeight(weight) << '\n';
     return 0;
 }
 
-int RunWall(const CliValues &v, std::ostream &out, std::ostream &)
+int RunWall(const CliValues &v, std::ostream &out, std::ostream &err)
 {
+    if (CliWriteSheet(
+            v, [&] { return WallThicknessSheet(v.d("p"), v.d("phi"), v.d("sigma"), v.d("D"), v.d("t")); }, err))
+        return 1;
     const WallThicknessTexts texts
         = FormatWallThicknessResult(ComputeWallThickness(v.d("p"), v.d("phi"), v.d("sigma"), v.d("D"), v.d("t")));
     out << "shell=" << texts.shell << "\nhead=" << texts.head << '\n';
@@ -69,6 +83,7 @@ const CliRegistration pipe({ "pipe", "seamless pipe: weight and bore volume",
         Number("D", kOpeningPipe.first, "outer diameter, mm"),
         Number("t", kOpeningPipe.second, "wall thickness, mm"),
         Number("L", kOpening.length, "length, mm"),
+        PdfInput(),
     },
     RunPipe });
 
@@ -78,6 +93,7 @@ const CliRegistration reducer({ "reducer", "concentric reducer: weight and volum
         Number("D2", kOpening.smallEnd, "small-end diameter, mm"),
         Number("Lr", kOpening.reducerLength, "axial length, mm"),
         Number("tr", kOpening.reducerThickness, "wall thickness, mm"),
+        PdfInput(),
     },
     RunReducer });
 
@@ -87,6 +103,7 @@ const CliRegistration section({ "section", "section steel: weight of a length, o
             "0 angle, 1 channel, 2 elbow, 3 flat bar, 4 round bar" },
         { "index", CliInput::Int, "0", "position in that family's list" },
         { "Ls", CliInput::Int, std::to_string(kOpening.sectionLength), "length, mm" },
+        PdfInput(),
     },
     RunSection });
 
@@ -97,6 +114,7 @@ const CliRegistration wall({ "wall", "wall thickness of a shell and its elliptic
         Number("sigma", kOpening.allowableStressMpa, "allowable stress, MPa"),
         Number("D", kOpeningPipe.first, "outer diameter, mm (the inner diameter is D less twice t)"),
         Number("t", kOpeningPipe.second, "wall thickness, mm"),
+        PdfInput(),
     },
     RunWall });
 

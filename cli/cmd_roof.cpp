@@ -2,8 +2,10 @@
 // davaro-calc roof and roof-ribs: the report of the page "罐顶设计" and the centroid offsets its
 // stiffener dialog works out.
 #include "cli/command.h"
+#include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/roof/roofcalc.h"
+#include "sheet/sheets.h"
 
 #include <ostream>
 
@@ -36,6 +38,13 @@ std::vector<CliInput> RibInputs()
     };
 }
 
+std::vector<CliInput> RibCommandInputs()
+{
+    std::vector<CliInput> inputs = RibInputs();
+    inputs.push_back(PdfInput());
+    return inputs;
+}
+
 RoofStiffenerInput ReadRibs(const CliValues &v)
 {
     RoofStiffenerInput r;
@@ -50,7 +59,7 @@ RoofStiffenerInput ReadRibs(const CliValues &v)
     return r;
 }
 
-int RunRoof(const CliValues &v, std::ostream &out, std::ostream &)
+int RunRoof(const CliValues &v, std::ostream &out, std::ostream &err)
 {
     TankRoofInput in;
     in.domeRadius = v.d("Rn");
@@ -63,12 +72,18 @@ int RunRoof(const CliValues &v, std::ostream &out, std::ostream &)
     RoofStiffenerInput ribs = ReadRibs(v);
     ribs.latitudinalCentroid = v.d("e1");
     ribs.meridionalCentroid = v.d("e2");
+    if (CliWriteSheet(
+            v, [&] { return TankRoofSheet(in, ribs, v.i("check") != 0); }, err))
+        return 1;
     CliPrintReport(out, FormatTankRoofReport(ComputeTankRoof(in, ribs, v.i("check") != 0)));
     return 0;
 }
 
-int RunRoofRibs(const CliValues &v, std::ostream &out, std::ostream &)
+int RunRoofRibs(const CliValues &v, std::ostream &out, std::ostream &err)
 {
+    if (CliWriteSheet(
+            v, [&] { return RibCentroidSheet(ReadRibs(v)); }, err))
+        return 1;
     const RibCentroids e = ComputeRibCentroids(ReadRibs(v));
     out << "e1=" << FormatShortest(e.latitudinal) << '\n' << "e2=" << FormatShortest(e.meridional) << '\n';
     return 0;
@@ -90,13 +105,14 @@ std::vector<CliInput> RoofInputs()
         inputs.push_back(rib);
     inputs.push_back(Number("e1", kRibs.latitudinalCentroid, "centroid offset of the latitudinal section, mm"));
     inputs.push_back(Number("e2", kRibs.meridionalCentroid, "centroid offset of the meridional section, mm"));
+    inputs.push_back(PdfInput());
     return inputs;
 }
 
 const CliRegistration roofRegistration(
     { "roof", "dome roof plates, weights and, with check=1, the stiffened roof's loads", RoofInputs(), RunRoof });
 
-const CliRegistration ribsRegistration(
-    { "roof-ribs", "centroid offsets e1 and e2 of the roof's rib-and-plate sections", RibInputs(), RunRoofRibs });
+const CliRegistration ribsRegistration({ "roof-ribs", "centroid offsets e1 and e2 of the roof's rib-and-plate sections",
+    RibCommandInputs(), RunRoofRibs });
 
 } // namespace

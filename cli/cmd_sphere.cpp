@@ -1,8 +1,10 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc sphere: the report of the page "球罐设计" for one of its three petal schemes.
 #include "cli/command.h"
+#include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/sphere/spherecalc.h"
+#include "sheet/sheets.h"
 
 #include <ostream>
 
@@ -28,6 +30,9 @@ int RunSphere(const CliValues &v, std::ostream &out, std::ostream &err)
             err << "davaro-calc: angles: " << AngleListMessage(result) << '\n';
             return 1;
         }
+        if (CliWriteSheet(
+                v, [&] { return OrangePeelSheet(in); }, err))
+            return 1;
         CliPrintReport(out, FormatOrangePeelReport(result));
         return 0;
     }
@@ -36,6 +41,9 @@ int RunSphere(const CliValues &v, std::ostream &out, std::ostream &err)
     in.scheme = static_cast<PetalScheme>(scheme);
     in.stripAngleDeg = v.d("belts");
     in.equatorPetals = v.i("N");
+    if (CliWriteSheet(
+            v, [&] { return SoccerBallSheet(in); }, err))
+        return 1;
     CliPrintReport(out, FormatSoccerBallReport(ComputeSoccerBall(in)));
     return 0;
 }
@@ -56,6 +64,7 @@ const CliRegistration registration(
                 "orange-peel: 0 symmetric (对称), 1 asymmetric (非对称)" },
             { "angles", CliInput::Text, kDefaults.angles,
                 "orange-peel: the angles B0,B1,B2,... in degrees, at most eight" },
+            PdfInput(),
         },
         RunSphere });
 

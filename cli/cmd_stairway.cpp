@@ -1,8 +1,10 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc stairway: the report of the page "盘梯".
 #include "cli/command.h"
+#include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/stairway/stairwaycalc.h"
+#include "sheet/sheets.h"
 
 #include <ostream>
 
@@ -27,6 +29,9 @@ int RunStairway(const CliValues &v, std::ostream &out, std::ostream &err)
     in.bracketSpacing = v.d("l3");
     in.plateWidth = v.i("b1");
     in.bottomShellRadius = v.d("R2");
+    if (CliWriteSheet(
+            v, [&] { return StairwaySheet(in); }, err))
+        return 1;
     const StairwayResult result = ComputeStairway(in);
     CliPrintReport(out, FormatStairwayReport(result));
     if (result.tooManyBrackets) {
@@ -56,6 +61,7 @@ const CliRegistration registration(
                 "report and the page's message on stderr, exit 1"),
             { "b1", CliInput::Int, std::to_string(kDefaults.plateWidth), "width of the stringer plates, mm" },
             Number("R2", kDefaults.bottomShellRadius, "outer radius of the lowest shell course, mm"),
+            PdfInput(),
         },
         RunStairway });
 

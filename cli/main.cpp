@@ -1,19 +1,45 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc: the program's calculations and lookups for scripts and batch work.
 #include "cli/command.h"
+#include "cli/sheetout.h"
 #include "cli/verify.h"
 #include "data/connection.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <clocale>
 #include <csignal>
 #include <iostream>
+#include <memory>
+
+namespace {
+
+QtMessageHandler g_qtHandler = nullptr;
+
+// The offscreen platform remarks on a missing runtime folder, which a script need not hear about.
+void QuietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    if (g_qtHandler)
+        g_qtHandler(type, context, message);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    // Qt Core for the data layer (table, head, import); no display is ever needed.
-    QCoreApplication app(argc, argv);
+    // Qt Core for the data layer (table, head, import); no display is ever needed. A calculation
+    // sheet (pdf=) is laid out with Qt Gui on the offscreen platform.
+    std::unique_ptr<QCoreApplication> app;
+    if (CliWantsSheet(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        g_qtHandler = qInstallMessageHandler(QuietPlatform);
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     // Qt took the user's locale for the C library; the reports always use a decimal point.
     std::setlocale(LC_NUMERIC, "C");
     // Lookups name the driver and the file themselves: no data source, no lock of the program.

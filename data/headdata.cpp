@@ -150,6 +150,28 @@ HeadDbValues QueryHeadValues(const QString &diameter, const QString &thickness)
     return result;
 }
 
+QStringList QueryHeadProvenance(const QString &diameter)
+{
+    QStringList lines;
+    const QStringList tables = IsEhb(diameter) ? QStringList { QStringLiteral("EHB") }
+                                               : QStringList { QStringLiteral("EHA1"), QStringLiteral("EHA2") };
+    for (const QString &table : tables) {
+        bool first = true;
+        // A database without the provenance table simply has no lines.
+        RunLookup(QStringLiteral("select * from provenance where 表名=?"), { table },
+            [&](const QStringList &names, const QStringList &values) {
+                if (!first)
+                    return;
+                first = false;
+                for (int i = 0; i < names.size(); ++i) {
+                    if (!IsColumn(names[i], "表名"))
+                        lines.append(table + QLatin1Char(' ') + names[i] + QStringLiteral("：") + values[i]);
+                }
+            });
+    }
+    return lines;
+}
+
 QString DecodeGbk(const std::string &bytes)
 {
     QStringDecoder decoder("GBK");

@@ -36,5 +36,9 @@ struct HeadDbValues
 // EHB series: the row of EHB for diameter and thickness; EHA series: the row of EHA1 for the diameter.
 HeadDbValues QueryHeadValues(const QString &diameter, const QString &thickness);
 
+// Where the tables of the lookup for that diameter come from (EHB, or EHA1 and EHA2): for each, the
+// columns of its row in the provenance table, "<table> <column>：<value>"; empty when there is none.
+QStringList QueryHeadProvenance(const QString &diameter);
+
 // Texts of the side files are GBK.
 QString DecodeGbk(const std::string &bytes);

@@ -200,7 +200,8 @@ FillTable FillTable::Start(Kind kind, int diameterMm, double densityKgPerM3, int
     return table;
 }
 
-FillTable FillTable::Horizontal(int diameterMm, int lengthMm, double densityKgPerM3, int stepMm, bool elliptical)
+FillTable FillTable::Horizontal(
+    int diameterMm, int lengthMm, double densityKgPerM3, int stepMm, bool elliptical, CalcTrace *trace)
 {
     FillTable table = Start(Kind::Horizontal, diameterMm, densityKgPerM3, stepMm);
     if (table.m_rows == 0)
@@ -211,16 +212,47 @@ FillTable FillTable::Horizontal(int diameterMm, int lengthMm, double densityKgPe
     // Both heads together: a whole sphere for hemispherical heads, half of it for 2:1 elliptical ones.
     const int k = elliptical ? 2 : 1;
     table.m_heads = d * kPi * d * d / 6 / k * kCubicMmToCubicM;
+    if (trace) {
+        const std::string D = std::to_string(diameterMm), h = std::to_string(stepMm);
+        trace->Add("筒体容积", "Vt = π·D²·L/4·10⁻⁹", "Vt = 3.141593×" + D + "²×" + std::to_string(lengthMm) + "/4×10⁻⁹",
+            FormatSig6(table.m_cylinder), "m³");
+        trace->Add(elliptical ? "两个标准椭圆封头的容积" : "两个半球形封头的容积",
+            elliptical ? "Vh = π·D³/12·10⁻⁹" : "Vh = π·D³/6·10⁻⁹",
+            "Vh = 3.141593×" + D + (elliptical ? "³/12×10⁻⁹" : "³/6×10⁻⁹"), FormatSig6(table.m_heads), "m³");
+        trace->Add("容器总容积", "V = Vt + Vh",
+            "V = " + FormatSig6(table.m_cylinder) + " + " + FormatSig6(table.m_heads),
+            FormatSig6(table.m_cylinder + table.m_heads), "m³");
+        trace->Add("液面高度 h 处的容积（x = h/D，a = 2x − 1，c 为圆截面的充满份额，c < 0.00001 时取 0）",
+            "V(h) = Vt·c + Vh·x²(3 − 2x)，c = arcsin(a)/π + 2a·√((1 − x)x)/π + 0.5",
+            "h = " + h + "、" + std::to_string(2 * stepMm) + "、…、" + std::to_string(table.m_rows * stepMm)
+                + "，最高一行为满罐",
+            "见液位表");
+        trace->Add(
+            "充满系数与液体重量", "K = V(h)/V，G = V(h)·ρ", "ρ = " + TraceInput(densityKgPerM3) + " kg/m³", "见液位表");
+    }
     return table;
 }
 
-FillTable FillTable::Sphere(int diameterMm, double densityKgPerM3, int stepMm)
+FillTable FillTable::Sphere(int diameterMm, double densityKgPerM3, int stepMm, CalcTrace *trace)
 {
     FillTable table = Start(Kind::Sphere, diameterMm, densityKgPerM3, stepMm);
     if (table.m_rows == 0)
         return table;
     table.m_radius = diameterMm / 2.0;
     table.m_full = SphereVolume(table.m_radius, diameterMm);
+    if (trace) {
+        const std::string R = TraceValue(table.m_radius), D = std::to_string(diameterMm);
+        trace->Add("球罐半径", "R = D/2", "R = " + D + "/2", R, "mm");
+        trace->Add("球罐总容积（h = D）", "V = (2πR³/3 + πR²·y − πy³/3)·10⁻⁹，y = h − R",
+            "V = (6.283186×" + R + "³/3 + 3.141593×" + R + "²×" + R + " − 3.141593×" + R + "³/3)×10⁻⁹",
+            TraceValue(table.m_full), "m³");
+        trace->Add("液面高度 h 处的容积", "V(h) = (2πR³/3 + πR²·y − πy³/3)·10⁻⁹，y = h − R",
+            "h = " + std::to_string(stepMm) + "、" + std::to_string(2 * stepMm) + "、…、"
+                + std::to_string(table.m_rows * stepMm),
+            "见液位表");
+        trace->Add(
+            "充满系数与液体重量", "K = V(h)/V，G = V(h)·ρ", "ρ = " + TraceInput(densityKgPerM3) + " kg/m³", "见液位表");
+    }
     return table;
 }
 

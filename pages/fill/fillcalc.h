@@ -8,6 +8,8 @@
 // show or write. BuildHorizontalFillTable and BuildSphereFillTable return every row at once.
 #pragma once
 
+#include "core/calctrace.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,8 +44,10 @@ public:
     // The empty table (no rows).
     FillTable() = default;
 
-    static FillTable Horizontal(int diameterMm, int lengthMm, double densityKgPerM3, int stepMm, bool elliptical);
-    static FillTable Sphere(int diameterMm, double densityKgPerM3, int stepMm);
+    // The volumes and the formulas of a row go into trace when one is given.
+    static FillTable Horizontal(
+        int diameterMm, int lengthMm, double densityKgPerM3, int stepMm, bool elliptical, CalcTrace *trace = nullptr);
+    static FillTable Sphere(int diameterMm, double densityKgPerM3, int stepMm, CalcTrace *trace = nullptr);
 
     // diameter / step, truncated toward zero; 0 when the step is 0 or the quotient is not positive.
     // Can reach 2^31 (diameter -2^31, step -1), hence 64 bits.

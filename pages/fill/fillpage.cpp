@@ -8,6 +8,7 @@
 #include "pages/fill/filllist.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
+#include "sheet/sheets.h"
 #include "ui_fillpage.h"
 
 #include <QColorDialog>
@@ -137,6 +138,10 @@ void CVolumn::ShowTable(const FillInput &input)
     }
     m_listed = input;
     m_list->SetTable(table);
+    SetLastCalcSheet([input] {
+        return FillSheet(
+            input.vessel, input.diameterMm, input.lengthMm, input.densityKgPerM3, input.stepMm, input.elliptical);
+    });
 }
 
 QMenu *CVolumn::CreateListMenu(QWidget *parent)

@@ -5,6 +5,7 @@
 #include "pages/fill/fillcalc.h"
 #include "pages/fill/fillcurve.h"
 #include "platform/propertypage.h"
+#include "sheet/calcsheetsource.h"
 
 #include <QColor>
 #include <functional>
@@ -17,7 +18,7 @@ namespace Ui {
 class CVolumn;
 }
 
-class CVolumn : public PropertyPage
+class CVolumn : public PropertyPage, public CalcSheetSource
 {
     Q_OBJECT
 

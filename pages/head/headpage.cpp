@@ -7,6 +7,7 @@
 #include "pages/head/headcalc.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
+#include "sheet/sheets.h"
 #include "ui_headpage.h"
 
 #include <QDir>
@@ -239,6 +240,7 @@ void CEllipse::OnSelchangeThickness()
         if (!IsEhbSeries(diameter.toStdString()))
             m_strWeight = m_astrWeight.value(k0);
         UpdateData(false);
+        RecordSheet(true);
         return;
     }
     if (k0 < 0)
@@ -251,4 +253,27 @@ void CEllipse::OnSelchangeThickness()
     m_strVolume = DecodeGbk(values.volume);
     m_strArea = DecodeGbk(values.area);
     UpdateData(false);
+    if (values.ok)
+        RecordSheet(false);
+}
+
+void CEllipse::RecordSheet(bool database)
+{
+    HeadLookupTexts texts;
+    texts.database = database;
+    texts.diameter = SelectedText(m_ui->listDiameter).toStdString();
+    texts.thickness = SelectedText(m_ui->listThickness).toStdString();
+    texts.depthLabel = m_ui->labelDepth->text().toStdString();
+    texts.depth = m_strDepth.toStdString();
+    texts.weight = m_strWeight.toStdString();
+    texts.volume = m_strVolume.toStdString();
+    texts.area = m_strArea.toStdString();
+    // The tables' sources are asked for only when a sheet is made.
+    SetLastCalcSheet([texts]() mutable {
+        if (texts.database) {
+            for (const QString &line : QueryHeadProvenance(QString::fromStdString(texts.diameter)))
+                texts.provenance.push_back(line.toStdString());
+        }
+        return HeadSheet(texts);
+    });
 }

@@ -6,6 +6,7 @@
 
 #include "pages/head/headcalc.h"
 #include "platform/propertypage.h"
+#include "sheet/calcsheetsource.h"
 
 #include <QStringList>
 
@@ -19,7 +20,7 @@ class CEllipse;
 
 class QListWidget;
 
-class CEllipse : public PropertyPage
+class CEllipse : public PropertyPage, public CalcSheetSource
 {
     Q_OBJECT
 
@@ -56,5 +57,8 @@ protected:
     void DoDataExchange(DataExchange &dx) override;
 
 private:
+    // The lookup just shown, for its calculation sheet.
+    void RecordSheet(bool database);
+
     std::unique_ptr<Ui::CEllipse> m_ui;
 };

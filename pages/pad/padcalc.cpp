@@ -6,8 +6,43 @@
 #include <cmath>
 #include <limits>
 
-std::optional<double> ComputeInsertionDepth(
-    int insertionCase, double shellDiameterMm, double nozzleDiameterMm, int eccentricityMm)
+namespace {
+
+// The steps of one case: the radii, then the depth with its formula.
+void TraceInsertion(CalcTrace &trace, int insertionCase, double Di, double d, int e, double depth)
+{
+    const std::string R = TraceValue(Di / 2), r = TraceValue(d / 2), es = TraceInput(e), ds = TraceInput(d);
+    trace.Add("筒体内半径", "R = Di/2", "R = " + TraceInput(Di) + "/2", R, "mm");
+    if (insertionCase != kSkirtHead)
+        trace.Add("接管外半径", "r = d/2", "r = " + ds + "/2", r, "mm");
+    const std::string value = FormatInsertionDepth(depth);
+    switch (insertionCase) {
+    case kNozzleShell:
+        trace.Add("最小插入深度", "h = R − √(R² − r²)", "h = " + R + " − √(" + R + "² − " + r + "²)", value, "mm");
+        break;
+    case kEccentricNozzleShell:
+        trace.Add("最小插入深度", "h = √(R² − (e − r)²) − √(R² − (e + r)²)",
+            "h = √(" + R + "² − (" + es + " − " + r + ")²) − √(" + R + "² − (" + es + " + " + r + ")²)", value, "mm");
+        break;
+    case kNozzleHead:
+        trace.Add("最小插入深度（标准椭圆封头）", "h = R/2 − √(1 − r²/R²)·R/2",
+            "h = " + R + "/2 − √(1 − " + r + "²/" + R + "²)×" + R + "/2", value, "mm");
+        break;
+    case kEccentricNozzleHead:
+        trace.Add("最小插入深度（标准椭圆封头）", "h = (√(R² − (e − r)²) − √(R² − (e + r)²))·0.5",
+            "h = (√(" + R + "² − (" + es + " − " + r + ")²) − √(" + R + "² − (" + es + " + " + r + ")²))×0.5", value,
+            "mm");
+        break;
+    case kSkirtHead:
+        trace.Add("最小插入深度（δ 为封头厚度）", "h = (R/2 + δ)·√(1 − R²/(R + δ)²)",
+            "h = (" + R + "/2 + " + ds + ")×√(1 − " + R + "²/(" + R + " + " + ds + ")²)", value, "mm");
+        break;
+    default:
+        break;
+    }
+}
+
+double Depth(int insertionCase, double shellDiameterMm, double nozzleDiameterMm, int eccentricityMm)
 {
     const double R = shellDiameterMm / 2;
     const double r = nozzleDiameterMm / 2;
@@ -22,11 +57,22 @@ std::optional<double> ComputeInsertionDepth(
         return R / 2 - std::sqrt(1 - r * r / R / R) * R / 2;
     case kEccentricNozzleHead:
         return (std::sqrt(R * R - (e - r) * (e - r)) - std::sqrt(R * R - (e + r) * (e + r))) * 0.5;
-    case kSkirtHead:
+    default: // kSkirtHead
         return (R / 2 + delta) * std::sqrt(1 - R * R / (R + delta) / (R + delta));
-    default:
-        return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<double> ComputeInsertionDepth(
+    int insertionCase, double shellDiameterMm, double nozzleDiameterMm, int eccentricityMm, CalcTrace *trace)
+{
+    if (insertionCase < kNozzleShell || insertionCase > kSkirtHead)
+        return std::nullopt;
+    const double depth = Depth(insertionCase, shellDiameterMm, nozzleDiameterMm, eccentricityMm);
+    if (trace)
+        TraceInsertion(*trace, insertionCase, shellDiameterMm, nozzleDiameterMm, eccentricityMm, depth);
+    return depth;
 }
 
 std::string FormatInsertionDepth(const std::optional<double> &depthMm)

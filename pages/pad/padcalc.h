@@ -4,6 +4,8 @@
 // wall.
 #pragma once
 
+#include "core/calctrace.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,8 +35,9 @@ struct PadInput
 // The depth in mm for cases 0 to 4 (Di the shell's inner diameter, d the nozzle's outer diameter or,
 // in case 4, the head thickness, e the eccentricity); nothing for any other case. Geometry without a
 // real solution gives not-a-number, as the formulas do.
+// The steps go into trace when one is given.
 std::optional<double> ComputeInsertionDepth(
-    int insertionCase, double shellDiameterMm, double nozzleDiameterMm, int eccentricityMm);
+    int insertionCase, double shellDiameterMm, double nozzleDiameterMm, int eccentricityMm, CalcTrace *trace = nullptr);
 // "%f" of the depth; empty when no formula applies.
 std::string FormatInsertionDepth(const std::optional<double> &depthMm);
 

@@ -5,6 +5,7 @@
 #include "pages/pad/padcalc.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
+#include "sheet/sheets.h"
 #include "ui_padpage.h"
 
 #include <QDir>
@@ -195,6 +196,14 @@ void CRing::OnSelchangeThicknessList()
 void CRing::ShowDesignation()
 {
     m_ui->labelDesignation->setText(Gbk(RingDesignation(m_strDN, m_nPadThickness)));
+    // A pad looked up: the row and the thickness it was read for.
+    const int thickness = SelectedRow(m_ui->listThickness);
+    if (m_nDiameterIndex < 0 || m_nDiameterIndex >= static_cast<int>(m_rows.size()) || thickness < 0)
+        return;
+    SetLastCalcSheet([row = m_rows[static_cast<size_t>(m_nDiameterIndex)], thickness,
+                         label = m_ui->listThickness->item(thickness)->text().toStdString()] {
+        return PadSheet(row, thickness, label);
+    });
 }
 
 bool CRing::eventFilter(QObject *watched, QEvent *event)
@@ -246,4 +255,9 @@ void CRing::OnCalcInsertionDepth()
     const std::optional<double> depth
         = ComputeInsertionDepth(m_nCase, m_dShellDiameter, m_dNozzleDiameter, m_nEccentricity);
     m_ui->labelDepth->setText(QString::fromStdString(FormatInsertionDepth(depth)));
+    if (depth) {
+        SetLastCalcSheet([c = m_nCase, Di = m_dShellDiameter, d = m_dNozzleDiameter, e = m_nEccentricity] {
+            return InsertionSheet(c, Di, d, e);
+        });
+    }
 }

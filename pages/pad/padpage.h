@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/propertypage.h"
+#include "sheet/calcsheetsource.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@ class CRing;
 
 class QListWidget;
 
-class CRing : public PropertyPage
+class CRing : public PropertyPage, public CalcSheetSource
 {
     Q_OBJECT
 

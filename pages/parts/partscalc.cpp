@@ -202,7 +202,7 @@ std::string_view AfterSymbol(std::string_view text)
 
 } // namespace
 
-PipeResult ComputePipe(double outerDiameterMm, double wallThicknessMm, double lengthMm)
+PipeResult ComputePipe(double outerDiameterMm, double wallThicknessMm, double lengthMm, CalcTrace *trace)
 {
     const double D = outerDiameterMm;
     const double t = wallThicknessMm;
@@ -212,10 +212,18 @@ PipeResult ComputePipe(double outerDiameterMm, double wallThicknessMm, double le
     r.weightKg = (D - t) * kPipePi * t * L * 1e-9 * kSteelDensityKgPerM3;
     const double bore = (D - 2 * t) / 2;
     r.volumeM3 = bore * kPipePi * bore * L * 1e-9;
+    if (trace) {
+        const std::string Ds = TraceInput(D), ts = TraceInput(t), Ls = TraceInput(L);
+        trace->Add("管子重量（按平均直径计管壁体积，钢密度 ρ = 7850 kg/m³）", "W = (D − t)·π·t·L·ρ·10⁻⁹",
+            "W = (" + Ds + " − " + ts + ")×3.1416×" + ts + "×" + Ls + "×7850×10⁻⁹", Printf("%.2f", r.weightKg), "kg");
+        trace->Add("管子内半径", "r = (D − 2t)/2", "r = (" + Ds + " − 2×" + ts + ")/2", TraceValue(bore), "mm");
+        trace->Add("管内容积", "V = π·r²·L·10⁻⁹", "V = 3.1416×" + TraceValue(bore) + "²×" + Ls + "×10⁻⁹",
+            Printf("%.3f", r.volumeM3), "m³");
+    }
     return r;
 }
 
-ReducerResult ComputeReducer(double bigEndMm, double smallEndMm, double lengthMm, double thicknessMm)
+ReducerResult ComputeReducer(double bigEndMm, double smallEndMm, double lengthMm, double thicknessMm, CalcTrace *trace)
 {
     const double R1 = bigEndMm / 2;
     const double R2 = smallEndMm / 2;
@@ -225,40 +233,90 @@ ReducerResult ComputeReducer(double bigEndMm, double smallEndMm, double lengthMm
     ReducerResult r;
     r.weightKg = kSteelDensityKgPerM3 * area * thicknessMm * 1e-9;
     r.volumeM3 = kPi * Lr * (R1 * R1 + R1 * R2 + R2 * R2) * 1e-9 / 3;
+    if (trace) {
+        const std::string R1s = TraceValue(R1), R2s = TraceValue(R2), Lrs = TraceInput(Lr);
+        trace->Add("大端、小端半径", "R1 = D1/2，R2 = D2/2",
+            "R1 = " + TraceInput(bigEndMm) + "/2，R2 = " + TraceInput(smallEndMm) + "/2", R1s + "，" + R2s, "mm");
+        trace->Add("母线长", "l = √((R1 − R2)² + Lr²)", "l = √((" + R1s + " − " + R2s + ")² + " + Lrs + "²)",
+            TraceValue(slant), "mm");
+        trace->Add("侧面积", "A = π·l·(R1 + R2)", "A = 3.141593×" + TraceValue(slant) + "×(" + R1s + " + " + R2s + ")",
+            TraceValue(area), "mm²");
+        trace->Add("重量（钢密度 ρ = 7850 kg/m³）", "W = ρ·A·tr·10⁻⁹",
+            "W = 7850×" + TraceValue(area) + "×" + TraceInput(thicknessMm) + "×10⁻⁹", Printf("%.2f", r.weightKg), "kg");
+        trace->Add("容积（圆台）", "V = π·Lr·(R1² + R1·R2 + R2²)·10⁻⁹/3",
+            "V = 3.141593×" + Lrs + "×(" + R1s + "² + " + R1s + "×" + R2s + " + " + R2s + "²)×10⁻⁹/3",
+            Printf("%.2f", r.volumeM3), "m³");
+    }
     return r;
 }
 
-double ComputeSectionWeight(SectionKind kind, int index, std::string_view entryText, int lengthMm)
+double ComputeSectionWeight(SectionKind kind, int index, std::string_view entryText, int lengthMm, CalcTrace *trace)
 {
     const double Ls = lengthMm;
     const std::vector<double> &weights = SectionWeights(kind);
     const bool inTable = index >= 0 && static_cast<size_t>(index) < weights.size();
+    const std::string entry(entryText);
+    const std::string Lss = TraceInput(Ls);
     switch (kind) {
     case SectionKind::EqualAngle:
-    case SectionKind::Channel:
-        return inTable ? Ls * weights[static_cast<size_t>(index)] / 1000 : std::numeric_limits<double>::quiet_NaN();
-    case SectionKind::Elbow:
-        return inTable ? weights[static_cast<size_t>(index)] : std::numeric_limits<double>::quiet_NaN();
+    case SectionKind::Channel: {
+        const double w
+            = inTable ? Ls * weights[static_cast<size_t>(index)] / 1000 : std::numeric_limits<double>::quiet_NaN();
+        if (trace && inTable) {
+            const std::string q = TraceInput(weights[static_cast<size_t>(index)]);
+            trace->Add("每米重量（查表 " + entry + "）", "q", "q = " + q, q, "kg/m");
+            trace->Add("重量", "W = Ls·q/1000", "W = " + Lss + "×" + q + "/1000", FormatSectionWeight(w), "kg");
+        }
+        return w;
+    }
+    case SectionKind::Elbow: {
+        const double w = inTable ? weights[static_cast<size_t>(index)] : std::numeric_limits<double>::quiet_NaN();
+        if (trace && inTable)
+            trace->Add("每个重量（查表 " + entry + "）", "W", "W = " + TraceInput(w), FormatSectionWeight(w), "kg");
+        return w;
+    }
     case SectionKind::FlatBar: {
         const SizePair size = ParseSizeText(entryText);
-        return Ls * size.first * size.second * 7.85 * 1e-6;
+        const double w = Ls * size.first * size.second * 7.85 * 1e-6;
+        if (trace) {
+            trace->Add("重量（" + entry + "：宽 b × 厚 δ，钢密度 7.85 g/cm³）", "W = Ls·b·δ·7.85·10⁻⁶",
+                "W = " + Lss + "×" + TraceInput(size.first) + "×" + TraceInput(size.second) + "×7.85×10⁻⁶",
+                FormatSectionWeight(w), "kg");
+        }
+        return w;
     }
     case SectionKind::RoundBar: {
         const double d = LeadingNumber(AfterSymbol(entryText));
-        return Ls * d * d * kPi / 4 * 7.85 * 1e-6;
+        const double w = Ls * d * d * kPi / 4 * 7.85 * 1e-6;
+        if (trace) {
+            const std::string ds = TraceInput(d);
+            trace->Add("重量（" + entry + "：直径 d，钢密度 7.85 g/cm³）", "W = Ls·d²·π/4·7.85·10⁻⁶",
+                "W = " + Lss + "×" + ds + "²×3.141593/4×7.85×10⁻⁶", FormatSectionWeight(w), "kg");
+        }
+        return w;
     }
     }
     return std::numeric_limits<double>::quiet_NaN();
 }
 
-WallThicknessResult ComputeWallThickness(
-    double pressureMpa, double jointFactor, double allowableStressMpa, double outerDiameterMm, double wallThicknessMm)
+WallThicknessResult ComputeWallThickness(double pressureMpa, double jointFactor, double allowableStressMpa,
+    double outerDiameterMm, double wallThicknessMm, CalcTrace *trace)
 {
     const double p = pressureMpa;
     const double Di = outerDiameterMm - 2 * wallThicknessMm;
     WallThicknessResult r;
     r.shellMm = p * Di / (2 * allowableStressMpa * jointFactor - p);
     r.headMm = p * Di / (2 * allowableStressMpa * jointFactor - 0.5 * p);
+    if (trace) {
+        const std::string ps = TraceInput(p), Dis = TraceValue(Di), ss = TraceInput(allowableStressMpa),
+                          phis = TraceInput(jointFactor);
+        trace->Add("筒体内径", "Di = D − 2t",
+            "Di = " + TraceInput(outerDiameterMm) + " − 2×" + TraceInput(wallThicknessMm), Dis, "mm");
+        trace->Add("筒体计算厚度", "δ = p·Di/(2[σ]φ − p)",
+            "δ = " + ps + "×" + Dis + "/(2×" + ss + "×" + phis + " − " + ps + ")", Printf("%.3f", r.shellMm), "mm");
+        trace->Add("标准椭圆封头计算厚度", "δh = p·Di/(2[σ]φ − 0.5p)",
+            "δh = " + ps + "×" + Dis + "/(2×" + ss + "×" + phis + " − 0.5×" + ps + ")", Printf("%.3f", r.headMm), "mm");
+    }
     return r;
 }
 

@@ -4,6 +4,8 @@
 // tables the page lists. Lengths in mm, weights in kg, volumes in m3, pressure and stress in MPa.
 #pragma once
 
+#include "core/calctrace.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,20 +59,23 @@ enum class SectionKind {
 inline constexpr int kSectionKindCount = 5;
 
 // D outer diameter, t wall thickness, L length.
-PipeResult ComputePipe(double outerDiameterMm, double wallThicknessMm, double lengthMm);
+// Each Compute... writes its steps into trace when one is given.
+PipeResult ComputePipe(double outerDiameterMm, double wallThicknessMm, double lengthMm, CalcTrace *trace = nullptr);
 
 // A truncated cone of wall thickness tr between the end diameters D1 and D2, Lr long.
-ReducerResult ComputeReducer(double bigEndMm, double smallEndMm, double lengthMm, double thicknessMm);
+ReducerResult ComputeReducer(
+    double bigEndMm, double smallEndMm, double lengthMm, double thicknessMm, CalcTrace *trace = nullptr);
 
 // The weight of Ls mm of the entry at index of the family's table (one piece for an elbow). Flat and
 // round bars take their sizes from entryText, the others their weight from the table. An index
 // outside the table gives NaN.
-double ComputeSectionWeight(SectionKind kind, int index, std::string_view entryText, int lengthMm);
+double ComputeSectionWeight(
+    SectionKind kind, int index, std::string_view entryText, int lengthMm, CalcTrace *trace = nullptr);
 
 // p design pressure, phi weld joint factor, sigma allowable stress; the shell's inner diameter is
 // the pipe's D less twice its t.
-WallThicknessResult ComputeWallThickness(
-    double pressureMpa, double jointFactor, double allowableStressMpa, double outerDiameterMm, double wallThicknessMm);
+WallThicknessResult ComputeWallThickness(double pressureMpa, double jointFactor, double allowableStressMpa,
+    double outerDiameterMm, double wallThicknessMm, CalcTrace *trace = nullptr);
 
 // The texts of the result boxes.
 struct WeightVolumeTexts

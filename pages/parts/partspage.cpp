@@ -5,6 +5,7 @@
 
 #include "pages/parts/partscalc.h"
 #include "platform/dataexchange.h"
+#include "sheet/sheets.h"
 #include "ui_partspage.h"
 
 #include <QRegularExpressionValidator>
@@ -163,6 +164,7 @@ void CTube::OnCalcPipe()
     m_strWeight = Text(texts.weight);
     m_strVolume = Text(texts.volume);
     UpdateData(false);
+    SetLastCalcSheet([D = m_dOuterDiameter, t = m_dWallThickness, L = m_dLength] { return PipeSheet(D, t, L); });
 }
 
 void CTube::OnCalcReducer()
@@ -173,6 +175,9 @@ void CTube::OnCalcReducer()
     m_strWeight = Text(texts.weight);
     m_strVolume = Text(texts.volume);
     UpdateData(false);
+    SetLastCalcSheet([D1 = m_dBigEnd, D2 = m_dSmallEnd, Lr = m_dReducerLength, tr = m_dReducerThickness] {
+        return ReducerSheet(D1, D2, Lr, tr);
+    });
 }
 
 void CTube::OnSelchangeSectionList()
@@ -186,6 +191,8 @@ void CTube::OnSelchangeSectionList()
     m_strWeight = Text(FormatSectionWeight(ComputeSectionWeight(kind, row, entry, m_nSectionLength)));
     m_strVolume.clear();
     UpdateData(false);
+    if (row < static_cast<int>(SectionNames(kind).size()))
+        SetLastCalcSheet([kind, row, Ls = m_nSectionLength] { return SectionSheet(kind, row, Ls); });
 }
 
 void CTube::OnChangeSectionLength()
@@ -246,4 +253,8 @@ void CTube::OnCalcWallThickness()
     m_ui->editHead->setText(Text(texts.head));
     UpdateData(false);
     OnCalcPipe();
+    // The button was the wall thickness's: its sheet, the stress as the box holds it (davaro-calc has
+    // no material, and both give the same sheet).
+    SetLastCalcSheet(
+        [=, D = m_dOuterDiameter, t = m_dWallThickness] { return WallThicknessSheet(p, phi, sigma, D, t); });
 }

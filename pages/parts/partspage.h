@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/propertypage.h"
+#include "sheet/calcsheetsource.h"
 
 #include <QList>
 #include <QString>
@@ -17,7 +18,7 @@ namespace Ui {
 class CTube;
 }
 
-class CTube : public PropertyPage
+class CTube : public PropertyPage, public CalcSheetSource
 {
     Q_OBJECT
 

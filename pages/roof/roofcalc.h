@@ -5,6 +5,8 @@
 // Lengths in mm, weights in kg, loads in Pa, the elastic modulus in MPa.
 #pragma once
 
+#include "core/calctrace.h"
+
 #include <string>
 
 // The roof inputs; the member initialisers are the values the page shows when it opens.
@@ -42,7 +44,8 @@ struct RibCentroids
 };
 
 // Offsets of the centroids of the two rib-and-plate sections from the plate's mid-plane.
-RibCentroids ComputeRibCentroids(const RoofStiffenerInput &ribs);
+// The steps go into trace when one is given.
+RibCentroids ComputeRibCentroids(const RoofStiffenerInput &ribs, CalcTrace *trace = nullptr);
 
 struct TankRoofResult
 {
@@ -68,7 +71,8 @@ struct TankRoofResult
 
 // No input is checked: a roof edge or hole beyond the sphere, or a zero divisor, gives non-finite
 // values, which the report prints as printf does.
-TankRoofResult ComputeTankRoof(const TankRoofInput &roof, const RoofStiffenerInput &ribs, bool stiffenerCheck);
+TankRoofResult ComputeTankRoof(
+    const TankRoofInput &roof, const RoofStiffenerInput &ribs, bool stiffenerCheck, CalcTrace *trace = nullptr);
 
 // The report for the result box: UTF-8, CR LF line breaks.
 std::string FormatTankRoofReport(const TankRoofResult &result);

@@ -3,6 +3,7 @@
 
 #include "pages/roof/roofribdlg.h"
 #include "platform/dataexchange.h"
+#include "sheet/sheets.h"
 #include "ui_roofpage.h"
 
 CTankTopDlg::CTankTopDlg(QWidget *parent)
@@ -76,4 +77,5 @@ void CTankTopDlg::OnCalculate()
     in.overlap = m_dOverlap;
     const TankRoofResult result = ComputeTankRoof(in, m_stiffener, check);
     m_ui->editResult->setPlainText(QString::fromStdString(FormatTankRoofReport(result)));
+    SetLastCalcSheet([in, ribs = m_stiffener, check] { return TankRoofSheet(in, ribs, check); });
 }

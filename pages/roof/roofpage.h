@@ -5,6 +5,7 @@
 
 #include "pages/roof/roofcalc.h"
 #include "platform/propertypage.h"
+#include "sheet/calcsheetsource.h"
 
 #include <memory>
 
@@ -12,7 +13,7 @@ namespace Ui {
 class CTankTopDlg;
 }
 
-class CTankTopDlg : public PropertyPage
+class CTankTopDlg : public PropertyPage, public CalcSheetSource
 {
     Q_OBJECT
 

@@ -79,7 +79,7 @@ int BeltsWorked(double belts, int layout)
 
 } // namespace
 
-OrangePeelResult ComputeOrangePeel(const OrangePeelInput &in)
+OrangePeelResult ComputeOrangePeel(const OrangePeelInput &in, CalcTrace *trace)
 {
     OrangePeelResult r;
     const std::vector<std::string_view> pieces = SplitAngles(in.angles);
@@ -127,6 +127,7 @@ OrangePeelResult ComputeOrangePeel(const OrangePeelInput &in)
     double colatitude = 0;
     double previousX = 0;
     double previousY = 0;
+    CalcTrace beltSteps; // after the cap's steps
     for (int i = 1; i <= m; ++i) {
         colatitude += alpha[i];
         const double x = std::sin(colatitude) * r.equatorArc;
@@ -141,9 +142,46 @@ OrangePeelResult ComputeOrangePeel(const OrangePeelInput &in)
             belt.diagonalChord = std::sqrt(belt.chord * belt.chord + y * previousY);
             belt.diagonalArc = Arc(belt.diagonalChord, D);
             r.belts.push_back(belt);
+            if (trace) {
+                const std::string is = Printf("%d", i), Bi = TraceValue(alpha[static_cast<size_t>(i)]);
+                beltSteps.Add("第 " + is + " 带弧长", "A = D/2·Bi", "A = " + TraceInput(D) + "/2×" + Bi,
+                    Printf("%.3f", belt.arc), "mm");
+                beltSteps.Add("第 " + is + " 带弦长", "C = D·sin(Bi/2)", "C = " + TraceInput(D) + "×sin(" + Bi + "/2)",
+                    Printf("%.3f", belt.chord), "mm");
+                beltSteps.Add("第 " + is + " 带上口宽（ΣB 为上一带止的累计夹角）",
+                    "RA = sin(ΣB)·πD/N，RC = sin(ΣB)·D·sin(π/N)",
+                    "RA = " + TraceValue(previousX) + "，RC = " + TraceValue(previousY),
+                    Printf("%.3f", belt.upperArc) + "，" + Printf("%.3f", belt.upperChord), "mm");
+                beltSteps.Add("第 " + is + " 带对角线（RC′ 为下口宽弦长，DA = D·arcsin(DC/D)）", "DC = √(C² + RC·RC′)",
+                    "DC = √(" + TraceValue(belt.chord) + "² + " + TraceValue(previousY) + "×" + TraceValue(y) + ")",
+                    Printf("%.3f", belt.diagonalChord) + "（DA = " + Printf("%.3f", belt.diagonalArc) + "）", "mm");
+            }
         }
         previousX = x;
         previousY = y;
+    }
+    if (trace) {
+        const std::string Ds = TraceInput(D), B1 = TraceValue(alpha[1]);
+        trace->Add("球罐容积", "V = π/6·(D/1000)³", "V = 0.5235988×(" + Ds + "/1000)³", Printf("%.4f", r.volume), "m³");
+        trace->Add(
+            "极板（i = 1）弧长，B 为夹角（弧度）", "A = D·B1", "A = " + Ds + "×" + B1, Printf("%.3f", r.capArc), "mm");
+        trace->Add("极板（i = 1）弦长", "C = D·sin B1", "C = " + Ds + "×sin " + B1, Printf("%.3f", r.capChord), "mm");
+        if (r.hasMiddlePlate) {
+            const std::string B0 = TraceValue(alpha[0]);
+            trace->Add("极中板弦长", "C0 = D·sin B0", "C0 = " + Ds + "×sin " + B0, Printf("%.3f", r.middleChord), "mm");
+            trace->Add("极边板偏移弦长", "OC = D·√(1 − (cos B1/cos B0)²)",
+                "OC = " + Ds + "×√(1 − (cos " + B1 + "/cos " + B0 + ")²)", Printf("%.3f", r.offsetChord), "mm");
+            trace->Add("极边板弦长", "C1 = √(C² − OC²)",
+                "C1 = √(" + TraceValue(r.capChord) + "² − " + TraceValue(r.offsetChord) + "²)",
+                Printf("%.3f", r.sideChord), "mm");
+        }
+        for (CalcStep &step : beltSteps.steps)
+            trace->steps.push_back(std::move(step));
+        const std::string Ns = TraceInput(N);
+        trace->Add(
+            "赤道带瓣宽弧长", "*AB = π·D/N", "*AB = 3.141593×" + Ds + "/" + Ns, Printf("%.3f", r.equatorArc), "mm");
+        trace->Add("赤道带瓣宽弦长", "*CB = D·sin(π/N)", "*CB = " + Ds + "×sin(3.141593/" + Ns + ")",
+            Printf("%.3f", r.equatorChord), "mm");
     }
     return r;
 }
@@ -180,7 +218,7 @@ std::string AngleListMessage(const OrangePeelResult &r)
     return {};
 }
 
-SoccerBallResult ComputeSoccerBall(const SoccerBallInput &in)
+SoccerBallResult ComputeSoccerBall(const SoccerBallInput &in, CalcTrace *trace)
 {
     SoccerBallResult r;
     r.mixed = in.scheme == PetalScheme::Mixed;
@@ -216,6 +254,38 @@ SoccerBallResult ComputeSoccerBall(const SoccerBallInput &in)
     r.RA2 = Arc(r.RC2, D);
     r.DC2 = std::sqrt((y1 + g) * (y1 + g) + (x1 - g) * (x1 - g) + (z1 - z2) * (z1 - z2));
     r.DA2 = Arc(r.DC2, D);
+    const std::string Ds = TraceInput(D), Rs = TraceValue(R), bs = TraceValue(beta);
+    if (trace) {
+        trace->Add("球罐容积", "V = π/6·(D/1000)³", "V = 0.5235988×(" + Ds + "/1000)³", Printf("%.3f", r.volume), "m³");
+        trace->Add("瓣片夹角（弧度）", "β = β°·π/180", "β = " + TraceInput(r.mixed ? in.stripAngleDeg : 30) + "×3.141593/180", bs, "rad");
+        trace->Add("带宽弧长", "BA = D·β/2", "BA = " + Ds + "×" + bs + "/2", Printf("%.3f", r.BA), "mm");
+        trace->Add("带宽弦长", "BC = D·sin(β/2)", "BC = " + Ds + "×sin(" + bs + "/2)", Printf("%.3f", r.BC), "mm");
+        trace->Add("面中心弧长", "HA = 3·R·β", "HA = 3×" + Rs + "×" + bs, Printf("%.3f", r.HA), "mm");
+        trace->Add("面中心弦长", "HC = D·sin(1.5β)", "HC = " + Ds + "×sin(1.5×" + bs + ")", Printf("%.3f", r.HC), "mm");
+        trace->Add("中间板角点坐标（u = tan(β/2)，w = tan(3β/2)）", "y1 = R·√(w²/(u² + w² + 1))，x1 = u·y1/w",
+            "y1 = " + Rs + "×√(" + TraceValue(w) + "²/(" + TraceValue(u) + "² + " + TraceValue(w) + "² + 1))",
+            TraceValue(y1) + "，" + TraceValue(x1), "mm");
+        trace->Add("中间板弦长（弧长 A = D·arcsin(C/D)）", "C1 = 2·x1", "C1 = 2×" + TraceValue(x1),
+            Printf("%.3f", r.C1) + "（A1 = " + Printf("%.3f", r.A1) + "）", "mm");
+        trace->Add("中间板宽弦长", "RC1 = 2·y1", "RC1 = 2×" + TraceValue(y1),
+            Printf("%.3f", r.RC1) + "（RA1 = " + Printf("%.3f", r.RA1) + "）", "mm");
+        trace->Add("中间板对角线弦长", "DC1 = √(C1² + RC1²)",
+            "DC1 = √(" + TraceValue(r.C1) + "² + " + TraceValue(r.RC1) + "²)",
+            Printf("%.3f", r.DC1) + "（DA1 = " + Printf("%.3f", r.DA1) + "）", "mm");
+        trace->Add("面角点坐标", "g = R·√(w²/(2w² + 1))，z2 = g/w",
+            "g = " + Rs + "×√(" + TraceValue(w) + "²/(2×" + TraceValue(w) + "² + 1))",
+            TraceValue(g) + "，" + TraceValue(z2), "mm");
+        trace->Add("侧板弦长", "C2 = √((y1 − g)² + (x1 − g)² + (z1 − z2)²)",
+            "C2 = √((" + TraceValue(y1) + " − " + TraceValue(g) + ")² + (" + TraceValue(x1) + " − " + TraceValue(g)
+                + ")² + (" + TraceValue(z1) + " − " + TraceValue(z2) + ")²)",
+            Printf("%.3f", r.C2) + "（A2 = " + Printf("%.3f", r.A2) + "）", "mm");
+        trace->Add("侧板宽弦长", "RC2 = 2·g", "RC2 = 2×" + TraceValue(g),
+            Printf("%.3f", r.RC2) + "（RA2 = " + Printf("%.3f", r.RA2) + "）", "mm");
+        trace->Add("侧板对角线弦长", "DC2 = √((y1 + g)² + (x1 − g)² + (z1 − z2)²)",
+            "DC2 = √((" + TraceValue(y1) + " + " + TraceValue(g) + ")² + (" + TraceValue(x1) + " − " + TraceValue(g)
+                + ")² + (" + TraceValue(z1) + " − " + TraceValue(z2) + ")²)",
+            Printf("%.3f", r.DC2) + "（DA2 = " + Printf("%.3f", r.DA2) + "）", "mm");
+    }
     if (!r.mixed)
         return r;
 
@@ -239,6 +309,27 @@ SoccerBallResult ComputeSoccerBall(const SoccerBallInput &in)
     r.OC = std::sin(kPi / N) * D;
     r.DC = std::sqrt(r.C * r.C + r.RC * r.RC);
     r.DA = Arc(r.DC, D);
+    if (trace) {
+        const std::string Ns = TraceInput(N), Es = TraceValue(E);
+        trace->Add("过渡板角点（余纬度 5β/2）", "h = R·√((1 − cos²(5β/2))/2)，z3 = R·cos(5β/2)",
+            "h = " + Rs + "×√((1 − cos²(2.5×" + bs + "))/2)", TraceValue(h) + "，" + TraceValue(z3), "mm");
+        trace->Add("过渡板弦长", "C3 = √(2(g − h)² + (z2 − z3)²)",
+            "C3 = √(2×(" + TraceValue(g) + " − " + TraceValue(h) + ")² + (" + TraceValue(z2) + " − " + TraceValue(z3)
+                + ")²)",
+            Printf("%.3f", r.C3) + "（A3 = " + Printf("%.3f", r.A3) + "）", "mm");
+        trace->Add("过渡板宽", "RA3 = sin(2.5β)·πD/4，RC3 = 2h", "RA3 = sin(2.5×" + bs + ")×3.141593×" + Ds + "/4",
+            Printf("%.3f", r.RA3) + "，" + Printf("%.3f", r.RC3), "mm");
+        trace->Add("赤道带夹角", "E = π − 5β", "E = 3.141593 − 5×" + bs, Es, "rad");
+        trace->Add("赤道带瓣长", "RA = R·E，RC = D·sin(E/2)", "RA = " + Rs + "×" + Es,
+            Printf("%.3f", r.RA) + "，" + Printf("%.3f", r.RC), "mm");
+        trace->Add("赤道带瓣上口宽", "A = sin(2.5β)·πD/N，C = sin(π/N)·sin(2.5β)·D",
+            "A = sin(2.5×" + bs + ")×3.141593×" + Ds + "/" + Ns, Printf("%.3f", r.A) + "，" + Printf("%.3f", r.C),
+            "mm");
+        trace->Add("赤道处瓣宽", "OA = πD/N，OC = D·sin(π/N)", "OA = 3.141593×" + Ds + "/" + Ns,
+            Printf("%.3f", r.OA) + "，" + Printf("%.3f", r.OC), "mm");
+        trace->Add("赤道带瓣对角线", "DC = √(C² + RC²)", "DC = √(" + TraceValue(r.C) + "² + " + TraceValue(r.RC) + "²)",
+            Printf("%.3f", r.DC) + "（DA = " + Printf("%.3f", r.DA) + "）", "mm");
+    }
     return r;
 }
 

@@ -4,6 +4,8 @@
 // arc on the sphere (names ending in A) and the chord between the same points (ending in C). mm, m³.
 #pragma once
 
+#include "core/calctrace.h"
+
 #include <string>
 #include <vector>
 
@@ -55,7 +57,8 @@ struct OrangePeelResult
     double equatorArc = 0, equatorChord = 0; // *AB, *CB: petal width on the equator
 };
 
-OrangePeelResult ComputeOrangePeel(const OrangePeelInput &input);
+// The steps go into trace when one is given (nothing for a refused list).
+OrangePeelResult ComputeOrangePeel(const OrangePeelInput &input, CalcTrace *trace = nullptr);
 
 // The report for the result box (UTF-8, the breaks of its format). Empty for a refused list.
 std::string FormatOrangePeelReport(const OrangePeelResult &result);
@@ -83,6 +86,6 @@ struct SoccerBallResult
     double A = 0, C = 0, RA = 0, RC = 0, DA = 0, DC = 0, OA = 0, OC = 0;
 };
 
-SoccerBallResult ComputeSoccerBall(const SoccerBallInput &input);
+SoccerBallResult ComputeSoccerBall(const SoccerBallInput &input, CalcTrace *trace = nullptr);
 
 std::string FormatSoccerBallReport(const SoccerBallResult &result);

@@ -4,6 +4,7 @@
 #include "pages/sphere/spherecalc.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
+#include "sheet/sheets.h"
 #include "ui_spherepage.h"
 
 #include <initializer_list>
@@ -110,6 +111,7 @@ void CQTKDLG::OnCalculate()
             return;
         }
         m_ui->editResult->setPlainText(QString::fromStdString(FormatOrangePeelReport(result)));
+        SetLastCalcSheet([in] { return OrangePeelSheet(in); });
         return;
     }
     SoccerBallInput in;
@@ -118,4 +120,5 @@ void CQTKDLG::OnCalculate()
     in.stripAngleDeg = m_dBelts;
     in.equatorPetals = m_nPetals;
     m_ui->editResult->setPlainText(QString::fromStdString(FormatSoccerBallReport(ComputeSoccerBall(in))));
+    SetLastCalcSheet([in] { return SoccerBallSheet(in); });
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/propertypage.h"
+#include "sheet/calcsheetsource.h"
 
 #include <memory>
 
@@ -12,7 +13,7 @@ namespace Ui {
 class CQTKDLG;
 }
 
-class CQTKDLG : public PropertyPage
+class CQTKDLG : public PropertyPage, public CalcSheetSource
 {
     Q_OBJECT
 

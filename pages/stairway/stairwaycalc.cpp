@@ -28,7 +28,7 @@ int Wrap32(std::int64_t value)
 
 } // namespace
 
-StairwayResult ComputeStairway(const StairwayInput &in)
+StairwayResult ComputeStairway(const StairwayInput &in, CalcTrace *trace)
 {
     StairwayResult r;
     const double inner = in.tankRadius - in.platformDistance;
@@ -63,6 +63,34 @@ StairwayResult ComputeStairway(const StairwayInput &in)
 
     const double spans = (hp - 1100) / in.bracketSpacing;
     r.bracketCount = Wrap32(std::int64_t(Trunc32(spans)) + 1);
+    if (trace) {
+        const std::string R = TraceInput(in.roofRadius), li = TraceValue(inner), as = TraceValue(a),
+                          V = TraceValue(r.rise), R1 = TraceInput(in.innerRadius), hps = TraceValue(hp);
+        trace->Add("平台端部的半径", "r = Ro − l",
+            "r = " + TraceInput(in.tankRadius) + " − " + TraceInput(in.platformDistance), li, "mm");
+        trace->Add("平台上表面至罐壁包边角钢顶面的高度", "t = √(R² − r²) + h − R",
+            "t = √(" + R + "² − " + li + "²) + " + TraceInput(in.roofHeight) + " − " + R,
+            Printf("%.0f", r.platformTopHeight), "mm");
+        trace->Add("平台高度", "Hp = t + H1",
+            "Hp = " + TraceValue(r.platformTopHeight) + " + " + TraceInput(in.shellHeight),
+            Printf("%.0f", r.platformHeight), "mm");
+        trace->Add("踏步数量（踏步高 250 mm，最下一步取余数，在 100～350 mm 之间）",
+            "n = [Hp/250]，调整至 100 ≤ H3 < 350", "n = [" + hps + "/250]", Printf("%d", r.treads));
+        trace->Add("盘梯下端到罐底上表面的距离", "H3 = Hp − 250·n", "H3 = " + hps + " − 250×" + Printf("%d", r.treads),
+            Printf("%.1f", r.lowerEndHeight), "mm");
+        trace->Add("升角", "α = A·π/180", "α = " + TraceInput(in.riseAngleDeg) + "×3.141593/180", as, "rad");
+        trace->Add(
+            "侧板升高", "V = Hp − H3 + 50", "V = " + hps + " − " + TraceValue(r.lowerEndHeight) + " + 50", V, "mm");
+        trace->Add("内侧板展开长度", "Li = V/sin α", "Li = " + V + "/sin " + as, Printf("%.0f", r.innerLength), "mm");
+        trace->Add("内侧板水平投影长", "S = V/tan α", "S = " + V + "/tan " + as, TraceValue(run), "mm");
+        trace->Add("外侧板展开长度", "Lo = √(V² + (S·(1 + B/R1))²)",
+            "Lo = √(" + V + "² + (" + TraceValue(run) + "×(1 + " + TraceInput(in.stairWidth) + "/" + R1 + "))²)",
+            Printf("%.0f", r.outerLength), "mm");
+        trace->Add("盘梯包角", "θ = S/R1·180/π", "θ = " + TraceValue(run) + "/" + R1 + "×180/3.141593",
+            Printf("%.2f", r.wrapAngleDeg), "°");
+        trace->Add("三角架个数", "m = [(Hp − 1100)/l3] + 1",
+            "m = [(" + hps + " − 1100)/" + TraceInput(in.bracketSpacing) + "] + 1", Printf("%d", r.bracketCount));
+    }
     r.tooManyBrackets = spans >= kMaxStairwayBrackets; // m > the limit, or an infinite count
     if (r.tooManyBrackets)
         return r;
@@ -74,6 +102,14 @@ StairwayResult ComputeStairway(const StairwayInput &in)
     for (int i = 1; i <= r.bracketCount; ++i) {
         r.bracketPositions.push_back((y - plateRise) * radiusRatio / std::tan(a));
         y = Wrap32(std::int64_t(y) - step);
+    }
+    if (trace && !r.bracketPositions.empty()) {
+        const std::string as = TraceValue(a);
+        trace->Add("三角架水平位置（yi = [Hp + 1] − 1100 − (i − 1)·l3，i = 1 时）",
+            "ni = (yi − b1/cos α)·(R2/R1)/tan α",
+            "n1 = (" + TraceInput(Trunc32(hp + 1) - 1100.0) + " − " + TraceInput(in.plateWidth) + "/cos " + as + ")×("
+                + TraceInput(in.bottomShellRadius) + "/" + TraceInput(in.innerRadius) + ")/tan " + as,
+            Printf("%.0f", r.bracketPositions.front()), "mm");
     }
     return r;
 }

@@ -3,6 +3,8 @@
 // wrap angle and the positions of the triangle brackets on the shell. Lengths in mm, angles in degrees.
 #pragma once
 
+#include "core/calctrace.h"
+
 #include <string>
 #include <vector>
 
@@ -42,7 +44,8 @@ struct StairwayResult
     bool tooManyBrackets = false;
 };
 
-StairwayResult ComputeStairway(const StairwayInput &input);
+// The steps go into trace when one is given.
+StairwayResult ComputeStairway(const StairwayInput &input, CalcTrace *trace = nullptr);
 
 // The report for the result box: UTF-8, CR LF line breaks.
 std::string FormatStairwayReport(const StairwayResult &result);

@@ -4,6 +4,7 @@
 #include "pages/stairway/stairwaycalc.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
+#include "sheet/sheets.h"
 #include "ui_stairwaypage.h"
 
 #include <QApplication>
@@ -109,6 +110,7 @@ void CPanTi::OnCalculate()
     in.bottomShellRadius = m_dBottomShellRadius;
     const StairwayResult result = ComputeStairway(in);
     m_ui->editResult->setPlainText(QString::fromStdString(FormatStairwayReport(result)));
+    SetLastCalcSheet([in] { return StairwaySheet(in); });
     if (result.tooManyBrackets)
         ShowMessage(QString::fromStdString(StairwayBracketLimitMessage()));
 }

@@ -5,6 +5,7 @@
 
 #include "controls/infotip.h"
 #include "platform/propertypage.h"
+#include "sheet/calcsheetsource.h"
 
 #include <memory>
 
@@ -12,7 +13,7 @@ namespace Ui {
 class CPanTi;
 }
 
-class CPanTi : public PropertyPage
+class CPanTi : public PropertyPage, public CalcSheetSource
 {
     Q_OBJECT
 

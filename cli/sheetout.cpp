@@ -1,0 +1,41 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "cli/sheetout.h"
+
+#include "core/calcsheet.h"
+#include "sheet/sheetwriter.h"
+
+#include <QGuiApplication>
+
+#include <cstring>
+#include <ostream>
+
+CliInput PdfInput()
+{
+    return { "pdf", CliInput::Text, "", "the calculation sheet as a PDF file, besides the usual output" };
+}
+
+int CliWriteSheet(const CliValues &in, const std::function<CalcSheet()> &sheet, std::ostream &err)
+{
+    const std::string &path = in.s("pdf");
+    if (path.empty())
+        return 0;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        err << "davaro-calc: pdf: no Qt Gui application to lay the sheet out\n";
+        return 1;
+    }
+    QString error;
+    if (!WriteSheetPdf(sheet(), SheetHeader(), QString::fromStdString(path), &error)) {
+        err << "davaro-calc: pdf: " << error.toStdString() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+bool CliWantsSheet(int argc, char *argv[])
+{
+    for (int i = 2; i < argc; ++i) {
+        if (std::strncmp(argv[i], "pdf=", 4) == 0)
+            return true;
+    }
+    return false;
+}

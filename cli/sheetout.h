@@ -1,0 +1,21 @@
+// davaro2000 - engineering calculator for process plant design.
+// pdf=FILE of the calculator commands: the page's calculation sheet, besides the usual output.
+#pragma once
+
+#include "cli/command.h"
+
+#include <functional>
+#include <iosfwd>
+
+struct CalcSheet;
+
+// The input every calculator command takes.
+CliInput PdfInput();
+
+// Writes the sheet when pdf= was given, before the command prints anything: a file that cannot be
+// written is one line on err and exit status 1, with nothing printed and no file left. Returns 0
+// when there was nothing to do or the file is written.
+int CliWriteSheet(const CliValues &in, const std::function<CalcSheet()> &sheet, std::ostream &err);
+
+// Whether the arguments ask for a sheet: davaro-calc then starts Qt Gui on the offscreen platform.
+bool CliWantsSheet(int argc, char *argv[]);

@@ -1,0 +1,34 @@
+// davaro2000 - engineering calculator for process plant design.
+// The steps of a calculation as a checker follows them: what is computed, the formula in symbols,
+// the same formula with the numbers put in, and the result as the page shows it. Each Compute...
+// fills one when asked, so a calculation sheet shows only numbers the calculation itself produced.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CalcStep
+{
+    std::string description; // "管子重量"
+    std::string formula; // "W = (D - t)·π·t·L·ρ·10⁻⁹"
+    std::string substituted; // "W = (45 - 4)×3.1416×4×1000×7850×10⁻⁹"
+    std::string value; // "4.04": the digits the page shows, where the page shows it
+    std::string unit; // "kg"
+};
+
+struct CalcTrace
+{
+    std::vector<CalcStep> steps;
+
+    void Add(
+        std::string description, std::string formula, std::string substituted, std::string value, std::string unit = {})
+    {
+        steps.push_back(
+            { std::move(description), std::move(formula), std::move(substituted), std::move(value), std::move(unit) });
+    }
+};
+
+// A number put into a formula: the shortest form with up to 15 significant digits for inputs (as the
+// page shows a field), six significant digits for values in between.
+std::string TraceInput(double value);
+std::string TraceValue(double value);

@@ -1,0 +1,230 @@
+// davaro2000 - engineering calculator for process plant design.
+// The sheet's entries "打印计算书…" and "导出计算书 PDF…": placed after the page entries, acting on the
+// page in front with its last calculation, giving the text davaro-calc's pdf= gives for the same
+// inputs; a page without a calculation says so.
+#include "app/call.h"
+#include "app/jobcontroller.h"
+#include "app/mainapp.h"
+#include "platform/message.h"
+#include "platform/propertypage.h"
+#include "tests/common/runcli.h"
+#include "tests/common/testenv.h"
+#include "tests/sheet/pdftext.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The sheet's text without its date and time, blanks taken out.
+QString Comparable(const QString &path)
+{
+    static const QRegularExpression when(QStringLiteral("\\d{4}-\\d\\d-\\d\\d\\s*\\d\\d:\\d\\d"));
+    QString text = PdfText(path);
+    text.replace(when, QString());
+    return NoBlanks(text);
+}
+
+int PageIndex(const CAll &sheet, const char *className)
+{
+    for (int i = 0; i < sheet.pageCount(); ++i) {
+        if (qstrcmp(sheet.page(i)->metaObject()->className(), className) == 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestSheetMenu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
+
+    void entriesAfterThePageEntries();
+    void exportGivesTheCommandsSheet_data();
+    void exportGivesTheCommandsSheet();
+    void printPaintsTheSameSheet();
+    void headerNamesTheJobsProject();
+    void pageWithoutACalculation_data();
+    void pageWithoutACalculation();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestSheetMenu::entriesAfterThePageEntries()
+{
+    CAll sheet;
+    const QList<QAction *> actions = sheet.functionMenu()->actions();
+    QVERIFY(actions.size() >= 16);
+    QCOMPARE(actions.at(12)->text(), QStringLiteral("▲选 项...[&O]"));
+    QVERIFY(actions.at(13)->isSeparator());
+    QCOMPARE(actions.at(14), sheet.printSheetAction());
+    QCOMPARE(actions.at(14)->text(), QStringLiteral("打印计算书…"));
+    QCOMPARE(actions.at(14)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    QCOMPARE(actions.at(15), sheet.exportSheetAction());
+    QCOMPARE(actions.at(15)->text(), QStringLiteral("导出计算书 PDF…"));
+    QCOMPARE(actions.at(15)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+E")));
+}
+
+void TestSheetMenu::exportGivesTheCommandsSheet_data()
+{
+    QTest::addColumn<QString>("pageClass");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("stairway") << "CPanTi"
+                              << "buttonCalculate"
+                              << "stairway"
+                              << "盘梯";
+    QTest::newRow("gauging table") << "CVolumn"
+                                   << "buttonCompute"
+                                   << "fill"
+                                   << "充满系数";
+    QTest::newRow("roof") << "CTankTopDlg"
+                          << "buttonCalculate"
+                          << "roof"
+                          << "罐顶设计";
+    QTest::newRow("pipe") << "CTube"
+                          << "buttonCalcPipe"
+                          << "pipe"
+                          << "零件";
+    QTest::newRow("reducer") << "CTube"
+                             << "buttonCalcReducer"
+                             << "reducer"
+                             << "零件";
+    QTest::newRow("wall thickness") << "CTube"
+                                    << "buttonCalcWallThickness"
+                                    << "wall"
+                                    << "零件";
+}
+
+void TestSheetMenu::exportGivesTheCommandsSheet()
+{
+    QFETCH(QString, pageClass);
+    QFETCH(QString, button);
+    QFETCH(QString, command);
+    QFETCH(QString, fileName);
+    CAll sheet;
+    sheet.show();
+    const int index = PageIndex(sheet, qPrintable(pageClass));
+    QVERIFY(index >= 0);
+    sheet.SetActivePage(index);
+    auto *calculate = sheet.page(index)->findChild<QPushButton *>(button);
+    QVERIFY(calculate);
+    QTest::mouseClick(calculate, Qt::LeftButton);
+
+    const QString path = m_dir.filePath(command + QStringLiteral("-menu.pdf"));
+    QString proposed;
+    sheet.SetSheetPathChooser([&](QWidget *, const QString &offered) {
+        proposed = offered;
+        return path;
+    });
+    MessageCapture messages;
+    sheet.exportSheetAction()->trigger();
+    QCOMPARE(messages.messages(), QStringList());
+    QCOMPARE(proposed.section(QLatin1Char('/'), -1),
+        fileName + QLatin1Char('-') + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + ".pdf");
+    QVERIFY(QFile::exists(path));
+
+    // The page's opening values are davaro-calc's defaults.
+    const QString cliPath = m_dir.filePath(command + QStringLiteral("-cli.pdf"));
+    QCOMPARE(RunCli(command, { "pdf=" + cliPath }).status, 0);
+    const QString fromMenu = Comparable(path);
+    QVERIFY(!fromMenu.isEmpty());
+    QCOMPARE(fromMenu, Comparable(cliPath));
+}
+
+void TestSheetMenu::printPaintsTheSameSheet()
+{
+    CAll sheet;
+    sheet.show();
+    const int index = PageIndex(sheet, "CPanTi");
+    sheet.SetActivePage(index);
+    QTest::mouseClick(sheet.page(index)->findChild<QPushButton *>(QStringLiteral("buttonCalculate")), Qt::LeftButton);
+    // A printer that prints into a file stands for the one the user would pick.
+    const QString printed = m_dir.filePath(QStringLiteral("printed.pdf"));
+    sheet.SetSheetPrintChooser([&](QWidget *, QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    });
+    const QString exported = m_dir.filePath(QStringLiteral("exported.pdf"));
+    sheet.SetSheetPathChooser([&](QWidget *, const QString &) { return exported; });
+    sheet.printSheetAction()->trigger();
+    sheet.exportSheetAction()->trigger();
+    QVERIFY(QFile::exists(printed));
+    QCOMPARE(Comparable(printed), Comparable(exported));
+
+    // Cancelled: nothing printed.
+    QFile::remove(printed);
+    sheet.SetSheetPrintChooser([](QWidget *, QPrinter &) { return false; });
+    sheet.printSheetAction()->trigger();
+    QVERIFY(!QFile::exists(printed));
+}
+
+void TestSheetMenu::headerNamesTheJobsProject()
+{
+    CAll sheet;
+    const int index = PageIndex(sheet, "CTube");
+    sheet.SetActivePage(index);
+    QTest::mouseClick(sheet.page(index)->findChild<QPushButton *>(QStringLiteral("buttonCalcPipe")), Qt::LeftButton);
+    sheet.jobs()->job().project = QStringLiteral("某化工厂甲醇装置");
+    sheet.jobs()->job().tag = QStringLiteral("R-101");
+    const QString path = m_dir.filePath(QStringLiteral("project.pdf"));
+    sheet.SetSheetPathChooser([&](QWidget *, const QString &) { return path; });
+    sheet.exportSheetAction()->trigger();
+    QVERIFY(NoBlanks(PdfText(path)).contains(QStringLiteral("工程名称：某化工厂甲醇装置设备位号：R-101")));
+}
+
+void TestSheetMenu::pageWithoutACalculation_data()
+{
+    QTest::addColumn<QString>("pageClass");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not yet calculated") << "CPanTi"
+                                        << "本页还没有计算：请先计算，再打印或导出计算书。";
+    QTest::newRow("a page without calculations") << "CAboutPage"
+                                                 << "本页没有计算，没有计算书可打印或导出。";
+}
+
+void TestSheetMenu::pageWithoutACalculation()
+{
+    QFETCH(QString, pageClass);
+    QFETCH(QString, message);
+    CAll sheet;
+    const int index = PageIndex(sheet, qPrintable(pageClass));
+    QVERIFY(index >= 0);
+    sheet.SetActivePage(index);
+    bool asked = false;
+    sheet.SetSheetPathChooser([&](QWidget *, const QString &) {
+        asked = true;
+        return QString();
+    });
+    sheet.SetSheetPrintChooser([&](QWidget *, QPrinter &) {
+        asked = true;
+        return false;
+    });
+    MessageCapture messages;
+    sheet.exportSheetAction()->trigger();
+    sheet.printSheetAction()->trigger();
+    QCOMPARE(messages.messages(), QStringList({ message, message }));
+    QVERIFY(!asked);
+}
+
+int main(int argc, char *argv[])
+{
+    CMainApp app(argc, argv);
+    TestSheetMenu test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_sheetmenu.moc"
