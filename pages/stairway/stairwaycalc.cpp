@@ -56,10 +56,19 @@ StairwayResult ComputeStairway(const StairwayInput &in)
 
     // The inner stringer's horizontal run at radius R1; the outer one runs beside it at R1 + B, with
     // its run longer in proportion to the radius and the same rise.
-    const double run = r.rise / std::tan(a);
-    const double outerRun = run * (1 + in.stairWidth / in.innerRadius);
-    r.outerLength = std::sqrt(r.rise * r.rise + outerRun * outerRun);
-    r.wrapAngleDeg = run / in.innerRadius * 180 / kPi;
+    // At the usual 45 degrees the run equals the rise, in the closed forms the stairway has always
+    // been drawn with: tan of 45 degrees of the stored pi is 1.000000173, which moves the last printed
+    // digit of about one length in 150.
+    if (in.riseAngleDeg == 45) {
+        const double ratio = 1 + in.stairWidth / in.innerRadius;
+        r.outerLength = r.rise * std::sqrt(1 + ratio * ratio);
+        r.wrapAngleDeg = r.rise * 180 / in.innerRadius / kPi;
+    } else {
+        const double run = r.rise / std::tan(a);
+        const double outerRun = run * (1 + in.stairWidth / in.innerRadius);
+        r.outerLength = std::sqrt(r.rise * r.rise + outerRun * outerRun);
+        r.wrapAngleDeg = run / in.innerRadius * 180 / kPi;
+    }
 
     const double spans = (hp - 1100) / in.bracketSpacing;
     r.bracketCount = Wrap32(std::int64_t(Trunc32(spans)) + 1);
@@ -94,7 +103,11 @@ std::string FormatStairwayReport(const StairwayResult &r)
     return text;
 }
 
-std::string StairwayBracketLimitMessage()
+std::string StairwayBracketLimitMessage(const StairwayResult &result)
 {
+    // A count past the 32-bit range (l3 of zero, a platform height out of all proportion) has been
+    // printed as the conversion gave it; it is not a number of brackets.
+    if (result.bracketCount <= kMaxStairwayBrackets)
+        return "三角架个数无法计算（相邻三角架的垂直间距l3为零或平台高度过大），未列出三角架水平位置。";
     return Printf("相邻三角架的垂直间距l3过小：三角架个数超过%d个，未列出三角架水平位置。", kMaxStairwayBrackets);
 }

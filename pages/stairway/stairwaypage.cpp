@@ -110,5 +110,5 @@ void CPanTi::OnCalculate()
     const StairwayResult result = ComputeStairway(in);
     m_ui->editResult->setPlainText(QString::fromStdString(FormatStairwayReport(result)));
     if (result.tooManyBrackets)
-        ShowMessage(QString::fromStdString(StairwayBracketLimitMessage()));
+        ShowMessage(QString::fromStdString(StairwayBracketLimitMessage(result)));
 }
