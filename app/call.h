@@ -40,8 +40,9 @@ public:
     explicit CAll(QWidget *parent = nullptr);
     ~CAll() override;
 
-    // Creates the data source, then runs the sheet. Returns Rejected at once, without showing the
-    // sheet, when the data source cannot be created.
+    // Creates the data source, then runs the sheet until it is done ("退  出", Esc, the close box);
+    // hiding it into the notification area does not end the run. Returns Rejected at once, without
+    // showing the sheet, when the data source cannot be created.
     int exec() override;
 
     // Window creation: the data source, then the 50 ms start-up timer. False: creation aborted.

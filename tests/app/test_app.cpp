@@ -7,11 +7,14 @@
 #include "platform/propertypage.h"
 #include "platform/settings.h"
 #include "platform/singleinstance.h"
+#include "tests/app/sheetrun.h"
 #include "tests/common/testenv.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -20,14 +23,24 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
 // Every page the sheet can hold, in tab order, with its tab caption.
 const QList<QPair<QString, QString>> kPages = {
-    {"CTube", "零件"},          {"CRing", "补强圈 "},      {"CEllipse", "椭圆封头"}, {"CVolumn", "充满系数"},
-    {"CFlange", "管法兰  "},    {"CMan", "人 孔"},         {"CBrase", "容器支座"},   {"CStandardDlg", "标准大全"},
-    {"CTankTopDlg", "罐顶设计"}, {"CPanTi", "盘梯"},        {"CQTKDLG", "球罐设计"},  {"CAboutPage", "ABOUT"},
+    { "CTube", "零件" },
+    { "CRing", "补强圈 " },
+    { "CEllipse", "椭圆封头" },
+    { "CVolumn", "充满系数" },
+    { "CFlange", "管法兰  " },
+    { "CMan", "人 孔" },
+    { "CBrase", "容器支座" },
+    { "CStandardDlg", "标准大全" },
+    { "CTankTopDlg", "罐顶设计" },
+    { "CPanTi", "盘梯" },
+    { "CQTKDLG", "球罐设计" },
+    { "CAboutPage", "ABOUT" },
 };
 
 } // namespace
@@ -49,10 +62,13 @@ private slots:
     void loadSettings();
     void sheetCaptionTabsAndButtons();
     void menuTextsAndIds();
+    void menuCommands_data();
+    void menuCommands();
     void pageCommands();
     void startupTimer_data();
     void startupTimer();
     void alwaysOnTop();
+    void alwaysOnTopInsideTheRun();
     void failedDataSourceEndsWithoutWindow();
     void dataSourceLivesWithTheSheet();
     void secondCopyIsRefused();
@@ -66,11 +82,15 @@ void TestApp::loadSettings_data()
     QTest::addColumn<QVariant>("sound");
     QTest::addColumn<QList<bool>>("fields"); // m_bAutoCellSize, m_bFillColor, m_bSound
     const QVariant missing;
-    QTest::newRow("first start") << missing << missing << missing << QList<bool>{false, false, false};
-    QTest::newRow("all on") << QVariant("1") << QVariant("1") << QVariant("1") << QList<bool>{true, true, true};
-    QTest::newRow("0, empty, x") << QVariant("0") << QVariant("") << QVariant("x") << QList<bool>{false, false, false};
-    QTest::newRow("one each") << QVariant("1") << QVariant("0") << missing << QList<bool>{true, false, false};
-    QTest::newRow("sound only") << missing << QVariant("x") << QVariant("1") << QList<bool>{false, false, true};
+    QTest::newRow("first start") << missing << missing << missing << QList<bool> { false, false, false };
+    QTest::newRow("all on") << QVariant("1") << QVariant("1") << QVariant("1") << QList<bool> { true, true, true };
+    QTest::newRow("0, empty, x") << QVariant("0") << QVariant("") << QVariant("x")
+                                 << QList<bool> { false, false, false };
+    QTest::newRow("one each") << QVariant("1") << QVariant("0") << missing << QList<bool> { true, false, false };
+    QTest::newRow("sound only") << missing << QVariant("x") << QVariant("1") << QList<bool> { false, false, true };
+    // One character is read: a longer text is no switch, whatever it begins with.
+    QTest::newRow("10, 1x, 1 ") << QVariant("10") << QVariant("1x") << QVariant("1 ")
+                                << QList<bool> { false, false, false };
 }
 
 void TestApp::loadSettings()
@@ -82,8 +102,8 @@ void TestApp::loadSettings()
     {
         const auto settings = OpenSettings();
         settings->clear();
-        const QList<QPair<const char *, QVariant>> stored{
-            {kKeyAutoCellSize, autoCellSize}, {kKeyFillColor, fillColor}, {kKeySound, sound}};
+        const QList<QPair<const char *, QVariant>> stored { { kKeyAutoCellSize, autoCellSize },
+            { kKeyFillColor, fillColor }, { kKeySound, sound } };
         for (const auto &[key, value] : stored) {
             if (value.isValid())
                 settings->setValue(QString::fromLatin1(key), value);
@@ -91,13 +111,13 @@ void TestApp::loadSettings()
     }
     CMainApp *app = CMainApp::instance();
     app->LoadSettings();
-    QCOMPARE((QList<bool>{app->m_bAutoCellSize, app->m_bFillColor, app->m_bSound}), fields);
+    QCOMPARE((QList<bool> { app->m_bAutoCellSize, app->m_bFillColor, app->m_bSound }), fields);
     // Missing keys are created empty, and the next start reads them as off again.
     const auto settings = OpenSettings();
-    for (const char *key : {kKeyAutoCellSize, kKeyFillColor, kKeySound})
+    for (const char *key : { kKeyAutoCellSize, kKeyFillColor, kKeySound })
         QVERIFY(settings->contains(QString::fromLatin1(key)));
     app->LoadSettings();
-    QCOMPARE((QList<bool>{app->m_bAutoCellSize, app->m_bFillColor, app->m_bSound}), fields);
+    QCOMPARE((QList<bool> { app->m_bAutoCellSize, app->m_bFillColor, app->m_bSound }), fields);
 }
 
 void TestApp::sheetCaptionTabsAndButtons()
@@ -105,18 +125,14 @@ void TestApp::sheetCaptionTabsAndButtons()
     CAll sheet;
     QCOMPARE(sheet.windowTitle(), QStringLiteral("Davaro 2000"));
     QVERIFY(sheet.windowFlags() & Qt::WindowMinimizeButtonHint);
-    QVERIFY(sheet.pageCount() >= 1);
-    // The pages that exist, in the tab order, with their captions exactly (trailing blanks too).
-    int expected = 0;
-    for (int i = 0; i < sheet.pageCount(); ++i) {
-        const QString className = QString::fromLatin1(sheet.page(i)->metaObject()->className());
-        while (expected < kPages.size() && kPages.at(expected).first != className)
-            ++expected;
-        QVERIFY2(expected < kPages.size(), qPrintable(className + QStringLiteral(" out of tab order")));
-        QCOMPARE(sheet.tabs()->tabText(i), kPages.at(expected).second);
+    // The twelve pages in tab order, with their captions exactly (trailing blanks too).
+    QCOMPARE(sheet.pageCount(), kPages.size());
+    QCOMPARE(sheet.tabs()->count(), kPages.size());
+    for (int i = 0; i < kPages.size(); ++i) {
+        QCOMPARE(QString::fromLatin1(sheet.page(i)->metaObject()->className()), kPages.at(i).first);
+        QCOMPARE(sheet.tabs()->tabText(i), kPages.at(i).second);
         QVERIFY(!sheet.tabs()->tabIcon(i).isNull());
     }
-    QCOMPARE(QString::fromLatin1(sheet.page(sheet.pageCount() - 1)->metaObject()->className()), QStringLiteral("CAboutPage"));
     QCOMPARE(sheet.alwaysOnTopButton()->text(), QStringLiteral("总在最前面 "));
     QVERIFY(!sheet.alwaysOnTopButton()->isChecked());
     QCOMPARE(sheet.minimizeButton()->text(), QStringLiteral("最小化"));
@@ -132,16 +148,71 @@ void TestApp::menuTextsAndIds()
     QCOMPARE(sheet.menuBar()->actions().size(), 1);
     QCOMPARE(sheet.functionMenu()->title(), QStringLiteral("功 能 表[&D] ↓"));
     const QList<QPair<QString, int>> items = {
-        {"  零  件  [&L]", 32771}, {"  补强圈  [&R]", 32772}, {"  封  头  [&E]", 32773}, {"　充满系数[&C]", 32774},
-        {"　管法兰  [&F]", 32775}, {"  人  孔  [&M]", 32782}, {"  容器支座[&D]", 32784}, {"  标准大全[&S]", 49998},
-        {"　罐顶设计[&T]", 32776}, {"  盘  梯  [&P]", 32781}, {"　球  罐  [&B]", 32777}, {"　关  于  [&A]", 32778},
-        {"▲选 项...[&O]", 32780},
+        { "  零  件  [&L]", 32771 },
+        { "  补强圈  [&R]", 32772 },
+        { "  封  头  [&E]", 32773 },
+        { "　充满系数[&C]", 32774 },
+        { "　管法兰  [&F]", 32775 },
+        { "  人  孔  [&M]", 32782 },
+        { "  容器支座[&D]", 32784 },
+        { "  标准大全[&S]", 49998 },
+        { "　罐顶设计[&T]", 32776 },
+        { "  盘  梯  [&P]", 32781 },
+        { "　球  罐  [&B]", 32777 },
+        { "　关  于  [&A]", 32778 },
+        { "▲选 项...[&O]", 32780 },
     };
     const QList<QAction *> actions = sheet.functionMenu()->actions();
     QCOMPARE(actions.size(), items.size());
     for (int i = 0; i < items.size(); ++i) {
         QCOMPARE(actions.at(i)->text(), items.at(i).first);
         QCOMPARE(actions.at(i)->data().toInt(), items.at(i).second);
+    }
+}
+
+void TestApp::menuCommands_data()
+{
+    QTest::addColumn<int>("commandId");
+    QTest::addColumn<int>("tab"); // -1: the options dialog
+    const QList<int> ids { 32771, 32772, 32773, 32774, 32775, 32782, 32784, 49998, 32776, 32781, 32777, 32778 };
+    for (int i = 0; i < ids.size(); ++i)
+        QTest::addRow("%d %s", ids.at(i), qPrintable(kPages.at(i).first)) << ids.at(i) << i;
+    QTest::newRow("32780 options") << kCommandOptions << -1;
+}
+
+void TestApp::menuCommands()
+{
+    QFETCH(int, commandId);
+    QFETCH(int, tab);
+    CAll sheet;
+    sheet.show();
+    // Start from another tab than the one wanted, so the command has something to change.
+    sheet.SetActivePage(tab == 1 ? 2 : 1);
+    const int before = sheet.tabs()->currentIndex();
+    QAction *action = nullptr;
+    for (QAction *item : sheet.functionMenu()->actions()) {
+        if (item->data().toInt() == commandId)
+            action = item;
+    }
+    QVERIFY(action);
+    QString modal;
+    QTimer::singleShot(0, [&modal]() {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            modal = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->close();
+        }
+    });
+    action->trigger();
+    if (tab < 0) {
+        QCOMPARE(modal, QStringLiteral("COptionsDlg"));
+        QCOMPARE(sheet.tabs()->currentIndex(), before);
+    } else {
+        QCOMPARE(sheet.tabs()->currentIndex(), tab);
+        QCOMPARE(sheet.activePage(), sheet.page(tab));
+        QVERIFY(sheet.page(tab)->initialized());
+        QVERIFY(sheet.page(tab)->isVisible());
+        QCoreApplication::processEvents(); // the check for a modal dialog: there must be none
+        QVERIFY(modal.isEmpty());
     }
 }
 
@@ -155,7 +226,7 @@ void TestApp::pageCommands()
     // The same command again, and ids in the range without a page, change nothing.
     sheet.OnPageCommand(32778);
     QCOMPARE(sheet.tabs()->currentIndex(), about);
-    for (int id : {32779, 32783, 40000, 49999})
+    for (int id : { 32779, 32783, 40000, 49999 })
         sheet.OnPageCommand(id);
     QCOMPARE(sheet.tabs()->currentIndex(), about);
     // Through the menu itself.
@@ -164,7 +235,8 @@ void TestApp::pageCommands()
     if (sheet.pageCount() > 1) {
         const QString firstClass = QString::fromLatin1(sheet.page(0)->metaObject()->className());
         for (QAction *action : sheet.functionMenu()->actions()) {
-            if (CAll::PageIndexOfCommand(action->data().toInt()) == kPages.indexOf({firstClass, sheet.page(0)->caption()})) {
+            if (CAll::PageIndexOfCommand(action->data().toInt())
+                == kPages.indexOf({ firstClass, sheet.page(0)->caption() })) {
                 action->trigger();
                 QCOMPARE(sheet.tabs()->currentIndex(), 0);
             }
@@ -207,6 +279,41 @@ void TestApp::alwaysOnTop()
     QVERIFY(sheet.isVisible());
 }
 
+void TestApp::alwaysOnTopInsideTheRun()
+{
+    CAll sheet;
+    QRect geometry;
+    QWidget *focus = nullptr;
+    QList<bool> onTop;
+    const auto keptAsItWas = [&]() {
+        QVERIFY(sheet.isVisible());
+        QCOMPARE(sheet.geometry(), geometry);
+        QCOMPARE(sheet.tabs()->currentIndex(), 3);
+        QCOMPARE(QApplication::focusWidget(), focus);
+        onTop.append(sheet.windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+            && sheet.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    };
+    const SheetRun run = RunSheet(sheet,
+        {
+            [&]() {
+                QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+                sheet.SetActivePage(3);
+                focus = sheet.page(3)->findChild<QLineEdit *>();
+                QVERIFY(focus);
+                focus->setFocus();
+                geometry = sheet.geometry();
+            },
+            [&]() { sheet.alwaysOnTopButton()->click(); },
+            keptAsItWas,
+            [&]() { sheet.alwaysOnTopButton()->click(); },
+            keptAsItWas,
+            [&]() { sheet.exitButton()->click(); },
+        });
+    QCOMPARE(run.stepsRun, 6);
+    QCOMPARE(run.result, int(QDialog::Rejected));
+    QCOMPARE(onTop, (QList<bool> { true, false }));
+}
+
 void TestApp::failedDataSourceEndsWithoutWindow()
 {
     QTemporaryDir empty;
@@ -240,7 +347,7 @@ void TestApp::secondCopyIsRefused()
     QVERIFY(running.TryAcquire());
     MessageCapture capture;
     QVERIFY(!CMainApp::instance()->InitInstance());
-    QCOMPARE(capture.messages(), QStringList{QString::fromUtf8(kAlreadyRunningMessage)});
+    QCOMPARE(capture.messages(), QStringList { QString::fromUtf8(kAlreadyRunningMessage) });
     QVERIFY(!DataSourceExists());
 }
 
@@ -254,7 +361,8 @@ void TestApp::aboutPage()
     const int height = page.titleLabel()->fontMetrics().height();
     QVERIFY2(height <= 28 && height >= 24, qPrintable(QString::number(height)));
     // The title fits its control.
-    QVERIFY(page.titleLabel()->fontMetrics().horizontalAdvance(page.titleLabel()->text()) <= page.titleLabel()->width());
+    QVERIFY(
+        page.titleLabel()->fontMetrics().horizontalAdvance(page.titleLabel()->text()) <= page.titleLabel()->width());
 }
 
 int main(int argc, char *argv[])
