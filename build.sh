@@ -3,14 +3,19 @@
 #
 #   ./build.sh run    install what is missing, build, start davaro2000 on its embedded database
 #   ./build.sh test   install what is missing, build, run the whole test suite with no display,
-#                     then again built with AddressSanitizer and UndefinedBehaviorSanitizer
+#                     then the end-to-end suite on X servers of its own (Xvfb, openbox, trayer),
+#                     then the offscreen suite again built with AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6svg6-dev libqt6sql6-odbc libqt6sql6-sqlite
   unixodbc unixodbc-dev odbcinst libsqliteodbc sqlite3
-  fonts-wqy-microhei xvfb xauth libbenchmark-dev)
+  fonts-wqy-microhei xvfb xauth libbenchmark-dev
+  openbox trayer xdotool x11-utils qt6-translations-l10n locales)
+
+# Locales the tests run the program in.
+LOCALES=(zh_CN.UTF-8)
 
 install_packages() {
   local missing=()
@@ -23,6 +28,20 @@ install_packages() {
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+}
+
+generate_locales() {
+  local missing=()
+  for l in "${LOCALES[@]}"; do
+    locale -a 2>/dev/null | grep -qix "$(echo "$l" | sed 's/UTF-8/utf8/')" || missing+=("$l")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  for l in "${missing[@]}"; do
+    $sudo sed -i "s/^# *\($l UTF-8\)/\1/" /etc/locale.gen
+  done
+  $sudo locale-gen
 }
 
 jobs() { nproc 2>/dev/null || echo 2; }
@@ -41,10 +60,14 @@ case "${1:-}" in
     ;;
   test)
     install_packages
+    generate_locales
     build build
-    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)")
+    # The offscreen suite, then the program on X servers of its own (label x11); the sanitizer
+    # build runs the offscreen suite only.
+    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)" -LE x11)
+    (cd build && ctest --output-on-failure -j"$(jobs)" -L x11)
     build build-sanitize -DDAVARO_SANITIZE=ON -DDAVARO_BENCH=OFF
-    (cd build-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)")
+    (cd build-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)" -LE x11)
     ;;
   *)
     echo "usage: $0 run | test" >&2

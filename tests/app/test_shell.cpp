@@ -164,7 +164,7 @@ void TestShell::hideAndShowInsideTheRun()
 void TestShell::enterOnEveryPage_data()
 {
     QTest::addColumn<int>("tab");
-    QTest::addColumn<QString>("box"); // empty: the page's focus as it opens
+    QTest::addColumn<QString>("box"); // the control with the focus; empty: the focus as the page opens
     QTest::addColumn<int>("button"); // the button Enter presses; 0: the sheet's "最小化"
     QTest::newRow("parts pipe") << 0 << "editOuterDiameter" << 1003;
     QTest::newRow("parts reducer") << 0 << "editSmallEnd" << 1011;
@@ -172,6 +172,7 @@ void TestShell::enterOnEveryPage_data()
     QTest::newRow("parts section") << 0 << "editSectionLength" << 0;
     QTest::newRow("pad") << 1 << "editShellDiameter" << 0;
     QTest::newRow("head") << 2 << "editDepth" << 0;
+    QTest::newRow("head list") << 2 << "listDiameter" << 0;
     QTest::newRow("fill") << 3 << "editDiameter" << 1011;
     QTest::newRow("flange") << 4 << "" << 0;
     QTest::newRow("manhole") << 5 << "" << 0;
@@ -188,7 +189,7 @@ void TestShell::enterOnEveryPage()
     QFETCH(int, tab);
     QFETCH(QString, box);
     QFETCH(int, button);
-    MessageCapture messages; // a calculation may report on its inputs
+    MessageCapture messages; // pages without their data, and the sphere's empty angle list, say so
     CAll sheet;
     auto *tray = new FakeTray;
     tray->choose = 0;
@@ -207,7 +208,7 @@ void TestShell::enterOnEveryPage()
                     clicks.append({ pushButton->property("controlId").toInt(), 0 });
                 }
                 QWidget *target
-                    = box.isEmpty() ? QApplication::focusWidget() : sheet.page(tab)->findChild<QLineEdit *>(box);
+                    = box.isEmpty() ? QApplication::focusWidget() : sheet.page(tab)->findChild<QWidget *>(box);
                 QVERIFY(target);
                 target->setFocus();
                 QTest::keyClick(target, Qt::Key_Return);
