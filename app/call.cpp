@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSoundEffect>
 #include <QTabBar>
 #include <QTabWidget>
@@ -261,6 +262,16 @@ int CAll::exec()
     show();
     loop.exec(QEventLoop::DialogExec);
     return result();
+}
+
+void CAll::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // The first size is the default one; what the user adds to it, the pages' growing controls take.
+    if (!m_defaultSize.isValid())
+        m_defaultSize = event->size();
+    for (PropertyPage *shown : std::as_const(m_pages))
+        shown->SetSheetGrowth(event->size() - m_defaultSize);
 }
 
 void CAll::OnTimer()

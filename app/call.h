@@ -84,6 +84,9 @@ public:
     // The tab index each menu command shows, -1 for none.
     static int PageIndexOfCommand(int commandId);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void OnTimer();
     void OnOptions();
@@ -104,6 +107,7 @@ private:
     bool m_dataSourceCreated = false;
     bool m_timerFired = false;
     bool m_soundRequested = false;
+    QSize m_defaultSize; // the size the sheet first took: the templates' own
 };
 
 // Command ids of the menu bar.

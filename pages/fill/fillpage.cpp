@@ -27,6 +27,7 @@ CVolumn::CVolumn(QWidget *parent)
     , ui(std::make_unique<Ui::CVolumn>())
 {
     ui->setupUi(this);
+    GrowWithSheet(ui->listTable);
     m_list = ui->listTable;
     m_chooseColor = [](QWidget *parent, const QColor &initial) { return QColorDialog::getColor(initial, parent); };
 

@@ -58,6 +58,9 @@ CTube::CTube(QWidget *parent)
     , m_ui(new Ui::CTube)
 {
     m_ui->setupUi(this);
+    // The lists get the height the user gives the window; the columns keep their widths.
+    GrowWithSheet(m_ui->listPipe, Qt::Vertical);
+    GrowWithSheet(m_ui->listSection, Qt::Vertical);
     m_listPipe = m_ui->listPipe;
 
     // These three boxes take digits only, as typed; the program may still write any number there.

@@ -20,6 +20,7 @@ CQTKDLG::CQTKDLG(QWidget *parent)
     , m_ui(new Ui::CQTKDLG)
 {
     m_ui->setupUi(this);
+    GrowWithSheet(m_ui->editResult);
     m_ui->pictureScheme->SetPicture(QString::fromLatin1(kOrangePeelPicture));
 
     // Message map.

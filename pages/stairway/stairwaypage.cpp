@@ -27,6 +27,7 @@ CPanTi::CPanTi(QWidget *parent)
     m_dBottomShellRadius = defaults.bottomShellRadius;
 
     m_ui->setupUi(this);
+    GrowWithSheet(m_ui->editResult);
 
     // Message map.
     connect(m_ui->buttonCalculate, &QPushButton::clicked, this, &CPanTi::OnCalculate);

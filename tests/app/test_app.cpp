@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -69,6 +70,8 @@ private slots:
     void startupTimer();
     void alwaysOnTop();
     void alwaysOnTopInsideTheRun();
+    void reportsAndListsGrowWithTheWindow_data();
+    void reportsAndListsGrowWithTheWindow();
     void failedDataSourceEndsWithoutWindow();
     void dataSourceLivesWithTheSheet();
     void secondCopyIsRefused();
@@ -312,6 +315,54 @@ void TestApp::alwaysOnTopInsideTheRun()
     QCOMPARE(run.stepsRun, 6);
     QCOMPARE(run.result, int(QDialog::Rejected));
     QCOMPARE(onTop, (QList<bool> { true, false }));
+}
+
+void TestApp::reportsAndListsGrowWithTheWindow_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("across"); // grows to the right too, not only down
+    QTest::newRow("parts pipes") << 0 << "listPipe" << false;
+    QTest::newRow("parts sections") << 0 << "listSection" << false;
+    QTest::newRow("fill list") << 3 << "listTable" << true;
+    QTest::newRow("roof report") << 8 << "editResult" << true;
+    QTest::newRow("stairway report") << 9 << "editResult" << true;
+    QTest::newRow("sphere report") << 10 << "editResult" << true;
+}
+
+void TestApp::reportsAndListsGrowWithTheWindow()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, control);
+    QFETCH(bool, across);
+    MessageCapture messages;
+    CAll sheet;
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    sheet.SetActivePage(tab);
+    PropertyPage *page = sheet.page(tab);
+    QWidget *grower = page->findChild<QWidget *>(control);
+    QVERIFY(grower);
+    // At the default size the template's layout is kept as it is.
+    const QSize defaultSize = sheet.size();
+    const QRect atDefault = grower->geometry();
+    QMap<QWidget *, QRect> others;
+    for (QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        others.insert(child, child->geometry());
+    sheet.resize(defaultSize + QSize(120, 90));
+    QTRY_COMPARE(grower->size(), atDefault.size() + QSize(across ? 120 : 0, 90));
+    QCOMPARE(grower->pos(), atDefault.topLeft());
+    // What lies below moves down with it; nothing overlaps what it did not overlap.
+    for (auto it = others.cbegin(); it != others.cend(); ++it) {
+        if (it.key() == grower)
+            continue;
+        if (it.value().top() > atDefault.bottom())
+            QCOMPARE(it.key()->y(), it.value().y() + 90);
+        if (!it.value().intersects(atDefault))
+            QVERIFY2(!it.key()->geometry().intersects(grower->geometry()), qPrintable(it.key()->objectName()));
+    }
+    sheet.resize(defaultSize);
+    QTRY_COMPARE(grower->geometry(), atDefault);
 }
 
 void TestApp::failedDataSourceEndsWithoutWindow()
