@@ -12,10 +12,12 @@ PACKAGES=(cmake g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6svg6-dev libqt6sql6-odbc libqt6sql6-sqlite
   unixodbc unixodbc-dev odbcinst libsqliteodbc sqlite3
   fonts-wqy-microhei xvfb xauth libbenchmark-dev
-  openbox trayer xdotool x11-utils qt6-translations-l10n locales)
+  openbox trayer xdotool x11-utils qt6-translations-l10n
+  postgresql odbc-postgresql
+  python3-fluids locales)
 
-# Locales the tests run the program in.
-LOCALES=(zh_CN.UTF-8)
+# Locales the tests run the program in: a Chinese desktop, and a comma-decimal one.
+LOCALES=(zh_CN de_DE)
 
 install_packages() {
   local missing=()
@@ -31,17 +33,11 @@ install_packages() {
 }
 
 generate_locales() {
-  local missing=()
-  for l in "${LOCALES[@]}"; do
-    locale -a 2>/dev/null | grep -qix "$(echo "$l" | sed 's/UTF-8/utf8/')" || missing+=("$l")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
   local sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  for l in "${missing[@]}"; do
-    $sudo sed -i "s/^# *\($l UTF-8\)/\1/" /etc/locale.gen
+  for l in "${LOCALES[@]}"; do
+    locale -a 2>/dev/null | grep -qix "$l.utf8" || $sudo localedef -i "$l" -f UTF-8 "$l.UTF-8"
   done
-  $sudo locale-gen
 }
 
 jobs() { nproc 2>/dev/null || echo 2; }
@@ -61,12 +57,12 @@ case "${1:-}" in
   test)
     install_packages
     generate_locales
-    build build
+    build build -DDAVARO_WERROR=ON
     # The offscreen suite, then the program on X servers of its own (label x11); the sanitizer
     # build runs the offscreen suite only.
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)" -LE x11)
     (cd build && ctest --output-on-failure -j"$(jobs)" -L x11)
-    build build-sanitize -DDAVARO_SANITIZE=ON -DDAVARO_BENCH=OFF
+    build build-sanitize -DDAVARO_SANITIZE=ON -DDAVARO_BENCH=OFF -DDAVARO_WERROR=ON
     (cd build-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)" -LE x11)
     ;;
   *)

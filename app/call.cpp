@@ -2,6 +2,7 @@
 #include "app/call.h"
 
 #include "app/aboutpage.h"
+#include "app/jobcontroller.h"
 #include "app/mainapp.h"
 #include "app/optionsdlg.h"
 #include "app/trayicon.h"
@@ -120,6 +121,14 @@ CAll::CAll(QWidget *parent)
     });
 
     AddPages();
+    m_jobs = new JobController(this, m_menu);
+}
+
+void CAll::done(int result)
+{
+    if (m_jobs && !m_jobs->MayEnd())
+        return;
+    QDialog::done(result);
 }
 
 CAll::~CAll()
@@ -254,6 +263,10 @@ int CAll::exec()
         return QDialog::Rejected;
     if (PropertyPage *first = page(0))
         first->EnsureInitialized();
+    if (!m_startJob.isEmpty()) {
+        // Inside the loop, so the sheet is shown and its messages have a window to belong to.
+        QTimer::singleShot(0, this, [this]() { m_jobs->Open(m_startJob); });
+    }
     // QDialog::exec ends its loop whenever the dialog is hidden, but the sheet hides into the
     // notification area and lives on: the run lasts until done() ("退  出", Esc, the close box).
     setResult(QDialog::Rejected);

@@ -22,6 +22,7 @@
 
 class PropertyPage;
 class CTrayIcon;
+class JobController;
 class QAction;
 class QCheckBox;
 class QMenu;
@@ -84,6 +85,13 @@ public:
     // The tab index each menu command shows, -1 for none.
     static int PageIndexOfCommand(int commandId);
 
+    // Saved jobs: the menu entries, the caption, the question before ending with unsaved changes.
+    JobController *jobs() const { return m_jobs; }
+    // A job to open once the sheet runs (davaro2000 FILE).
+    void OpenJobAtStart(const QString &path) { m_startJob = path; }
+    // Every way the sheet ends comes here: with unsaved changes of a job, the user is asked first.
+    void done(int result) override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -108,6 +116,8 @@ private:
     bool m_timerFired = false;
     bool m_soundRequested = false;
     QSize m_defaultSize; // the size the sheet first took: the templates' own
+    JobController *m_jobs = nullptr;
+    QString m_startJob;
 };
 
 // Command ids of the menu bar.

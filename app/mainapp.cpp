@@ -67,6 +67,10 @@ bool CMainApp::InitInstance()
     }
     LoadSettings();
     CAll sheet;
+    // davaro2000 FILE opens a saved job.
+    const QStringList args = arguments();
+    if (args.size() > 1)
+        sheet.OpenJobAtStart(args.at(1));
     sheet.exec();
     return true;
 }

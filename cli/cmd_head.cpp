@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc head: the lookup of the page "椭圆封头" in either edition.
 #include "cli/command.h"
+#include "data/connection.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/tableloader.h"
@@ -82,11 +83,12 @@ int LookUpDatabase(const QString &diameterIn, const QString &thickness, std::ost
         FtDiameters diameters;
         if (!ReadDiameters(err, bytes, diameters))
             return 1;
-        if (diameters.diameters.empty()) {
+        const size_t row = static_cast<size_t>(HeadInput().diameterRow);
+        if (diameters.diameters.size() <= row) {
             Note(err, "ft.lib 中没有直径。");
             return 1;
         }
-        diameter = DecodeGbk(diameters.diameters.front());
+        diameter = DecodeGbk(diameters.diameters[row]);
     }
     const HeadThicknessRows rows = QueryHeadThicknesses(diameter);
     if (!rows.ok) {
@@ -184,17 +186,14 @@ int RunHead(const CliValues &in, std::ostream &out, std::ostream &err)
         err << "davaro-calc: head: mode must be db or file, got '" << mode << "'\n";
         return 2;
     }
-    // The data source exists before anything queries, and goes again at the end unless the
-    // program is running on it.
-    const CommandDataSource dataSource;
-    if (!dataSource.ok())
-        return 1;
+    // The lookups name the driver and the file themselves, never the program's data source.
+    UseCommandConnection();
     return LookUpDatabase(diameter, thickness, out, err);
 }
 
 const CliRegistration head({ "head", "elliptical head data: JB/T4746-2002 (mode=db) or JB/T4737-95 (mode=file)",
     {
-        { "mode", CliInput::Text, "db", "db: the standards database; file: ft.lib" },
+        { "mode", CliInput::Text, HeadInput().fileMode ? "file" : "db", "db: the standards database; file: ft.lib" },
         { "DN", CliInput::Text, "", "diameter text as the list shows it (default: the page's opening one)" },
         { "thickness", CliInput::Text, "", "thickness text as the list shows it (default: none picked)" },
     },

@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc insertion and pad: the two jobs of the page "补强圈 ".
 #include "cli/command.h"
+#include "core/textformat.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "pages/pad/padcalc.h"
@@ -53,20 +54,25 @@ int RunPad(const CliValues &in, std::ostream &out, std::ostream &err)
     return 0;
 }
 
+const PadInput kDefaults;
+
 const CliRegistration insertion({ "insertion", "minimum insertion depth of a nozzle or skirt into a curved wall",
     {
-        { "case", CliInput::Int, "0",
+        { "case", CliInput::Int, std::to_string(kDefaults.insertionCase),
             "0 nozzle/shell, 1 eccentric nozzle/shell, 2 nozzle/head, 3 eccentric nozzle/head, 4 skirt/head" },
-        { "Di", CliInput::Double, "0", "inner diameter of the shell, mm" },
-        { "d", CliInput::Double, "0", "outer diameter of the nozzle (case 4: head thickness), mm" },
-        { "e", CliInput::Int, "0", "eccentricity of the nozzle axis, mm (cases 1 and 3)" },
+        { "Di", CliInput::Double, FormatShortest(kDefaults.shellDiameter), "inner diameter of the shell, mm" },
+        { "d", CliInput::Double, FormatShortest(kDefaults.nozzleDiameter),
+            "outer diameter of the nozzle (case 4: head thickness), mm" },
+        { "e", CliInput::Int, std::to_string(kDefaults.eccentricity),
+            "eccentricity of the nozzle axis, mm (cases 1 and 3)" },
     },
     RunInsertion });
 
 const CliRegistration pad({ "pad", "reinforcing pad after JB/T4736-95, from ring.lib",
     {
-        { "row", CliInput::Int, "5", "index in the nozzle size list" },
-        { "thickness", CliInput::Int, "5", "index in the pad thickness list (thickness 4 + 2*index mm)" },
+        { "row", CliInput::Int, std::to_string(kDefaults.nozzleRow), "index in the nozzle size list" },
+        { "thickness", CliInput::Int, std::to_string(kDefaults.thicknessIndex),
+            "index in the pad thickness list (thickness 4 + 2*index mm)" },
     },
     RunPad });
 

@@ -8,10 +8,14 @@
 
 namespace {
 
-CliInput Number(const char *name, const char *defaultText, const char *help)
+CliInput Number(const char *name, double value, const char *help)
 {
-    return { name, CliInput::Double, defaultText, help };
+    return { name, CliInput::Double, FormatShortest(value), help };
 }
+
+// What the page shows when it opens; D and t come from its opening pipe.
+const PartsInput kOpening;
+const SizePair kOpeningPipe = ParseSizeText(PipeNames().at(static_cast<size_t>(kOpening.openingPipe)));
 
 int RunPipe(const CliValues &v, std::ostream &out, std::ostream &)
 {
@@ -62,36 +66,37 @@ int RunWall(const CliValues &v, std::ostream &out, std::ostream &)
 
 const CliRegistration pipe({ "pipe", "seamless pipe: weight and bore volume",
     {
-        Number("D", "45", "outer diameter, mm"),
-        Number("t", "4", "wall thickness, mm"),
-        Number("L", "1000", "length, mm"),
+        Number("D", kOpeningPipe.first, "outer diameter, mm"),
+        Number("t", kOpeningPipe.second, "wall thickness, mm"),
+        Number("L", kOpening.length, "length, mm"),
     },
     RunPipe });
 
 const CliRegistration reducer({ "reducer", "concentric reducer: weight and volume",
     {
-        Number("D1", "300", "large-end diameter, mm"),
-        Number("D2", "200", "small-end diameter, mm"),
-        Number("Lr", "300", "axial length, mm"),
-        Number("tr", "4", "wall thickness, mm"),
+        Number("D1", kOpening.bigEnd, "large-end diameter, mm"),
+        Number("D2", kOpening.smallEnd, "small-end diameter, mm"),
+        Number("Lr", kOpening.reducerLength, "axial length, mm"),
+        Number("tr", kOpening.reducerThickness, "wall thickness, mm"),
     },
     RunReducer });
 
 const CliRegistration section({ "section", "section steel: weight of a length, or of one elbow",
     {
-        { "kind", CliInput::Int, "0", "0 angle, 1 channel, 2 elbow, 3 flat bar, 4 round bar" },
+        { "kind", CliInput::Int, std::to_string(kOpening.sectionKind),
+            "0 angle, 1 channel, 2 elbow, 3 flat bar, 4 round bar" },
         { "index", CliInput::Int, "0", "position in that family's list" },
-        { "Ls", CliInput::Int, "1000", "length, mm" },
+        { "Ls", CliInput::Int, std::to_string(kOpening.sectionLength), "length, mm" },
     },
     RunSection });
 
 const CliRegistration wall({ "wall", "wall thickness of a shell and its elliptical head under internal pressure",
     {
-        Number("p", "0", "design pressure, MPa"),
-        Number("phi", "1", "weld joint factor"),
-        Number("sigma", "113", "allowable stress, MPa"),
-        Number("D", "45", "outer diameter, mm (the inner diameter is D less twice t)"),
-        Number("t", "4", "wall thickness, mm"),
+        Number("p", kOpening.pressureMpa, "design pressure, MPa"),
+        Number("phi", kOpening.jointFactor, "weld joint factor"),
+        Number("sigma", kOpening.allowableStressMpa, "allowable stress, MPa"),
+        Number("D", kOpeningPipe.first, "outer diameter, mm (the inner diameter is D less twice t)"),
+        Number("t", kOpeningPipe.second, "wall thickness, mm"),
     },
     RunWall });
 

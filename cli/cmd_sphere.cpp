@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc sphere: the report of the page "球罐设计" for one of its three petal schemes.
 #include "cli/command.h"
+#include "core/textformat.h"
 #include "pages/sphere/spherecalc.h"
 
 #include <ostream>
@@ -39,15 +40,22 @@ int RunSphere(const CliValues &v, std::ostream &out, std::ostream &err)
     return 0;
 }
 
+const OrangePeelInput kDefaults;
+
 const CliRegistration registration(
     { "sphere", "spherical tank: petal sizes in the orange-peel, soccer-ball or mixed scheme",
         {
-            { "scheme", CliInput::Int, "0", "0 orange-peel (纯桔瓣), 1 soccer-ball (足球瓣), 2 mixed (混合瓣)" },
-            { "D", CliInput::Double, "0", "inner diameter of the sphere, mm" },
-            { "belts", CliInput::Double, "0", "orange-peel: number of belts; mixed: strip angle β, degrees" },
-            { "N", CliInput::Int, "0", "orange-peel: petals per belt; mixed: petals of the equator belt" },
-            { "layout", CliInput::Int, "0", "orange-peel: 0 symmetric (对称), 1 asymmetric (非对称)" },
-            { "angles", CliInput::Text, "", "orange-peel: the angles B0,B1,B2,... in degrees, at most eight" },
+            { "scheme", CliInput::Int, std::to_string(static_cast<int>(kOpeningPetalScheme)),
+                "0 orange-peel (纯桔瓣), 1 soccer-ball (足球瓣), 2 mixed (混合瓣)" },
+            { "D", CliInput::Double, FormatShortest(kDefaults.diameter), "inner diameter of the sphere, mm" },
+            { "belts", CliInput::Double, FormatShortest(kDefaults.belts),
+                "orange-peel: number of belts; mixed: strip angle β, degrees" },
+            { "N", CliInput::Int, std::to_string(kDefaults.petalsPerBelt),
+                "orange-peel: petals per belt; mixed: petals of the equator belt" },
+            { "layout", CliInput::Int, std::to_string(kDefaults.layout),
+                "orange-peel: 0 symmetric (对称), 1 asymmetric (非对称)" },
+            { "angles", CliInput::Text, kDefaults.angles,
+                "orange-peel: the angles B0,B1,B2,... in degrees, at most eight" },
         },
         RunSphere });
 

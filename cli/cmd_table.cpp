@@ -1,9 +1,9 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc table name=T: one table of the standards database as the grid shows it, through the
-// same data source and loader as the table pages. The table's provenance, where the database has
+// same loader as the table pages, over a connection of its own. The table's provenance, where the database has
 // one, goes to stderr so the table itself can be piped on.
 #include "cli/command.h"
-#include "data/datasource.h"
+#include "data/connection.h"
 #include "data/tableloader.h"
 #include "platform/message.h"
 
@@ -16,24 +16,17 @@ int RunTable(const CliValues &in, std::ostream &out, std::ostream &err)
     const MessageHandler previous
         = SetMessageHandler([&err](const QString &text) { err << text.toStdString() << '\n'; });
     int status = 1;
-    // Declared before the loader, so its connection closes before the data source may go.
-    const CommandDataSource dataSource;
-    if (dataSource.ok()) {
-        MemoryGrid grid;
+    UseCommandConnection();
+    {
         TableLoader loader;
-        loader.SetPassword(DatabasePassword());
-        loader.SetDsn(QString::fromLatin1(kDataSourceName));
-        loader.Connect();
-        loader.SetGrid(&grid);
-        loader.SetSql(TableLoader::SelectAllStatement(QString::fromStdString(in.s("name"))));
-        loader.Load();
-        if (!loader.columns().isEmpty()) {
-            for (int r = 0; r < grid.GetRowCount(); ++r) {
+        const GridTable table = loader.Load(QString::fromStdString(in.s("name")));
+        if (table.rows > 0) {
+            for (int r = 0; r < table.rows; ++r) {
                 QString line;
-                for (int c = 0; c < grid.GetColumnCount(); ++c) {
+                for (int c = 0; c < table.columns; ++c) {
                     if (c > 0)
                         line += QLatin1Char('\t');
-                    line += grid.GetItemText(r, c);
+                    line += table.At(r, c).text;
                 }
                 out << line.toStdString() << '\n';
             }

@@ -4,7 +4,10 @@
 #include "core/textformat.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ostream>
+#include <set>
 
 namespace {
 
@@ -30,6 +33,50 @@ const CliInput *FindInput(const CliCommand &command, const std::string &name)
             return &input;
     }
     return nullptr;
+}
+
+// Names and paths reach the database and the file system as UTF-8: two different byte strings must
+// never end up as the same text.
+bool IsValidUtf8(const std::string &text)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        size_t length = 0;
+        unsigned minimum = 0;
+        unsigned code = 0;
+        if (byte < 0x80) {
+            ++i;
+            continue;
+        } else if ((byte & 0xE0) == 0xC0) {
+            length = 2;
+            minimum = 0x80;
+            code = byte & 0x1F;
+        } else if ((byte & 0xF0) == 0xE0) {
+            length = 3;
+            minimum = 0x800;
+            code = byte & 0x0F;
+        } else if ((byte & 0xF8) == 0xF0) {
+            length = 4;
+            minimum = 0x10000;
+            code = byte & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
 }
 
 void PrintUsage(std::ostream &out)
@@ -125,9 +172,12 @@ int CliMain(const std::vector<std::string> &args, std::ostream &out, std::ostrea
         err << "davaro-calc: unknown command '" << args[0] << "'; see davaro-calc --help\n";
         return 2;
     }
+    if (command->runArguments)
+        return command->runArguments(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     std::map<std::string, std::string> texts;
     for (const CliInput &input : command->inputs)
         texts[input.name] = input.defaultText;
+    std::set<std::string> given;
     for (size_t a = 1; a < args.size(); ++a) {
         const std::string &arg = args[a];
         if (arg == "--help" || arg == "-h") {
@@ -146,7 +196,16 @@ int CliMain(const std::vector<std::string> &args, std::ostream &out, std::ostrea
                 << command->name << " --help\n";
             return 2;
         }
+        if (!given.insert(name).second) {
+            err << "davaro-calc: " << command->name << ": input '" << name << "' given twice; see davaro-calc "
+                << command->name << " --help\n";
+            return 2;
+        }
         const std::string value = arg.substr(equals + 1);
+        if (!IsValidUtf8(value)) {
+            err << "davaro-calc: " << name << ": the value is not valid UTF-8\n";
+            return 2;
+        }
         double d = 0;
         int i = 0;
         if (input->kind == CliInput::Double && !ParseDouble(value, d)) {
@@ -159,5 +218,18 @@ int CliMain(const std::vector<std::string> &args, std::ostream &out, std::ostrea
         }
         texts[name] = value;
     }
-    return command->run(CliValues(std::move(texts)), out, err);
+    const int status = command->run(CliValues(std::move(texts)), out, err);
+    // A full disk or a closed pipe is no success, whatever the command printed.
+    errno = 0;
+    out.flush();
+    // A command that failed has said why already.
+    if (!out && status == 0) {
+        const int reason = errno;
+        err << "davaro-calc: " << command->name << ": the output could not be written";
+        if (reason != 0)
+            err << " (" << std::strerror(reason) << ")";
+        err << '\n';
+        return 1;
+    }
+    return status;
 }

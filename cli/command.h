@@ -5,8 +5,10 @@
 //         {{"D", CliInput::Double, "45"}, {"t", CliInput::Double, "4"}, {"L", CliInput::Double, "1000"}},
 //         [](const CliValues &in, std::ostream &out, std::ostream &err) { ...; return 0; }});
 //
-// Inputs are checked before the command runs: an unknown name, or a value that is not a number
-// (not an integer) is refused with the page's message and exit status 2.
+// Inputs are checked before the command runs: an unknown name, a name given twice, a value that is
+// not valid UTF-8, or a value that is not a number (not an integer) is refused with the page's
+// message and exit status 2. Output that cannot be written (a full disk, a closed pipe) makes any
+// command fail with one line on stderr and exit status 1.
 #pragma once
 
 #include <functional>
@@ -27,7 +29,10 @@ struct CliInput
 class CliValues
 {
 public:
-    explicit CliValues(std::map<std::string, std::string> texts) : m_texts(std::move(texts)) {}
+    explicit CliValues(std::map<std::string, std::string> texts)
+        : m_texts(std::move(texts))
+    {
+    }
     // The value given on the command line, else the input's default. Names are declared inputs.
     double d(const std::string &name) const;
     int i(const std::string &name) const;
@@ -44,6 +49,10 @@ struct CliCommand
     std::vector<CliInput> inputs;
     // Returns the exit status. Reports print with CliPrintReport.
     std::function<int(const CliValues &in, std::ostream &out, std::ostream &err)> run;
+    // Set instead of run by a command that takes arguments of its own form (davaro-calc job FILE ...):
+    // it gets them as given, after the command's name.
+    std::function<int(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)> runArguments
+        = {};
 };
 
 struct CliRegistration

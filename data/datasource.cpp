@@ -1,9 +1,11 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "data/datasource.h"
 
+#include "data/connection.h"
+#include "data/officesource.h"
+
 #include "platform/message.h"
 #include "platform/settings.h"
-#include "platform/singleinstance.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +16,8 @@
 #include <QStringConverter>
 
 #include <odbcinst.h>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +55,34 @@ bool DriverInstalled(const QString &driver)
     if (!SQLGetInstalledDrivers(buffer, sizeof(buffer) - 1, &used))
         return false;
     return SplitNulList(buffer, sizeof(buffer)).contains(driver);
+}
+
+// The installer's calls below reach the user file only: with both modes it falls back to the system
+// file when the user file cannot be written, and the data source would outlive the program there.
+class UserFileOnly
+{
+public:
+    UserFileOnly()
+    {
+        SQLGetConfigMode(&m_previous);
+        SQLSetConfigMode(ODBC_USER_DSN);
+    }
+    ~UserFileOnly() { SQLSetConfigMode(m_previous); }
+    UserFileOnly(const UserFileOnly &) = delete;
+    UserFileOnly &operator=(const UserFileOnly &) = delete;
+
+private:
+    UWORD m_previous = ODBC_BOTH_DSN;
+};
+
+// Whether the user file can take the data source: it is created when missing, as the installer would.
+bool UserFileWritable(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Append);
 }
 
 bool WriteKey(const char *key, const QString &value)
@@ -105,8 +137,8 @@ QString OdbcDriverName()
 
 QByteArray DataSourceAttributes(const QString &dataFile)
 {
-    QByteArray list = Local8(QStringLiteral("DSN=%1*SERVER=DEC*dbq=%2*defaultdir=%2")
-                                 .arg(QString::fromLatin1(kDataSourceName), dataFile));
+    QByteArray list = Local8(
+        QStringLiteral("DSN=%1*SERVER=DEC*dbq=%2*defaultdir=%2").arg(QString::fromLatin1(kDataSourceName), dataFile));
     list.replace('*', '\0');
     list.append('\0');
     list.append('\0');
@@ -115,16 +147,20 @@ QByteArray DataSourceAttributes(const QString &dataFile)
 
 bool CreateDataSource()
 {
+    // An office server in place of the file: the data source names the server instead.
+    if (const QString server = DatabaseConnectionSetting(); !server.isEmpty())
+        return CreateServerDataSource(server);
     const QString dataFile = DataFilePath(QString::fromLatin1(kDatabaseFileName));
     const QString driver = OdbcDriverName();
-    const QString text = QStringLiteral("DSN=%1*SERVER=DEC*dbq=%2*defaultdir=%2").arg(QString::fromLatin1(kDataSourceName), dataFile);
+    const QString text
+        = QStringLiteral("DSN=%1*SERVER=DEC*dbq=%2*defaultdir=%2").arg(QString::fromLatin1(kDataSourceName), dataFile);
     if (GbkLength(text) >= 260)
         ShowMessage(QString::fromUtf8(kPathTooLongMessage));
 
     const auto fail = [&]() {
         ShowMessage(QString::fromUtf8(kDataSourceFailureMessage)
-                    + QStringLiteral("请确认已安装ODBC驱动程序“%1”(Debian 软件包 libsqliteodbc)，并且数据文件 %2 存在且可读。")
-                          .arg(driver, dataFile));
+            + QStringLiteral("请确认已安装ODBC驱动程序“%1”(Debian 软件包 libsqliteodbc)，并且数据文件 %2 存在且可读。")
+                  .arg(driver, dataFile));
         return false;
     };
     // A missing file would be created empty by the driver; refuse it here so the user learns why.
@@ -132,9 +168,23 @@ bool CreateDataSource()
     if (!file.isFile() || !file.isReadable())
         return fail();
 
+    const QString userFile = UserOdbcIniPath();
+    const auto failUserFile = [&]() {
+        ShowMessage(QString::fromUtf8(kDataSourceFailureMessage)
+            + QStringLiteral("用户 ODBC 数据源文件 %1 无法写入（请检查它是否为可写的普通文件，或用环境变量 ODBCINI "
+                             "指定另一个文件）。")
+                  .arg(userFile));
+        return false;
+    };
+    if (!UserFileWritable(userFile))
+        return failUserFile();
+
+    const UserFileOnly userMode;
     const QByteArray attributes = DataSourceAttributes(dataFile);
     const QByteArray driverName = Local8(driver);
     bool added = SQLConfigDataSource(nullptr, ODBC_ADD_DSN, driverName.constData(), attributes.constData());
+    // The add request leaves the installer in both modes again.
+    SQLSetConfigMode(ODBC_USER_DSN);
     if (!added) {
         // Drivers without a setup routine (the SQLite driver among them) cannot add their own
         // data source: write it the way the installer would.
@@ -142,13 +192,16 @@ bool CreateDataSource()
             return fail();
         SQLRemoveDSNFromIni(kDataSourceName);
         added = SQLWriteDSNToIni(kDataSourceName, driverName.constData()) && WriteKey("SERVER", QStringLiteral("DEC"))
-                && WriteKey("dbq", dataFile) && WriteKey("defaultdir", dataFile);
+            && WriteKey("dbq", dataFile) && WriteKey("defaultdir", dataFile);
     }
     // The SQLite driver reads Database=; NoCreat=1 makes a missing file an error, never a new empty
     // database.
     added = added && WriteKey("Database", dataFile) && WriteKey("NoCreat", QStringLiteral("1"));
     if (!added)
-        return fail();
+        return DriverInstalled(driver) ? failUserFile() : fail();
+    // A user file the installer cannot parse takes no entry though every call answers yes.
+    if (!DataSourceExists())
+        return failUserFile();
     return true;
 }
 
@@ -157,22 +210,31 @@ bool RemoveDataSource()
     const QByteArray driverName = Local8(OdbcDriverName());
     const char attributes[] = "DSN=flange\0";
     const bool existed = DataSourceExists();
+    const UserFileOnly userMode;
     SQLConfigDataSource(nullptr, ODBC_REMOVE_DSN, driverName.constData(), attributes);
     // The installer may answer yes for a driver without a setup routine and leave the entry: make
     // sure it is gone.
+    SQLSetConfigMode(ODBC_USER_DSN);
     if (DataSourceExists())
         SQLRemoveDSNFromIni(kDataSourceName);
     return existed && !DataSourceExists();
+}
+
+QString UserOdbcIniPath()
+{
+    const QByteArray variable = qgetenv("ODBCINI");
+    if (!variable.isEmpty())
+        return QFile::decodeName(variable);
+    const struct passwd *account = getpwuid(getuid());
+    const QString home = account && account->pw_dir ? QFile::decodeName(account->pw_dir) : QStringLiteral("/home");
+    return home + QStringLiteral("/.odbc.ini");
 }
 
 bool DataSourceExists()
 {
     // Read the user's data source file itself: the installer's own reader keeps answers in a cache
     // that does not see a change made within the same second.
-    QString path = qEnvironmentVariable("ODBCINI");
-    if (path.isEmpty())
-        path = QDir::home().filePath(QStringLiteral(".odbc.ini"));
-    QFile file(path);
+    QFile file(UserOdbcIniPath());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     const QString section = QStringLiteral("[%1]").arg(QString::fromLatin1(kDataSourceName));
@@ -182,57 +244,4 @@ bool DataSourceExists()
             return true;
     }
     return false;
-}
-
-CommandDataSource::CommandDataSource()
-{
-    if (SingleInstance::AnotherCopyRunning() && DataSourceExists()) {
-        m_ok = true;
-        return;
-    }
-    m_ok = CreateDataSource();
-    m_added = m_ok;
-}
-
-CommandDataSource::~CommandDataSource()
-{
-    if (m_added)
-        RemoveDataSource();
-}
-
-QSqlDatabase OpenConnection(const QString &connectionName)
-{
-    if (QSqlDatabase::contains(connectionName)) {
-        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-        if (!db.isOpen())
-            db.open();
-        return db;
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
-    // The DSN alone as the name and the password apart: QODBC would rewrite "flange;PWD=..." wrongly.
-    db.setDatabaseName(QString::fromLatin1(kDataSourceName));
-    db.setPassword(DatabasePassword());
-    if (db.open() && OdbcDriverName().startsWith(QStringLiteral("SQLite"), Qt::CaseInsensitive)) {
-        // The SQLite driver has no read-only switch; the engine's own one keeps the file unchanged.
-        QSqlQuery pragma(db);
-        pragma.exec(QStringLiteral("PRAGMA query_only = 1"));
-    }
-    return db;
-}
-
-void CloseConnection(const QString &connectionName)
-{
-    if (!QSqlDatabase::contains(connectionName))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connectionName);
-}
-
-QString CleanColumnName(const QString &reported)
-{
-    const qsizetype nul = reported.indexOf(QChar(u'\0'));
-    return nul < 0 ? reported : reported.left(nul);
 }

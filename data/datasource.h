@@ -4,6 +4,8 @@
 // every connection to it.
 #pragma once
 
+#include "data/connection.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -37,37 +39,15 @@ QString OdbcDriverName();
 // the end, as the ODBC installer takes attribute lists.
 QByteArray DataSourceAttributes(const QString &dataFile);
 
+// The user data source file, resolved as unixODBC resolves it: $ODBCINI when set, else .odbc.ini in
+// the account's home folder from the user database (which need not be $HOME). The data source is
+// created, looked for and removed there only; the system file is never written.
+QString UserOdbcIniPath();
+
 // Adds (or replaces) the data source. On failure the message has been shown and the result is false.
 bool CreateDataSource();
-// Removes the data source; the result only says whether one was removed.
+// Removes the data source and nothing else of the user file; the result only says whether one was
+// removed.
 bool RemoveDataSource();
 // Whether a user data source "flange" is defined now.
 bool DataSourceExists();
-
-// The data source for one davaro-calc command. While the program runs, its data source is used and
-// left alone (removing it would take it from under the program's pages); otherwise the data source
-// is added (a leftover replaced) and removed again when the command ends.
-class CommandDataSource
-{
-public:
-    CommandDataSource();
-    ~CommandDataSource();
-    CommandDataSource(const CommandDataSource &) = delete;
-    CommandDataSource &operator=(const CommandDataSource &) = delete;
-    // False when the data source could not be created (its message has been shown).
-    bool ok() const { return m_ok; }
-
-private:
-    bool m_ok = false;
-    bool m_added = false;
-};
-
-// Opens (or returns the open) named connection over the data source with the password setting.
-// A connection that cannot be opened is returned closed: the queries on it fail and the caller
-// shows its own message.
-QSqlDatabase OpenConnection(const QString &connectionName);
-void CloseConnection(const QString &connectionName);
-
-// Column names as the SQLite ODBC driver reports them may carry a NUL and garbage after a non-ASCII
-// name (it reports byte lengths): the name ends at the first NUL.
-QString CleanColumnName(const QString &reported);

@@ -2,12 +2,12 @@
 #include "data/headdata.h"
 
 #include "data/datasource.h"
+#include "data/officesource.h"
+#include "data/rowreader.h"
 #include "pages/head/headcalc.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringDecoder>
 #include <QVariant>
 
@@ -40,18 +40,12 @@ bool RunLookup(const QString &sql, const QStringList &parameters,
             if (query.prepare(sql)) {
                 for (const QString &parameter : parameters)
                     query.addBindValue(parameter);
-                if (query.exec() && query.isSelect()) {
-                    const QSqlRecord record = query.record();
-                    QStringList names;
-                    for (int i = 0; i < record.count(); ++i)
-                        names.append(CleanColumnName(record.fieldName(i)));
-                    while (query.next()) {
-                        QStringList values;
-                        for (int i = 0; i < names.size(); ++i)
-                            values.append(query.value(i).toString());
-                        visit(names, values);
-                    }
-                    ran = !query.lastError().isValid();
+                if (query.exec()) {
+                    TextRows rows = ReadRowsAsText(query);
+                    rows.columns = ServerColumnTitles(db, sql, rows.columns);
+                    for (qsizetype r = 0; r < rows.RowCount(); ++r)
+                        visit(rows.columns, rows.values.mid(r * rows.columns.size(), rows.columns.size()));
+                    ran = rows.ok;
                 }
             }
         }

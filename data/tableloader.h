@@ -1,36 +1,32 @@
 // davaro2000 - engineering calculator for process plant design.
 // The table loader of the table pages: it holds the page's connection to the standards database,
-// runs the page's statement, reads the column names and every value as text, and sizes, fills and
-// colours the page's grid. One loader per page, living as long as the page.
+// runs the statement of a table, reads the column names and every value as text, and makes of them
+// the GridTable the page's grid shows: formats, colour runs, sizes and the header's provenance. One
+// loader per page, living as long as the page; davaro-calc and the tests use it the same way.
 //
-// The loader works on any TableGrid: the page's GridCtrl (SetGrid(GridCtrl *), in the library
-// davaro_tableloader, which needs Qt Widgets) or a MemoryGrid (here, without a display: davaro-calc
-// and the tests of the fill and colour rules).
+// The page side (davaro_tableloader, Qt Widgets): SetUpTableGrid readies a page's grid once, and
+// MarkMissingTables greys the list entries whose table the database lacks.
 #pragma once
 
+#include "platform/gridtable.h"
+
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
-#include <memory>
-#include <vector>
+#include <functional>
+#include <optional>
 
 class GridCtrl;
+class QComboBox;
+struct TextRows;
 
 // Draw formats of the three kinds of cell (text-drawing flags).
 inline constexpr unsigned kHeaderFormat = 0x811; // centred, word break, no prefix
 inline constexpr unsigned kFirstColumnFormat = 0x826; // right, vertically centred, single line, no prefix
 inline constexpr unsigned kDataFormat = 0x8824; // left, vertically centred, single line, no prefix, ellipsis
 
-// Cell colours as 0xAARRGGBB (the layout of QRgb), opaque; 0 means no colour of the cell's own.
-using GridColour = std::uint32_t;
-constexpr GridColour Rgb(int red, int green, int blue)
-{
-    return 0xff000000u | (static_cast<GridColour>(red) << 16) | (static_cast<GridColour>(green) << 8)
-        | static_cast<GridColour>(blue);
-}
-inline constexpr GridColour kNoColour = 0;
-
+// Colours of the table pages.
 inline constexpr GridColour kGridTextBk = Rgb(255, 255, 239);
 inline constexpr GridColour kHeaderBk = Rgb(125, 137, 110);
 inline constexpr GridColour kFirstColumnBk = Rgb(255, 120, 110);
@@ -41,6 +37,7 @@ inline constexpr GridColour kRunQA = Rgb(220, 200, 188);
 inline constexpr GridColour kRunQB = Rgb(220, 250, 188);
 
 inline constexpr int kHeaderRowHeight = 40;
+// With auto-size off: widths for a font whose average character is 6 px wide (the grid scales them).
 inline constexpr int kFixedFirstColumnWidth = 35;
 inline constexpr int kFixedColumnWidth = 40;
 
@@ -50,99 +47,16 @@ inline constexpr const char *kSelectAllPrefix = "select all * from ";
 inline constexpr const char *kProvenanceTable = "provenance";
 inline constexpr const char *kProvenanceKey = "表名";
 
-// The grid operations the loader uses, by their names in the grid.
-class TableGrid
+// The names of the tables the database holds, asked once (one catalogue query) when a page starts.
+class TablePresence
 {
 public:
-    virtual ~TableGrid() = default;
-    virtual void SetEditable(bool editable) = 0;
-    virtual void SetListMode(bool listMode) = 0;
-    virtual void EnableDragAndDrop(bool enable) = 0;
-    virtual void SetTextBkColor(GridColour colour) = 0;
-    virtual void SetRowCount(int rows) = 0;
-    virtual void SetColumnCount(int columns) = 0;
-    virtual void SetFixedRowCount(int rows) = 0;
-    virtual void SetFixedColumnCount(int columns) = 0;
-    virtual void SetSingleRowSelection(bool single) = 0;
-    virtual void SetRowHeight(int row, int height) = 0;
-    virtual void SetColumnWidth(int column, int width) = 0;
-    // Text and draw format of one cell.
-    virtual void SetItem(int row, int column, const QString &text, unsigned format) = 0;
-    virtual void SetItemBkColour(int row, int column, GridColour colour) = 0;
-    // Empty text outside the grid.
-    virtual QString GetItemText(int row, int column) const = 0;
-    virtual int GetRowCount() const = 0;
-    virtual int GetColumnCount() const = 0;
-    virtual int GetFixedRowCount() const = 0;
-    virtual int GetFixedColumnCount() const = 0;
-    virtual void AutoSize(bool ignoreFixedRows) = 0;
-    virtual void Refresh() = 0;
-    // The tooltip of the header row (empty: none).
-    virtual void SetFixedRowToolTip(const QString &text) = 0;
-};
+    // Whether the catalogue could be read; when not, no table counts as missing.
+    bool known = false;
+    QSet<QString> names; // case-folded: SQL table names are not case-sensitive
 
-// A grid in memory with the same rules for counts and cells as GridCtrl.
-class MemoryGrid : public TableGrid
-{
-public:
-    struct Cell
-    {
-        QString text;
-        unsigned format = 0;
-        GridColour background = kNoColour;
-    };
-
-    void SetEditable(bool editable) override { m_editable = editable; }
-    void SetListMode(bool listMode) override { m_listMode = listMode; }
-    void EnableDragAndDrop(bool enable) override { m_dragAndDrop = enable; }
-    void SetTextBkColor(GridColour colour) override { m_textBk = colour; }
-    void SetRowCount(int rows) override;
-    void SetColumnCount(int columns) override;
-    void SetFixedRowCount(int rows) override;
-    void SetFixedColumnCount(int columns) override;
-    void SetSingleRowSelection(bool single) override { m_singleRowSelection = single; }
-    void SetRowHeight(int row, int height) override;
-    void SetColumnWidth(int column, int width) override;
-    void SetItem(int row, int column, const QString &text, unsigned format) override;
-    void SetItemBkColour(int row, int column, GridColour colour) override;
-    QString GetItemText(int row, int column) const override;
-    int GetRowCount() const override { return m_rows; }
-    int GetColumnCount() const override { return m_columns; }
-    int GetFixedRowCount() const override { return m_fixedRows; }
-    int GetFixedColumnCount() const override { return m_fixedColumns; }
-    // Without a display there is nothing to measure: only counts the calls.
-    void AutoSize(bool ignoreFixedRows) override;
-    void Refresh() override { ++m_refreshes; }
-    void SetFixedRowToolTip(const QString &text) override { m_fixedRowToolTip = text; }
-
-    const Cell *CellAt(int row, int column) const;
-    int GetRowHeight(int row) const;
-    int GetColumnWidth(int column) const;
-    bool editable() const { return m_editable; }
-    bool listMode() const { return m_listMode; }
-    bool dragAndDrop() const { return m_dragAndDrop; }
-    bool singleRowSelection() const { return m_singleRowSelection; }
-    GridColour textBk() const { return m_textBk; }
-    int autoSizes() const { return m_autoSizes; }
-    int refreshes() const { return m_refreshes; }
-    QString fixedRowToolTip() const { return m_fixedRowToolTip; }
-
-private:
-    std::vector<Cell> m_cells;
-    std::vector<int> m_rowHeights;
-    std::vector<int> m_columnWidths;
-    int m_rows = 0;
-    int m_columns = 0;
-    int m_fixedRows = 0;
-    int m_fixedColumns = 0;
-    bool m_editable = true;
-    bool m_listMode = false;
-    bool m_dragAndDrop = false;
-    bool m_singleRowSelection = false;
-    GridColour m_textBk = Rgb(255, 255, 255);
-    int m_autoSizes = 0;
-    int m_refreshes = 0;
-    QString m_fixedRowToolTip;
+    bool Has(const QString &table) const { return names.contains(table.toCaseFolded()); }
+    bool Missing(const QString &table) const { return known && !Has(table); }
 };
 
 class TableLoader
@@ -153,52 +67,51 @@ public:
     TableLoader(const TableLoader &) = delete;
     TableLoader &operator=(const TableLoader &) = delete;
 
-    void SetPassword(const QString &password) { m_strPassword = password; }
-    void SetDsn(const QString &dsn) { m_strDsn = dsn; }
-    // Opens the connection over the data source with the password. A connection that cannot be
-    // opened makes every later Load fail with the loader's message.
-    bool Connect();
-    // The grid to fill; not owned.
-    void SetGrid(TableGrid *grid);
-    // The page's GridCtrl (defined in davaro_tableloader).
-    void SetGrid(GridCtrl *grid);
-    void SetSql(const QString &sql) { m_strSql = sql; }
+    // Reads the table of that name and returns it as the grid shows it. The connection is opened on
+    // first use and the switches are read at every load (the options dialog may have changed them).
+    // A table that cannot be read shows "数据库中无此数据，请更新! " and comes back empty (no rows, no
+    // columns) with a line that names it and says how to add it.
+    GridTable Load(const QString &tableName);
+    // The same for any statement; the line names the table of a "select all * from" statement only.
+    GridTable LoadStatement(const QString &sql);
+    // The table of that name without any message; none when it cannot be read.
+    std::optional<GridTable> Read(const QString &tableName);
+    // The statement of the last load.
     const QString &GetSql() const { return m_strSql; }
-
-    // Runs the statement and shows the table. A statement that fails shows "数据库中无此数据，请更新! "
-    // and leaves the grid as it was.
-    void Load();
-
-    bool SetupGrid(int rows, int columns);
-    void FillGrid();
-    void ColorRuns();
-
-    // The last table that loaded (empty after a failed load): column names in result order, the
-    // values row by row.
-    const QStringList &columns() const { return m_columns; }
-    const QStringList &cells() const { return m_cells; }
-    // "<column>：<value>" for each column of the loaded table's row in the provenance table; empty
-    // when there is none.
+    // "<column>：<value>" for each column of the last loaded table's row in the provenance table; empty
+    // when there is none or the load failed.
     const QStringList &provenance() const { return m_provenance; }
+
+    // The tables the database holds.
+    TablePresence PresentTables();
 
     // The statement of a table named by the user: the names the pages form are plain and stay as they
     // are; any other name is quoted as an identifier, so it can only ever name a table.
     static QString SelectAllStatement(const QString &tableName);
     // The table that a "select all * from <name>" statement reads; empty for any other statement.
     static QString TableOfStatement(const QString &sql);
+    // The line an emptied grid shows for a table the database lacks.
+    static QString MissingTableText(const QString &tableName);
 
 private:
-    void LookUpProvenance();
+    std::optional<GridTable> Run(const QString &sql, QStringList *provenance);
+    QStringList LookUpProvenance(const QString &table);
 
-    bool m_bFillColor = false;
-    bool m_bAutoSize = true;
-    QStringList m_cells;
-    QStringList m_columns;
-    QStringList m_provenance;
-    TableGrid *m_pGrid = nullptr;
-    std::unique_ptr<TableGrid> m_ownedGrid; // the adapter of a GridCtrl
-    QString m_strDsn;
-    QString m_connectionName; // m_db: the named connection, owned
-    QString m_strPassword;
+    QString m_connectionName; // the named connection, owned
     QString m_strSql;
+    QStringList m_provenance;
 };
+
+// The table a query's rows make: a header row of the column names, one row per record with empty
+// values shown as one blank, one fixed row and column, sized as the switches say.
+GridTable FillGrid(const TextRows &rows, bool autoSize);
+// Colours runs of equal values in the data columns that have any, pairs Q and P taking turns by column.
+void ColorRuns(GridTable &table);
+
+// The page side, in davaro_tableloader. A table page's grid, once: read-only list of rows, one row
+// selected at a time, the loader's background, following its page's size, Ctrl+F for the page.
+void SetUpTableGrid(GridCtrl *grid);
+// Greys the entries of list whose table is missing (with a tooltip saying so) and ungreys the others;
+// texts, order and current entry stay.
+void MarkMissingTables(QComboBox *list, const std::function<bool(int index)> &missing);
+inline constexpr const char *kMissingTableToolTip = "本数据库未收录此表";

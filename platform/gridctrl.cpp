@@ -5,17 +5,25 @@
 #include <QApplication>
 #include <QBrush>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -26,6 +34,14 @@ constexpr int kDefaultColumnWidth = 64;
 // Text to cell edge, as the delegate draws it, on both sides together.
 constexpr int kHorizontalMargin = 10;
 constexpr int kVerticalMargin = 6;
+// How near a column border the pointer must be to drag or fit it, and the narrowest column a drag
+// leaves.
+constexpr int kBorderGrip = 3;
+constexpr int kNarrowestColumn = 8;
+// The widths of the fixed-width tables were chosen for a dialog font of this average character width.
+constexpr double kDesignCharacterWidth = 6.0;
+const QColor kMatchColour(255, 236, 139);
+const QColor kCurrentMatchColour(255, 165, 60);
 
 Qt::Alignment AlignmentOf(unsigned format)
 {
@@ -106,8 +122,11 @@ public:
     {
     }
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_grid->m_rows; }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_grid->m_columns; }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_grid->m_table.rows; }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_grid->m_table.columns;
+    }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -115,7 +134,7 @@ public:
         const int column = index.column();
         if (!index.isValid() || !m_grid->Contains(row, column))
             return {};
-        const GridCtrl::Cell &cell = m_grid->At(row, column);
+        const GridCell &cell = m_grid->At(row, column);
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
@@ -123,13 +142,34 @@ public:
         case Qt::TextAlignmentRole:
             return static_cast<int>(AlignmentOf(cell.format));
         case Qt::BackgroundRole:
-            if (cell.hasBackground)
+            if (m_grid->IsMarked(row, column)) {
+                const bool current = m_grid->CurrentMatch() == row * m_grid->m_table.columns + column;
+                return QBrush(current ? kCurrentMatchColour : kMatchColour);
+            }
+            if (cell.background != kNoColour)
                 return QBrush(QColor::fromRgb(cell.background));
             return QBrush(IsFixed(row, column) ? m_grid->m_fixedBk : m_grid->m_textBk);
-        case Qt::ToolTipRole:
-            if (row < m_grid->m_fixedRows && !m_grid->m_fixedRowToolTip.isEmpty())
-                return m_grid->m_fixedRowToolTipHtml;
+        case Qt::ForegroundRole:
+            if (!GridLinkOf(cell.text).isEmpty())
+                return QBrush(m_grid->palette().color(QPalette::Link));
             return {};
+        case Qt::FontRole:
+            if (!GridLinkOf(cell.text).isEmpty()) {
+                QFont font = m_grid->font();
+                font.setUnderline(true);
+                return font;
+            }
+            return {};
+        case Qt::ToolTipRole: {
+            if (row < m_grid->m_table.fixedRows && !m_grid->m_table.fixedRowToolTip.isEmpty())
+                return m_grid->m_fixedRowToolTipHtml;
+            const QString tip = m_grid->ToolTipOf(row, column);
+            if (tip.isEmpty())
+                return {};
+            // As rich text the tip wraps a long value instead of running off the screen.
+            return QString(QStringLiteral("<p>")
+                + tip.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br/>")) + QStringLiteral("</p>"));
+        }
         case kFormatRole:
             return cell.format;
         default:
@@ -159,8 +199,13 @@ public:
         return flags;
     }
 
-    bool IsFixed(int row, int column) const { return row < m_grid->m_fixedRows || column < m_grid->m_fixedColumns; }
+    bool IsFixed(int row, int column) const
+    {
+        return row < m_grid->m_table.fixedRows || column < m_grid->m_table.fixedColumns;
+    }
 
+    void BeginReset() { beginResetModel(); }
+    void EndReset() { endResetModel(); }
     void BeginInsertRows(int first, int last) { beginInsertRows({}, first, last); }
     void EndInsertRows() { endInsertRows(); }
     void BeginRemoveRows(int first, int last) { beginRemoveRows({}, first, last); }
@@ -171,8 +216,8 @@ public:
     void EndRemoveColumns() { endRemoveColumns(); }
     void AllChanged()
     {
-        if (m_grid->m_rows > 0 && m_grid->m_columns > 0)
-            emit dataChanged(index(0, 0), index(m_grid->m_rows - 1, m_grid->m_columns - 1));
+        if (m_grid->m_table.rows > 0 && m_grid->m_table.columns > 0)
+            emit dataChanged(index(0, 0), index(m_grid->m_table.rows - 1, m_grid->m_table.columns - 1));
     }
 
 private:
@@ -197,9 +242,9 @@ public:
         const QRect rect = visualRect(index);
         const int fixedHeight = m_grid->FixedRowsHeight();
         const int fixedWidth = m_grid->FixedColumnsWidth();
-        if (index.row() >= m_grid->m_fixedRows && rect.top() < fixedHeight)
+        if (index.row() >= m_grid->m_table.fixedRows && rect.top() < fixedHeight)
             verticalScrollBar()->setValue(verticalScrollBar()->value() - (fixedHeight - rect.top()));
-        if (index.column() >= m_grid->m_fixedColumns && rect.left() < fixedWidth)
+        if (index.column() >= m_grid->m_table.fixedColumns && rect.left() < fixedWidth)
             horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (fixedWidth - rect.left()));
     }
 
@@ -210,12 +255,13 @@ protected:
         if (!next.isValid())
             return next;
         // Keep the cursor off the header cells while there are data cells to stand on.
+        const GridTable &table = m_grid->m_table;
         int row = next.row();
         int column = next.column();
-        if (row < m_grid->m_fixedRows && m_grid->m_rows > m_grid->m_fixedRows)
-            row = m_grid->m_fixedRows;
-        if (column < m_grid->m_fixedColumns && m_grid->m_columns > m_grid->m_fixedColumns)
-            column = m_grid->m_fixedColumns;
+        if (row < table.fixedRows && table.rows > table.fixedRows)
+            row = table.fixedRows;
+        if (column < table.fixedColumns && table.columns > table.fixedColumns)
+            column = table.fixedColumns;
         return model()->index(row, column);
     }
 
@@ -239,10 +285,95 @@ protected:
     {
         QTableView::resizeEvent(event);
         m_grid->LayoutFixedViews();
+        m_grid->LayoutEmptyLabel();
     }
 
 private:
     GridCtrl *m_grid;
+};
+
+// The find bar under the cells: what to look for, how many matches, and the way to the others.
+class GridFindBar : public QWidget
+{
+public:
+    explicit GridFindBar(GridCtrl *grid)
+        : QWidget(grid)
+        , m_grid(grid)
+        , m_edit(new QLineEdit(this))
+        , m_count(new QLabel(this))
+    {
+        setObjectName(QStringLiteral("findBar"));
+        m_edit->setObjectName(QStringLiteral("findEdit"));
+        m_edit->setPlaceholderText(QStringLiteral("标准号、尺寸或文字"));
+        m_edit->installEventFilter(this);
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(2, 2, 2, 2);
+        layout->setSpacing(4);
+        layout->addWidget(new QLabel(QStringLiteral("查找:"), this));
+        layout->addWidget(m_edit, 1);
+        layout->addWidget(m_count);
+        const auto button = [this, layout](const QString &text, const QString &tip, auto action) {
+            auto *tool = new QToolButton(this);
+            tool->setText(text);
+            tool->setToolTip(tip);
+            tool->setAutoRaise(true);
+            tool->setFocusPolicy(Qt::NoFocus);
+            connect(tool, &QToolButton::clicked, m_grid, action);
+            layout->addWidget(tool);
+        };
+        button(QStringLiteral("上一个"), QStringLiteral("Shift+F3"), [this]() { m_grid->FindPrevious(); });
+        button(QStringLiteral("下一个"), QStringLiteral("Enter, F3"), [this]() { m_grid->FindNext(); });
+        button(QStringLiteral("关闭"), QStringLiteral("Esc"), [this]() { m_grid->CloseFind(); });
+        connect(m_edit, &QLineEdit::textChanged, m_grid, [this](const QString &text) { m_grid->Find(text); });
+        hide();
+    }
+
+    QLineEdit *edit() const { return m_edit; }
+
+    void ShowCount()
+    {
+        const std::vector<int> &matches = m_grid->m_matches;
+        if (m_grid->m_findPattern.isEmpty())
+            m_count->clear();
+        else if (matches.empty())
+            m_count->setText(QStringLiteral("无匹配"));
+        else
+            m_count->setText(QStringLiteral("%1/%2").arg(m_grid->m_currentMatch + 1).arg(matches.size()));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_edit)
+            return QWidget::eventFilter(watched, event);
+        // Esc and Enter stay in the bar: left to the sheet, Esc would end the program and Enter press
+        // the sheet's default button.
+        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool shift = key->modifiers() & Qt::ShiftModifier;
+            const int code = key->key();
+            const bool ours
+                = code == Qt::Key_Escape || code == Qt::Key_Return || code == Qt::Key_Enter || code == Qt::Key_F3;
+            if (!ours)
+                return QWidget::eventFilter(watched, event);
+            event->accept();
+            if (event->type() == QEvent::ShortcutOverride)
+                return true;
+            if (code == Qt::Key_Escape)
+                m_grid->CloseFind();
+            else if (shift)
+                m_grid->FindPrevious();
+            else
+                m_grid->FindNext();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    GridCtrl *m_grid;
+    QLineEdit *m_edit;
+    QLabel *m_count;
 };
 
 namespace {
@@ -336,6 +467,8 @@ GridCtrl::GridCtrl(QWidget *parent)
     , m_rowView(nullptr)
     , m_columnView(nullptr)
     , m_cornerView(nullptr)
+    , m_emptyLabel(nullptr)
+    , m_findBar(nullptr)
 {
     m_textBk = palette().color(QPalette::Base);
     m_fixedBk = palette().color(QPalette::Button);
@@ -347,10 +480,25 @@ GridCtrl::GridCtrl(QWidget *parent)
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    // Installed after the overlays' own filters, so borders and links are seen first.
+    for (QTableView *view : { static_cast<QTableView *>(m_view), m_rowView, m_columnView, m_cornerView }) {
+        view->viewport()->setMouseTracking(true);
+        view->viewport()->installEventFilter(this);
+    }
 
-    auto *layout = new QHBoxLayout(this);
+    m_emptyLabel = new QLabel(m_view->viewport());
+    m_emptyLabel->setObjectName(QStringLiteral("emptyText"));
+    m_emptyLabel->setAlignment(Qt::AlignCenter);
+    m_emptyLabel->setWordWrap(true);
+    m_emptyLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_emptyLabel->hide();
+    m_findBar = new GridFindBar(this);
+
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
+    layout->setSpacing(0);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_findBar);
     setFocusProxy(m_view);
 
     const auto syncHorizontal
@@ -384,7 +532,17 @@ bool GridCtrl::eventFilter(QObject *watched, QEvent *event)
         resize(std::max(0, parent->width() - m_parentMargins.right() - x()),
             std::max(0, parent->height() - m_parentMargins.bottom() - y()));
     }
+    if (auto *viewport = qobject_cast<QWidget *>(watched); viewport && viewport != parentWidget()) {
+        if (BorderEvent(viewport, event) || LinkEvent(viewport, event))
+            return true;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void GridCtrl::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LayoutEmptyLabel();
 }
 
 QTableView *GridCtrl::view() const
@@ -435,118 +593,180 @@ int GridCtrl::DefaultRowHeight() const
     return QFontMetrics(font()).height() + kVerticalMargin;
 }
 
+double GridCtrl::AverageCharacterWidth() const
+{
+    // Measured as dialog units are, over the 52 Latin letters. The font's own figure
+    // (QFontMetrics::averageCharWidth) weights the narrow lower-case letters: for DejaVu Sans at
+    // 12 px it is 6, while its letters average 7.4 px and its digits 7.6 px.
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return QFontMetricsF(m_view->font()).horizontalAdvance(letters) / letters.size();
+}
+
+int GridCtrl::ScaledWidth(int width) const
+{
+    const double average = AverageCharacterWidth();
+    if (average <= 0)
+        return width;
+    return qRound(width * average / kDesignCharacterWidth);
+}
+
+void GridCtrl::SetTable(GridTable table)
+{
+    m_model->BeginReset();
+    m_table = std::move(table);
+    m_rowHeights.assign(static_cast<size_t>(m_table.rows), DefaultRowHeight());
+    if (m_table.headerRowHeight > 0) {
+        for (int r = 0; r < m_table.fixedRows; ++r)
+            m_rowHeights[static_cast<size_t>(r)] = m_table.headerRowHeight;
+    }
+    m_columnWidths.assign(static_cast<size_t>(m_table.columns), kDefaultColumnWidth);
+    m_matches.clear();
+    m_marked.clear();
+    m_currentMatch = -1;
+    m_dragColumn = -1;
+    m_model->EndReset();
+    ApplySizes();
+    if (m_table.sizing == GridSizing::FitContents) {
+        AutoSize(true);
+    } else if (m_table.sizing == GridSizing::FixedWidths) {
+        for (int c = 0; c < m_table.columns && c < static_cast<int>(m_table.fixedWidths.size()); ++c)
+            SetColumnWidth(c, ScaledWidth(m_table.fixedWidths[static_cast<size_t>(c)]));
+    }
+    SetFixedRowToolTip(m_table.fixedRowToolTip);
+    if (IsFindOpen() && !m_findPattern.isEmpty())
+        Find(m_findPattern);
+    LayoutEmptyLabel();
+    Refresh();
+}
+
+void GridCtrl::Clear(const QString &text)
+{
+    GridTable empty;
+    empty.emptyText = text;
+    SetTable(std::move(empty));
+}
+
+void GridCtrl::ApplySizes()
+{
+    // Sections start at the views' default sizes: only the others need telling.
+    for (int r = 0; r < m_table.rows; ++r) {
+        if (m_rowHeights[static_cast<size_t>(r)] != DefaultRowHeight())
+            ApplyRowHeight(r);
+    }
+    for (int c = 0; c < m_table.columns; ++c)
+        ApplyColumnWidth(c);
+    LayoutFixedViews();
+}
+
 void GridCtrl::SetRowCount(int rows)
 {
     rows = std::max(rows, 0);
-    if (rows == m_rows)
+    const int before = m_table.rows;
+    if (rows == before)
         return;
-    const size_t cells = static_cast<size_t>(rows) * m_columns;
-    if (rows > m_rows) {
-        m_model->BeginInsertRows(m_rows, rows - 1);
-        m_cells.resize(cells);
-        m_rowHeights.resize(rows, DefaultRowHeight());
-        m_rows = rows;
+    if (rows > before) {
+        m_model->BeginInsertRows(before, rows - 1);
+        m_table.Resize(rows, m_table.columns);
+        m_rowHeights.resize(static_cast<size_t>(rows), DefaultRowHeight());
         m_model->EndInsertRows();
     } else {
-        m_model->BeginRemoveRows(rows, m_rows - 1);
-        m_cells.resize(cells);
-        m_rowHeights.resize(rows);
-        m_rows = rows;
-        m_fixedRows = std::min(m_fixedRows, rows);
+        m_model->BeginRemoveRows(rows, before - 1);
+        m_table.Resize(rows, m_table.columns);
+        m_rowHeights.resize(static_cast<size_t>(rows));
         m_model->EndRemoveRows();
     }
+    m_matches.clear();
+    m_marked.clear();
+    m_currentMatch = -1;
     LayoutFixedViews();
+    LayoutEmptyLabel();
 }
 
 void GridCtrl::SetColumnCount(int columns)
 {
     columns = std::max(columns, 0);
-    if (columns == m_columns)
+    const int before = m_table.columns;
+    if (columns == before)
         return;
-    std::vector<Cell> cells(static_cast<size_t>(m_rows) * columns);
-    const int kept = std::min(columns, m_columns);
-    for (int r = 0; r < m_rows; ++r) {
-        for (int c = 0; c < kept; ++c)
-            cells[static_cast<size_t>(r) * columns + c] = std::move(At(r, c));
-    }
-    if (columns > m_columns) {
-        m_model->BeginInsertColumns(m_columns, columns - 1);
-        m_cells = std::move(cells);
-        m_columnWidths.resize(columns, kDefaultColumnWidth);
-        m_columns = columns;
+    if (columns > before) {
+        m_model->BeginInsertColumns(before, columns - 1);
+        m_table.Resize(m_table.rows, columns);
+        m_columnWidths.resize(static_cast<size_t>(columns), kDefaultColumnWidth);
         m_model->EndInsertColumns();
     } else {
-        m_model->BeginRemoveColumns(columns, m_columns - 1);
-        m_cells = std::move(cells);
-        m_columnWidths.resize(columns);
-        m_columns = columns;
-        m_fixedColumns = std::min(m_fixedColumns, columns);
+        m_model->BeginRemoveColumns(columns, before - 1);
+        m_table.Resize(m_table.rows, columns);
+        m_columnWidths.resize(static_cast<size_t>(columns));
         m_model->EndRemoveColumns();
     }
+    m_matches.clear();
+    m_marked.clear();
+    m_currentMatch = -1;
     LayoutFixedViews();
+    LayoutEmptyLabel();
 }
 
 void GridCtrl::SetFixedRowCount(int rows)
 {
-    m_fixedRows = std::clamp(rows, 0, m_rows);
+    m_table.fixedRows = std::clamp(rows, 0, m_table.rows);
     CellsChanged();
     LayoutFixedViews();
 }
 
 void GridCtrl::SetFixedColumnCount(int columns)
 {
-    m_fixedColumns = std::clamp(columns, 0, m_columns);
+    m_table.fixedColumns = std::clamp(columns, 0, m_table.columns);
     CellsChanged();
     LayoutFixedViews();
 }
 
 void GridCtrl::SetRowHeight(int row, int height)
 {
-    if (row < 0 || row >= m_rows || height < 0 || m_rowHeights[row] == height)
+    if (row < 0 || row >= m_table.rows || height < 0 || m_rowHeights[static_cast<size_t>(row)] == height)
         return;
-    m_rowHeights[row] = height;
+    m_rowHeights[static_cast<size_t>(row)] = height;
     ApplyRowHeight(row);
-    if (row < m_fixedRows)
+    if (row < m_table.fixedRows)
         LayoutFixedViews();
 }
 
 void GridCtrl::SetColumnWidth(int column, int width)
 {
-    if (column < 0 || column >= m_columns || width < 0 || m_columnWidths[column] == width)
+    if (column < 0 || column >= m_table.columns || width < 0 || m_columnWidths[static_cast<size_t>(column)] == width)
         return;
-    m_columnWidths[column] = width;
+    m_columnWidths[static_cast<size_t>(column)] = width;
     ApplyColumnWidth(column);
-    if (column < m_fixedColumns)
+    if (column < m_table.fixedColumns)
         LayoutFixedViews();
 }
 
 int GridCtrl::GetRowHeight(int row) const
 {
-    return row >= 0 && row < m_rows ? m_rowHeights[row] : 0;
+    return row >= 0 && row < m_table.rows ? m_rowHeights[static_cast<size_t>(row)] : 0;
 }
 
 int GridCtrl::GetColumnWidth(int column) const
 {
-    return column >= 0 && column < m_columns ? m_columnWidths[column] : 0;
+    return column >= 0 && column < m_table.columns ? m_columnWidths[static_cast<size_t>(column)] : 0;
 }
 
 void GridCtrl::ApplyRowHeight(int row)
 {
     for (QTableView *view : { static_cast<QTableView *>(m_view), m_rowView, m_columnView, m_cornerView })
-        view->verticalHeader()->resizeSection(row, m_rowHeights[row]);
+        view->verticalHeader()->resizeSection(row, m_rowHeights[static_cast<size_t>(row)]);
 }
 
 void GridCtrl::ApplyColumnWidth(int column)
 {
     for (QTableView *view : { static_cast<QTableView *>(m_view), m_rowView, m_columnView, m_cornerView })
-        view->horizontalHeader()->resizeSection(column, m_columnWidths[column]);
+        view->horizontalHeader()->resizeSection(column, m_columnWidths[static_cast<size_t>(column)]);
 }
 
 bool GridCtrl::SetItem(const GridItem &item)
 {
     if (!Contains(item.row, item.col))
         return false;
-    Cell &cell = At(item.row, item.col);
+    GridCell &cell = At(item.row, item.col);
     if (item.mask & GVIF_TEXT)
         cell.text = item.strText;
     if (item.mask & GVIF_FORMAT)
@@ -569,16 +789,9 @@ bool GridCtrl::SetItemBkColour(int row, int column, const QColor &colour)
 {
     if (!Contains(row, column))
         return false;
-    Cell &cell = At(row, column);
-    cell.hasBackground = colour.isValid();
-    cell.background = colour.isValid() ? colour.rgba() : 0;
+    At(row, column).background = colour.isValid() ? colour.rgba() : kNoColour;
     CellsChanged();
     return true;
-}
-
-QString GridCtrl::GetItemText(int row, int column) const
-{
-    return Contains(row, column) ? At(row, column).text : QString();
 }
 
 unsigned GridCtrl::GetItemFormat(int row, int column) const
@@ -588,16 +801,17 @@ unsigned GridCtrl::GetItemFormat(int row, int column) const
 
 QColor GridCtrl::GetItemBkColour(int row, int column) const
 {
-    if (!Contains(row, column) || !At(row, column).hasBackground)
+    if (!Contains(row, column) || At(row, column).background == kNoColour)
         return {};
     return QColor::fromRgba(At(row, column).background);
 }
 
-void GridCtrl::AutoSize(bool ignoreFixedRows)
+std::vector<int> GridCtrl::MeasureColumns(bool ignoreFixedRows, int onlyColumn) const
 {
     const QFontMetrics metrics(m_view->font());
-    const int lineHeight = metrics.height();
-    const int firstRow = ignoreFixedRows ? m_fixedRows : 0;
+    const int firstRow = ignoreFixedRows ? m_table.fixedRows : 0;
+    const int firstColumn = onlyColumn < 0 ? 0 : onlyColumn;
+    const int endColumn = onlyColumn < 0 ? m_table.columns : onlyColumn + 1;
 
     // Text widths repeat a lot in standards tables (the same bolt, the same thickness).
     QHash<QString, int> widthOf;
@@ -616,22 +830,23 @@ void GridCtrl::AutoSize(bool ignoreFixedRows)
         return widest;
     };
 
-    std::vector<int> widths(m_columns, 0);
-    for (int r : SampleRows(firstRow, m_rows)) {
-        for (int c = 0; c < m_columns; ++c) {
-            const Cell &cell = At(r, c);
-            widths[c] = std::max(widths[c], textWidth(cell.text, cell.format));
+    std::vector<int> widths(static_cast<size_t>(m_table.columns), 0);
+    for (int r : SampleRows(firstRow, m_table.rows)) {
+        for (int c = firstColumn; c < endColumn; ++c) {
+            const GridCell &cell = At(r, c);
+            widths[static_cast<size_t>(c)]
+                = std::max(widths[static_cast<size_t>(c)], textWidth(cell.text, cell.format));
         }
     }
     // A wrapping header text gets the narrowest width at which it fits its row.
     if (ignoreFixedRows) {
-        for (int c = 0; c < m_columns; ++c) {
-            for (int r = 0; r < m_fixedRows; ++r) {
-                const Cell &cell = At(r, c);
+        for (int c = firstColumn; c < endColumn; ++c) {
+            for (int r = 0; r < m_table.fixedRows; ++r) {
+                const GridCell &cell = At(r, c);
                 if (!Wraps(cell.format) || cell.text.isEmpty())
                     continue;
-                const int room = m_rowHeights[r] - kVerticalMargin;
-                int low = widths[c];
+                const int room = m_rowHeights[static_cast<size_t>(r)] - kVerticalMargin;
+                int low = widths[static_cast<size_t>(c)];
                 int high = metrics.horizontalAdvance(cell.text) + 1;
                 const auto fits = [&](int width) {
                     return metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, cell.text).height()
@@ -643,23 +858,39 @@ void GridCtrl::AutoSize(bool ignoreFixedRows)
                     const int middle = (low + high) / 2;
                     (fits(middle) ? high : low) = middle;
                 }
-                widths[c] = std::max(widths[c], high);
+                widths[static_cast<size_t>(c)] = std::max(widths[static_cast<size_t>(c)], high);
             }
         }
     }
-    for (int c = 0; c < m_columns; ++c)
-        SetColumnWidth(c, widths[c] + kHorizontalMargin);
+    for (int &width : widths)
+        width += kHorizontalMargin;
+    return widths;
+}
+
+void GridCtrl::AutoSize(bool ignoreFixedRows)
+{
+    const std::vector<int> widths = MeasureColumns(ignoreFixedRows, -1);
+    for (int c = 0; c < m_table.columns; ++c)
+        SetColumnWidth(c, widths[static_cast<size_t>(c)]);
 
     // Heights need no sample: a single-line cell is one line high whatever its text.
-    for (int r = firstRow; r < m_rows; ++r) {
+    const int lineHeight = QFontMetrics(m_view->font()).height();
+    for (int r = ignoreFixedRows ? m_table.fixedRows : 0; r < m_table.rows; ++r) {
         int lines = 1;
-        for (int c = 0; c < m_columns; ++c) {
-            const Cell &cell = At(r, c);
+        for (int c = 0; c < m_table.columns; ++c) {
+            const GridCell &cell = At(r, c);
             if (!(cell.format & DT_SINGLELINE))
                 lines = std::max(lines, static_cast<int>(cell.text.count(QLatin1Char('\n'))) + 1);
         }
         SetRowHeight(r, lines * lineHeight + kVerticalMargin);
     }
+}
+
+void GridCtrl::FitColumn(int column)
+{
+    if (column < 0 || column >= m_table.columns)
+        return;
+    SetColumnWidth(column, MeasureColumns(true, column)[static_cast<size_t>(column)]);
 }
 
 void GridCtrl::Refresh()
@@ -685,7 +916,7 @@ void GridCtrl::CellsChanged()
 
 void GridCtrl::SetFixedRowToolTip(const QString &text)
 {
-    m_fixedRowToolTip = text;
+    m_table.fixedRowToolTip = text;
     // As rich text the tip wraps its long lines instead of running off the screen.
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString &line : lines)
@@ -693,19 +924,51 @@ void GridCtrl::SetFixedRowToolTip(const QString &text)
     m_fixedRowToolTipHtml = QStringLiteral("<p>") + lines.join(QStringLiteral("<br/>")) + QStringLiteral("</p>");
 }
 
+bool GridCtrl::IsCut(int row, int column) const
+{
+    if (!Contains(row, column))
+        return false;
+    const GridCell &cell = At(row, column);
+    if (cell.text.trimmed().isEmpty())
+        return false;
+    const QFontMetrics metrics(m_view->font());
+    // The delegate keeps the focus frame's margin and one pixel clear on either side of the text.
+    const int margin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1);
+    const int room = GetColumnWidth(column) - margin;
+    const int height = GetRowHeight(row);
+    if (Wraps(cell.format)) {
+        const QRect needed = metrics.boundingRect(QRect(0, 0, std::max(room, 1), 100000), Qt::TextWordWrap, cell.text);
+        return needed.height() > height || needed.width() > room;
+    }
+    const QStringList lines = cell.text.split(QLatin1Char('\n'));
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest > room || static_cast<int>(lines.size()) * metrics.height() > height;
+}
+
+QString GridCtrl::ToolTipOf(int row, int column) const
+{
+    if (!Contains(row, column))
+        return {};
+    if (row < m_table.fixedRows && !m_table.fixedRowToolTip.isEmpty())
+        return m_table.fixedRowToolTip;
+    return IsCut(row, column) ? At(row, column).text : QString();
+}
+
 int GridCtrl::FixedRowsHeight() const
 {
     int height = 0;
-    for (int r = 0; r < m_fixedRows; ++r)
-        height += m_rowHeights[r];
+    for (int r = 0; r < m_table.fixedRows; ++r)
+        height += m_rowHeights[static_cast<size_t>(r)];
     return height;
 }
 
 int GridCtrl::FixedColumnsWidth() const
 {
     int width = 0;
-    for (int c = 0; c < m_fixedColumns; ++c)
-        width += m_columnWidths[c];
+    for (int c = 0; c < m_table.fixedColumns; ++c)
+        width += m_columnWidths[static_cast<size_t>(c)];
     return width;
 }
 
@@ -716,8 +979,8 @@ void GridCtrl::LayoutFixedViews()
     const QRect area = m_view->viewport()->geometry();
     const int height = std::min(FixedRowsHeight(), area.height());
     const int width = std::min(FixedColumnsWidth(), area.width());
-    const bool rows = m_fixedRows > 0 && m_columns > 0;
-    const bool columns = m_fixedColumns > 0 && m_rows > 0;
+    const bool rows = m_table.fixedRows > 0 && m_table.columns > 0;
+    const bool columns = m_table.fixedColumns > 0 && m_table.rows > 0;
     m_rowView->setGeometry(area.x(), area.y(), area.width(), height);
     m_columnView->setGeometry(area.x(), area.y(), width, area.height());
     m_cornerView->setGeometry(area.x(), area.y(), width, height);
@@ -729,12 +992,22 @@ void GridCtrl::LayoutFixedViews()
     FollowScrollBar(m_columnView->verticalScrollBar(), m_view->verticalScrollBar());
 }
 
+void GridCtrl::LayoutEmptyLabel()
+{
+    if (!m_emptyLabel)
+        return;
+    const bool empty = m_table.rows == 0 || m_table.columns == 0;
+    m_emptyLabel->setText(m_table.emptyText);
+    m_emptyLabel->setGeometry(m_view->viewport()->rect().adjusted(8, 8, -8, -8));
+    m_emptyLabel->setVisible(empty && !m_table.emptyText.isEmpty());
+}
+
 int GridCtrl::GetSelectedRow() const
 {
     const QModelIndexList selected = m_view->selectionModel()->selectedIndexes();
     int row = -1;
     for (const QModelIndex &index : selected) {
-        if (index.row() >= m_fixedRows && (row < 0 || index.row() < row))
+        if (index.row() >= m_table.fixedRows && (row < 0 || index.row() < row))
             row = index.row();
     }
     return row;
@@ -742,9 +1015,9 @@ int GridCtrl::GetSelectedRow() const
 
 void GridCtrl::SelectRow(int row)
 {
-    if (row < m_fixedRows || row >= m_rows || m_columns == 0)
+    if (row < m_table.fixedRows || row >= m_table.rows || m_table.columns == 0)
         return;
-    const QModelIndex index = m_model->index(row, std::min(m_fixedColumns, m_columns - 1));
+    const QModelIndex index = m_model->index(row, std::min(m_table.fixedColumns, m_table.columns - 1));
     m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
@@ -752,20 +1025,20 @@ QString GridCtrl::CopyText() const
 {
     QString text;
     const auto addRow = [&](int row) {
-        for (int c = 0; c < m_columns; ++c) {
+        for (int c = 0; c < m_table.columns; ++c) {
             if (c > 0)
                 text += QLatin1Char('\t');
             text += CopyCell(At(row, c).text);
         }
         text += QLatin1Char('\n');
     };
-    for (int r = 0; r < m_fixedRows; ++r)
+    for (int r = 0; r < m_table.fixedRows; ++r)
         addRow(r);
     const int selected = GetSelectedRow();
     if (selected >= 0) {
         addRow(selected);
     } else {
-        for (int r = m_fixedRows; r < m_rows; ++r)
+        for (int r = m_table.fixedRows; r < m_table.rows; ++r)
             addRow(r);
     }
     return text;
@@ -775,4 +1048,242 @@ void GridCtrl::CopyToClipboard() const
 {
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         clipboard->setText(CopyText());
+}
+
+// Find ---------------------------------------------------------------------------------------------
+
+void GridCtrl::EnableFind(QWidget *scope)
+{
+    if (!scope)
+        return;
+    const auto shortcut = [this, scope](const QKeySequence &keys, auto action) {
+        auto *key = new QShortcut(keys, scope);
+        key->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(key, &QShortcut::activated, this, action);
+    };
+    shortcut(QKeySequence::Find, [this]() { OpenFind(); });
+    shortcut(QKeySequence(Qt::Key_F3), [this]() { IsFindOpen() ? FindNext() : OpenFind(); });
+    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this]() { IsFindOpen() ? FindPrevious() : OpenFind(); });
+}
+
+void GridCtrl::SetFindElsewhere(std::function<bool(const QString &, bool)> elsewhere)
+{
+    m_findElsewhere = std::move(elsewhere);
+}
+
+QLineEdit *GridCtrl::findEdit() const
+{
+    return m_findBar->edit();
+}
+
+bool GridCtrl::IsFindOpen() const
+{
+    return !m_findBar->isHidden();
+}
+
+void GridCtrl::OpenFind()
+{
+    m_findBar->show();
+    QLineEdit *edit = m_findBar->edit();
+    edit->setFocus(Qt::ShortcutFocusReason);
+    edit->selectAll();
+    if (!edit->text().isEmpty())
+        Find(edit->text());
+}
+
+void GridCtrl::CloseFind()
+{
+    const bool hadFocus = m_findBar->isAncestorOf(QApplication::focusWidget());
+    m_findBar->hide();
+    m_findPattern.clear();
+    m_matches.clear();
+    m_marked.clear();
+    m_currentMatch = -1;
+    if (hadFocus)
+        m_view->setFocus(Qt::OtherFocusReason);
+    Refresh();
+}
+
+bool GridCtrl::IsMarked(int row, int column) const
+{
+    const size_t cell = static_cast<size_t>(row) * m_table.columns + column;
+    return cell < m_marked.size() && m_marked[cell];
+}
+
+void GridCtrl::Find(const QString &pattern)
+{
+    m_findPattern = pattern;
+    m_matches = FindInGridTable(m_table, pattern);
+    m_marked.assign(m_matches.empty() ? 0 : m_table.cells.size(), false);
+    for (int cell : m_matches)
+        m_marked[static_cast<size_t>(cell)] = true;
+    m_currentMatch = -1;
+    if (!m_matches.empty()) {
+        // The first match at or after the cell the reader stands on.
+        const QModelIndex current = m_view->currentIndex();
+        const int from = current.isValid() ? current.row() * m_table.columns + current.column() : 0;
+        const auto next = std::lower_bound(m_matches.begin(), m_matches.end(), from);
+        m_currentMatch = next == m_matches.end() ? 0 : static_cast<int>(next - m_matches.begin());
+        ShowMatch();
+    }
+    m_findBar->ShowCount();
+    Refresh();
+}
+
+void GridCtrl::FindNext()
+{
+    MoveToMatch(true);
+}
+
+void GridCtrl::FindPrevious()
+{
+    MoveToMatch(false);
+}
+
+void GridCtrl::MoveToMatch(bool forward)
+{
+    if (m_findPattern.isEmpty() || m_findingElsewhere)
+        return;
+    const int count = static_cast<int>(m_matches.size());
+    const bool atEnd = count == 0 || (forward ? m_currentMatch >= count - 1 : m_currentMatch <= 0);
+    if (atEnd && m_findElsewhere) {
+        m_findingElsewhere = true;
+        const QString pattern = m_findPattern;
+        const bool moved = m_findElsewhere(pattern, forward);
+        m_findingElsewhere = false;
+        if (moved) {
+            // The page has shown another table; SetTable found the pattern there again.
+            if (m_findPattern != pattern)
+                Find(pattern);
+            if (!m_matches.empty()) {
+                m_currentMatch = forward ? 0 : static_cast<int>(m_matches.size()) - 1;
+                ShowMatch();
+            }
+            m_findBar->ShowCount();
+            Refresh();
+            return;
+        }
+    }
+    if (count == 0)
+        return;
+    m_currentMatch = forward ? (m_currentMatch + 1) % count : (m_currentMatch + count - 1) % count;
+    ShowMatch();
+    m_findBar->ShowCount();
+    Refresh();
+}
+
+void GridCtrl::ShowMatch()
+{
+    if (m_currentMatch < 0 || m_table.columns == 0)
+        return;
+    const int cell = m_matches[static_cast<size_t>(m_currentMatch)];
+    const int row = cell / m_table.columns;
+    const int column = cell % m_table.columns;
+    const QModelIndex index = m_model->index(row, column);
+    if (m_listMode)
+        SelectRow(row);
+    else
+        m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_view->scrollTo(index);
+}
+
+// Column borders and links -------------------------------------------------------------------------
+
+int GridCtrl::ColumnBorderAt(int x) const
+{
+    const QHeaderView *header = m_view->horizontalHeader();
+    const int fixedWidth = FixedColumnsWidth();
+    int best = -1;
+    int bestDistance = kBorderGrip + 1;
+    int fixedRight = 0;
+    for (int c = 0; c < m_table.columns; ++c) {
+        int right = 0;
+        if (c < m_table.fixedColumns) {
+            fixedRight += m_columnWidths[static_cast<size_t>(c)];
+            right = fixedRight;
+        } else {
+            right = header->sectionViewportPosition(c) + header->sectionSize(c);
+            if (right <= fixedWidth)
+                continue; // scrolled under the fixed columns
+        }
+        const int distance = std::abs(right - x);
+        if (distance < bestDistance) {
+            best = c;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+bool GridCtrl::BorderEvent(QWidget *viewport, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseButtonDblClick)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint position = mouse->position().toPoint();
+    // Borders are taken in the fixed rows, which stand for the header; without any, anywhere.
+    const bool inHeader = viewport == m_rowView->viewport() || viewport == m_cornerView->viewport()
+        || (m_table.fixedRows == 0 && viewport == m_view->viewport());
+    if (m_dragColumn >= 0) {
+        if (type == QEvent::MouseMove) {
+            SetColumnWidth(m_dragColumn, std::max(kNarrowestColumn, m_dragStartWidth + position.x() - m_dragStartX));
+            return true;
+        }
+        if (type == QEvent::MouseButtonRelease) {
+            m_dragColumn = -1;
+            viewport->unsetCursor();
+            return true;
+        }
+    }
+    if (!inHeader)
+        return false;
+    const int column = ColumnBorderAt(position.x());
+    if (type == QEvent::MouseMove && mouse->buttons() == Qt::NoButton) {
+        if (column >= 0)
+            viewport->setCursor(Qt::SplitHCursor);
+        else
+            viewport->unsetCursor();
+        return false;
+    }
+    if (column < 0 || mouse->button() != Qt::LeftButton)
+        return false;
+    if (type == QEvent::MouseButtonDblClick) {
+        m_dragColumn = -1;
+        FitColumn(column);
+        return true;
+    }
+    if (type == QEvent::MouseButtonPress) {
+        m_dragColumn = column;
+        m_dragStartX = position.x();
+        m_dragStartWidth = GetColumnWidth(column);
+        return true;
+    }
+    return false;
+}
+
+bool GridCtrl::LinkEvent(QWidget *viewport, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseMove)
+        return false;
+    QTableView *view = nullptr;
+    for (QTableView *candidate : { static_cast<QTableView *>(m_view), m_rowView, m_columnView, m_cornerView }) {
+        if (candidate->viewport() == viewport)
+            view = candidate;
+    }
+    if (!view)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QModelIndex index = view->indexAt(mouse->position().toPoint());
+    const QString link = index.isValid() ? GridLinkOf(GetItemText(index.row(), index.column())) : QString();
+    if (event->type() == QEvent::MouseMove) {
+        if (mouse->buttons() == Qt::NoButton && m_dragColumn < 0 && viewport->cursor().shape() != Qt::SplitHCursor)
+            viewport->setCursor(link.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+        return false;
+    }
+    if (link.isEmpty() || mouse->button() != Qt::LeftButton || !(mouse->modifiers() & Qt::ControlModifier))
+        return false;
+    QDesktopServices::openUrl(QUrl(link));
+    return true;
 }

@@ -1,35 +1,36 @@
 // davaro2000 - engineering calculator for process plant design.
 // The grid of the table pages: a table of text cells whose first rows and columns are fixed
-// (header) cells that stay in view while the rest scrolls. It offers the operations the table loader
-// and the pages use, by the names they have always had; a cell's draw format is the text-drawing
-// flags below, mapped onto Qt alignment, wrapping and eliding.
+// (header) cells that stay in view while the rest scrolls. It keeps and shows one GridTable
+// (platform/gridtable.h); SetTable hands it a whole loaded table, the cell operations below change it
+// in place, by the names they have always had. A cell's draw format is the text-drawing flags of
+// gridtable.h, mapped onto Qt alignment, wrapping and eliding.
 //
 // Like the grid it replaces, SetItem and SetItemBkColour change the cells without repainting at once
 // (a table of 100 000 cells is filled cell by cell); Refresh repaints, and a pending repaint is
 // queued anyway so a forgotten Refresh shows the cells a moment later.
+//
+// For the reader of a table: a cell whose text is cut shows it whole as its tooltip; a column border
+// in the fixed rows can be dragged, and a double click on it fits the column to its texts; Ctrl+F on
+// the page given to EnableFind opens a find bar under the cells; a cell holding a web address shows
+// as a link and opens in the browser on Ctrl+click.
 #pragma once
+
+#include "platform/gridtable.h"
 
 #include <QColor>
 #include <QMargins>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
+class QLabel;
+class QLineEdit;
 class QTableView;
 class GridModel;
 class GridView;
-
-// Text-drawing flags of a cell's draw format.
-inline constexpr unsigned DT_LEFT = 0x0000;
-inline constexpr unsigned DT_CENTER = 0x0001;
-inline constexpr unsigned DT_RIGHT = 0x0002;
-inline constexpr unsigned DT_VCENTER = 0x0004;
-inline constexpr unsigned DT_BOTTOM = 0x0008;
-inline constexpr unsigned DT_WORDBREAK = 0x0010;
-inline constexpr unsigned DT_SINGLELINE = 0x0020;
-inline constexpr unsigned DT_NOPREFIX = 0x0800;
-inline constexpr unsigned DT_END_ELLIPSIS = 0x8000;
+class GridFindBar;
 
 // Which fields of a GridItem SetItem takes.
 inline constexpr unsigned GVIF_TEXT = 0x1;
@@ -68,15 +69,23 @@ public:
     void SetFixedBkColor(const QColor &colour);
     QColor GetFixedBkColor() const { return m_fixedBk; }
 
+    // Shows table in place of the present one, sized as it asks; widths the user set go with the old
+    // one. An open find bar looks through the new table.
+    void SetTable(GridTable table);
+    const GridTable &GetTable() const { return m_table; }
+    // No rows, no columns, nothing fixed; text shown centred in the empty area.
+    void Clear(const QString &text = {});
+    QString GetEmptyText() const { return m_table.emptyText; }
+
     // Rows and columns kept keep their cells; new ones are empty. The fixed counts shrink with them.
     void SetRowCount(int rows);
     void SetColumnCount(int columns);
-    int GetRowCount() const { return m_rows; }
-    int GetColumnCount() const { return m_columns; }
+    int GetRowCount() const { return m_table.rows; }
+    int GetColumnCount() const { return m_table.columns; }
     void SetFixedRowCount(int rows);
     void SetFixedColumnCount(int columns);
-    int GetFixedRowCount() const { return m_fixedRows; }
-    int GetFixedColumnCount() const { return m_fixedColumns; }
+    int GetFixedRowCount() const { return m_table.fixedRows; }
+    int GetFixedColumnCount() const { return m_table.fixedColumns; }
 
     // Sizes in pixels. Outside the grid: nothing happens, and 0.
     void SetRowHeight(int row, int height);
@@ -89,7 +98,7 @@ public:
     bool SetItemText(int row, int column, const QString &text);
     bool SetItemFormat(int row, int column, unsigned format);
     bool SetItemBkColour(int row, int column, const QColor &colour);
-    QString GetItemText(int row, int column) const;
+    QString GetItemText(int row, int column) const { return m_table.Text(row, column); }
     unsigned GetItemFormat(int row, int column) const;
     // The cell's own background; invalid where it has none.
     QColor GetItemBkColour(int row, int column) const;
@@ -99,15 +108,25 @@ public:
     // that wraps still gets the width it needs to fit its row. Large tables are measured on a sample
     // of rows (see kAutoSizeSampleRows).
     void AutoSize(bool ignoreFixedRows = false);
+    // One column as AutoSize sizes it with the fixed rows left out (the double click on its border).
+    void FitColumn(int column);
     // Tables with more data rows than this are measured on this many of them: the first half of the
     // budget from the top, the rest spread evenly over the remaining rows, the last row included.
     static constexpr int kAutoSizeSampleRows = 1000;
+    // A width given for a font whose average character is 6 px wide, in pixels of the grid's font.
+    int ScaledWidth(int width) const;
+    // The grid font's average character width in pixels.
+    double AverageCharacterWidth() const;
 
     void Refresh();
 
     // Tooltip of the fixed rows, lines separated by '\n' (empty: none).
     void SetFixedRowToolTip(const QString &text);
-    QString GetFixedRowToolTip() const { return m_fixedRowToolTip; }
+    QString GetFixedRowToolTip() const { return m_table.fixedRowToolTip; }
+    // The tooltip of a cell: the fixed rows' one, else the whole text of a cut cell; empty: none.
+    QString ToolTipOf(int row, int column) const;
+    // Whether the cell shows less than its text at the present sizes.
+    bool IsCut(int row, int column) const;
 
     // The selected data row, -1 when none.
     int GetSelectedRow() const;
@@ -117,57 +136,91 @@ public:
     QString CopyText() const;
     void CopyToClipboard() const;
 
+    // Ctrl+F anywhere in scope opens the find bar; F3 and Shift+F3 there move between the matches.
+    void EnableFind(QWidget *scope);
+    // What the find bar does past the last (forward) or first match of this table: the page may show
+    // another table with a match and answer true; false goes round within this table.
+    void SetFindElsewhere(std::function<bool(const QString &pattern, bool forward)> elsewhere);
+    void OpenFind();
+    void CloseFind();
+    bool IsFindOpen() const;
+    QLineEdit *findEdit() const;
+    // Marks the cells that match pattern (as GridTextMatches) and makes the first at or after the
+    // current cell the current match; empty: no marks.
+    void Find(const QString &pattern);
+    void FindNext();
+    void FindPrevious();
+    // The marked cells as row * columns + column, row by row, and the current one (-1: none).
+    const std::vector<int> &FindMatches() const { return m_matches; }
+    int CurrentMatch() const { return m_currentMatch < 0 ? -1 : m_matches[static_cast<size_t>(m_currentMatch)]; }
+
     // From now on the grid keeps its present distances to the right and bottom edges of its parent
     // when the parent is resized (a page shown smaller than its template would cut the grid off).
     void KeepMarginsInParent();
 
     // The view of the scrolling cells, for tests and focus.
     QTableView *view() const;
+    // The view that shows the fixed rows (the column borders to drag are there).
+    QTableView *fixedRowView() const { return m_rowView; }
+    QLabel *emptyLabel() const { return m_emptyLabel; }
+    // The column whose right border is within a few pixels of x (viewport coordinates of the views,
+    // which all share them); -1: none.
+    int ColumnBorderAt(int x) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     friend class GridModel;
     friend class GridView;
+    friend class GridFindBar;
 
-    struct Cell
-    {
-        QString text;
-        unsigned format = 0;
-        QRgb background = 0;
-        bool hasBackground = false;
-    };
-
-    bool Contains(int row, int column) const { return row >= 0 && row < m_rows && column >= 0 && column < m_columns; }
-    Cell &At(int row, int column) { return m_cells[static_cast<size_t>(row) * m_columns + column]; }
-    const Cell &At(int row, int column) const { return m_cells[static_cast<size_t>(row) * m_columns + column]; }
+    bool Contains(int row, int column) const { return m_table.Contains(row, column); }
+    GridCell &At(int row, int column) { return m_table.At(row, column); }
+    const GridCell &At(int row, int column) const { return m_table.At(row, column); }
     void CellsChanged();
     void ApplySizes();
     void ApplyRowHeight(int row);
     void ApplyColumnWidth(int column);
     void LayoutFixedViews();
+    void LayoutEmptyLabel();
     int FixedRowsHeight() const;
     int FixedColumnsWidth() const;
     int DefaultRowHeight() const;
+    std::vector<int> MeasureColumns(bool ignoreFixedRows, int onlyColumn) const;
+    void ShowMatch();
+    void MoveToMatch(bool forward);
+    bool IsMarked(int row, int column) const;
+    // Column border dragging and fitting, for the views' viewports; true when the event was used.
+    bool BorderEvent(QWidget *viewport, QEvent *event);
+    bool LinkEvent(QWidget *viewport, QEvent *event);
 
-    std::vector<Cell> m_cells;
+    GridTable m_table;
     std::vector<int> m_rowHeights;
     std::vector<int> m_columnWidths;
-    int m_rows = 0;
-    int m_columns = 0;
-    int m_fixedRows = 0;
-    int m_fixedColumns = 0;
     bool m_editable = true;
     bool m_listMode = false;
     bool m_singleRowSelection = false;
     bool m_repaintQueued = false;
     QColor m_textBk;
     QColor m_fixedBk;
-    QString m_fixedRowToolTip;
     QString m_fixedRowToolTipHtml;
     QMargins m_parentMargins; // right and bottom kept by KeepMarginsInParent
     bool m_keepMargins = false;
+
+    // Find: the marked cells, one flag per cell for painting, and the current one (index into m_matches).
+    QString m_findPattern;
+    std::vector<int> m_matches;
+    std::vector<bool> m_marked;
+    int m_currentMatch = -1;
+    std::function<bool(const QString &, bool)> m_findElsewhere;
+    bool m_findingElsewhere = false;
+
+    // Border drag: the column being widened and where the drag started.
+    int m_dragColumn = -1;
+    int m_dragStartX = 0;
+    int m_dragStartWidth = 0;
 
     GridModel *m_model;
     GridView *m_view;
@@ -175,4 +228,6 @@ private:
     QTableView *m_rowView;
     QTableView *m_columnView;
     QTableView *m_cornerView;
+    QLabel *m_emptyLabel;
+    GridFindBar *m_findBar;
 };

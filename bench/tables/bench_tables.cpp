@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 // TableLoader::Load into a GridCtrl through the data source, the QODBC driver and the SQLite ODBC
-// driver, as a table page does it: a 5 000-row, 20-column table and a typical 40-row one.
+// driver, as a table page does it: a 5 000-row, 20-column table and a typical 40-row one. Then what a
+// reader does with a loaded table: a find over the large one, the double-click fit of one of its
+// columns, and the catalogue query a page asks at its start to grey the missing tables' entries.
 //
 //     QT_QPA_PLATFORM=offscreen bench_tables
 #include "data/datasource.h"
@@ -79,15 +81,11 @@ void LoadTable(benchmark::State &state, const char *table, bool switchesOn)
     CurrentSwitches().m_bFillColor = switchesOn;
     GridCtrl grid;
     grid.resize(454, 279);
+    SetUpTableGrid(&grid);
     TableLoader loader;
-    loader.SetPassword(DatabasePassword());
-    loader.SetDsn(QString::fromLatin1(kDataSourceName));
-    loader.Connect();
-    loader.SetGrid(&grid);
-    loader.SetSql(QString::fromLatin1(kSelectAllPrefix) + QString::fromLatin1(table));
     MessageCapture messages;
     for (auto _ : state) {
-        loader.Load();
+        grid.SetTable(loader.Load(QString::fromLatin1(table)));
         benchmark::DoNotOptimize(grid.GetRowCount());
     }
     if (!messages.messages().isEmpty())
@@ -107,6 +105,73 @@ void BM_Load40Rows(benchmark::State &state)
     LoadTable(state, "PLPN1_6", state.range(0) != 0);
 }
 BENCHMARK(BM_Load40Rows)->Arg(0)->Arg(1)->ArgName("autosize_and_colours")->Unit(benchmark::kMillisecond);
+
+// A grid showing the large table, sized as with auto-size off (the fit then has work to do).
+struct LoadedGrid
+{
+    GridCtrl grid;
+    bool ok = false;
+
+    LoadedGrid()
+    {
+        CurrentSwitches().m_bAutoCellSize = false;
+        CurrentSwitches().m_bFillColor = false;
+        grid.resize(454, 279);
+        SetUpTableGrid(&grid);
+        TableLoader loader;
+        MessageCapture messages;
+        grid.SetTable(loader.Load(QStringLiteral("BIG_TABLE")));
+        ok = messages.messages().isEmpty() && grid.GetRowCount() == 5001;
+    }
+};
+
+void BM_Find5000x20(benchmark::State &state)
+{
+    LoadedGrid loaded;
+    if (!g_environment->ready || !loaded.ok) {
+        state.SkipWithError("no fixture database");
+        return;
+    }
+    loaded.grid.OpenFind();
+    // A number that is in many cells, and a standard number in none (every cell is read to the end).
+    const QString pattern = state.range(0) == 0 ? QStringLiteral("M24") : QStringLiteral("GB/T 150");
+    for (auto _ : state) {
+        loaded.grid.Find(pattern);
+        benchmark::DoNotOptimize(loaded.grid.FindMatches().size());
+    }
+    state.counters["matches"] = static_cast<double>(loaded.grid.FindMatches().size());
+}
+BENCHMARK(BM_Find5000x20)->Arg(0)->Arg(1)->ArgName("no_match")->Unit(benchmark::kMillisecond);
+
+void BM_FitColumn5000Rows(benchmark::State &state)
+{
+    LoadedGrid loaded;
+    if (!g_environment->ready || !loaded.ok) {
+        state.SkipWithError("no fixture database");
+        return;
+    }
+    for (auto _ : state) {
+        loaded.grid.SetColumnWidth(4, 20);
+        loaded.grid.FitColumn(4);
+        benchmark::DoNotOptimize(loaded.grid.GetColumnWidth(4));
+    }
+}
+BENCHMARK(BM_FitColumn5000Rows)->Unit(benchmark::kMillisecond);
+
+void BM_PresenceCheck(benchmark::State &state)
+{
+    if (!g_environment->ready) {
+        state.SkipWithError("no fixture database");
+        return;
+    }
+    for (auto _ : state) {
+        // A page's start: its own connection, then the one catalogue query.
+        TableLoader loader;
+        const TablePresence presence = loader.PresentTables();
+        benchmark::DoNotOptimize(presence.names.size());
+    }
+}
+BENCHMARK(BM_PresenceCheck)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -29,7 +29,7 @@ CVolumn::CVolumn(QWidget *parent)
     ui->setupUi(this);
     GrowWithSheet(ui->listTable);
     m_list = ui->listTable;
-    m_chooseColor = [](QWidget *parent, const QColor &initial) { return QColorDialog::getColor(initial, parent); };
+    m_chooseColor = [](QWidget *owner, const QColor &initial) { return QColorDialog::getColor(initial, owner); };
 
     connect(ui->buttonCompute, &QPushButton::clicked, this, &CVolumn::OnCompute);
     connect(ui->buttonTextColor, &QPushButton::clicked, this, &CVolumn::OnTextColor);

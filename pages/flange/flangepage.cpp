@@ -1,7 +1,6 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/flange/flangepage.h"
 
-#include "data/datasource.h"
 #include "pages/flange/flangecalc.h"
 #include "platform/gridctrl.h"
 
@@ -17,7 +16,7 @@ CFlange::CFlange(QWidget *parent)
     m_comboPressure = ui->comboPressure;
     m_comboType = ui->comboType;
     m_grid = ui->gridTable;
-    m_grid->KeepMarginsInParent();
+    SetUpTableGrid(m_grid);
 
     connect(m_comboType, &QComboBox::currentIndexChanged, this, &CFlange::OnSelchangeType);
     connect(m_comboPressure, &QComboBox::currentIndexChanged, this, &CFlange::OnSelchangePressure);
@@ -40,10 +39,16 @@ void CFlange::OnInitDialog()
         m_comboType->setCurrentIndex(0);
         m_comboPressure->setCurrentIndex(0);
     }
-    m_loader.SetPassword(DatabasePassword());
-    m_loader.SetDsn(QString::fromLatin1(kDataSourceName));
-    m_loader.Connect();
-    m_loader.SetGrid(m_grid);
+    m_presence = m_loader.PresentTables();
+    MarkMissingTables(m_comboType, [this](int i) {
+        const std::string code = FlangeCode(m_comboType->itemText(i).toStdString());
+        const FlangePressureRange range = FlangeRangeOf(code);
+        for (int k = range.first; k <= range.last; ++k) {
+            if (!m_presence.Missing(QString::fromStdString(FlangeTableName(code, m_pressures.value(k).toStdString()))))
+                return false;
+        }
+        return true;
+    });
     OnSelchangeType();
 }
 
@@ -58,6 +63,11 @@ void CFlange::OnSelchangeType()
             m_comboPressure->addItem(m_pressures.value(i));
         m_comboPressure->setCurrentIndex(CarriedPressureEntry(previous, range));
     }
+    const std::string code = FlangeCode(m_comboType->currentText().toStdString());
+    MarkMissingTables(m_comboPressure, [this, &code](int i) {
+        return m_presence.Missing(
+            QString::fromStdString(FlangeTableName(code, m_comboPressure->itemText(i).toStdString())));
+    });
     LoadTable();
 }
 
@@ -70,6 +80,5 @@ void CFlange::LoadTable()
 {
     const std::string code = FlangeCode(m_comboType->currentText().toStdString());
     const std::string table = FlangeTableName(code, m_comboPressure->currentText().toStdString());
-    m_loader.SetSql(QString::fromLatin1(kSelectAllPrefix) + QString::fromStdString(table));
-    m_loader.Load();
+    m_grid->SetTable(m_loader.Load(QString::fromStdString(table)));
 }

@@ -38,6 +38,7 @@ private:
     QComboBox *m_comboPressure; // 1027
     QComboBox *m_comboType; // 1025
     TableLoader m_loader;
+    TablePresence m_presence;
     GridCtrl *m_grid; // 1004
     QStringList m_types;
     QStringList m_pressures;

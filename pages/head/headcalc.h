@@ -21,6 +21,14 @@ inline constexpr size_t kFtMaxThicknesses = 40;
 inline constexpr size_t kFtMaxDiameterLineLength = 10;
 inline constexpr size_t kFtMaxSectionLineLength = 11;
 
+// The page's inputs; the member initialisers are what it shows when it opens.
+struct HeadInput
+{
+    bool fileMode = false; // the newer edition from the standards database; true: the older one from ft.lib
+    int diameterRow = 0; // the diameter picked: the list's first
+    int thicknessRow = -1; // no thickness picked
+};
+
 // A diameter text without any "0" belongs to the EHB series, any other to the EHA series.
 bool IsEhbSeries(std::string_view diameter);
 

@@ -4,6 +4,7 @@
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/tableloader.h"
+#include "pages/head/headcalc.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
 #include "ui_headpage.h"
@@ -109,18 +110,35 @@ void CEllipse::DoDataExchange(DataExchange &dx)
 void CEllipse::OnInitDialog()
 {
     PropertyPage::OnInitDialog();
-    m_ui->radioNew->setChecked(true);
-    OnStandardNew();
+    const HeadInput defaults;
+    if (defaults.fileMode) {
+        m_ui->radioOld->setChecked(true);
+        OnStandardOld();
+    } else {
+        m_ui->radioNew->setChecked(true);
+        OnStandardNew();
+    }
+}
+
+void CEllipse::ClearResults()
+{
+    m_strDepth.clear();
+    m_strWeight.clear();
+    m_strVolume.clear();
+    m_strArea.clear();
+    UpdateData(false);
 }
 
 void CEllipse::OnStandardNew()
 {
+    ClearResults();
     m_ui->labelDepth->setText(QStringLiteral("总深度H:"));
     LoadThicknessListDb();
 }
 
 void CEllipse::OnStandardOld()
 {
+    ClearResults();
     m_ui->labelDepth->setText(QStringLiteral("直边(mm):"));
     LoadDiameterList();
 }
@@ -157,6 +175,8 @@ int CEllipse::LoadDiameterList()
 
 void CEllipse::OnSelchangeDiameter()
 {
+    // The values shown belong to the diameter and thickness chosen before.
+    ClearResults();
     if (databaseMode()) {
         LoadThicknessListDb();
         return;
@@ -186,7 +206,7 @@ void CEllipse::LoadThicknessListDb()
 {
     if (SelectedRow(m_ui->listDiameter) < 0) {
         LoadDiameterList();
-        SelectQuietly(m_ui->listDiameter, 0);
+        SelectQuietly(m_ui->listDiameter, HeadInput().diameterRow);
     }
     const HeadThicknessRows rows = QueryHeadThicknesses(SelectedText(m_ui->listDiameter));
     if (!rows.ok) {
@@ -207,6 +227,7 @@ void CEllipse::OnSelchangeThickness()
         const HeadDbValues values = QueryHeadValues(diameter, SelectedText(m_ui->listThickness));
         if (!values.ok) {
             ShowMessage(QString::fromUtf8(kNoSuchDataMessage));
+            ClearResults();
             return;
         }
         if (values.depthLabel)

@@ -48,6 +48,8 @@ public:
     // 1 on success, 0 when ft.lib cannot be read.
     int LoadDiameterList();
     void LoadThicknessListDb();
+    // Empties the four result boxes: they always belong to the diameter and thickness chosen.
+    void ClearResults();
 
 protected:
     void OnInitDialog() override;

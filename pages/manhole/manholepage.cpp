@@ -1,7 +1,6 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/manhole/manholepage.h"
 
-#include "data/datasource.h"
 #include "pages/manhole/manholecalc.h"
 #include "platform/gridctrl.h"
 
@@ -15,7 +14,7 @@ CMan::CMan(QWidget *parent)
 {
     ui->setupUi(this);
     m_grid = ui->gridTable;
-    m_grid->KeepMarginsInParent();
+    SetUpTableGrid(m_grid);
 
     connect(ui->comboManhole, &QComboBox::currentIndexChanged, this, &CMan::OnSelchangeType);
     connect(ui->buttonAnd, &QPushButton::clicked, this, &CMan::OnButtonAnd);
@@ -34,10 +33,11 @@ void CMan::OnInitDialog()
     }
     for (const std::string &text : ManholePressures())
         m_pressures.append(QString::fromStdString(text));
-    m_loader.SetPassword(DatabasePassword());
-    m_loader.SetDsn(QString::fromLatin1(kDataSourceName));
-    m_loader.Connect();
-    m_loader.SetGrid(m_grid);
+    m_presence = m_loader.PresentTables();
+    MarkMissingTables(ui->comboManhole, [this](int i) {
+        return m_presence.Missing(
+            QString::fromStdString(ManholeTableName(ui->comboManhole->itemText(i).toStdString())));
+    });
     OnSelchangeType();
 }
 
@@ -52,8 +52,7 @@ void CMan::OnSelchangeType()
         ui->comboPressure->setCurrentIndex(0);
     }
     const std::string table = ManholeTableName(ui->comboManhole->currentText().toStdString());
-    m_loader.SetSql(QString::fromLatin1(kSelectAllPrefix) + QString::fromStdString(table));
-    m_loader.Load();
+    m_grid->SetTable(m_loader.Load(QString::fromStdString(table)));
 }
 
 void CMan::OnButtonAnd()

@@ -35,6 +35,7 @@ private:
 
     std::unique_ptr<Ui::CMan> ui;
     TableLoader m_loader;
+    TablePresence m_presence;
     QStringList m_pressures;
     GridCtrl *m_grid; // 1004
 };

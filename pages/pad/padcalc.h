@@ -19,6 +19,17 @@ enum InsertionCase {
     kNoCase = 5, // "who am I ?"
 };
 
+// The page's inputs; the member initialisers are the values it shows when it opens.
+struct PadInput
+{
+    int nozzleRow = 5; // the nozzle size picked, an index in ring.lib's rows
+    int thicknessIndex = 5; // the pad thickness picked: 4 + 2 * 5 = 14 mm
+    int insertionCase = kNozzleShell;
+    double shellDiameter = 0; // Di
+    double nozzleDiameter = 0; // d; the head thickness in case 4
+    int eccentricity = 0; // e, cases 1 and 3
+};
+
 // The depth in mm for cases 0 to 4 (Di the shell's inner diameter, d the nozzle's outer diameter or,
 // in case 4, the head thickness, e the eccentricity); nothing for any other case. Geometry without a
 // real solution gives not-a-number, as the formulas do.

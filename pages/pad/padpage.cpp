@@ -61,6 +61,11 @@ CRing::CRing(QWidget *parent)
     : PropertyPage(105, QStringLiteral("补强圈 "), parent)
     , m_ui(new Ui::CRing)
 {
+    const PadInput defaults;
+    m_dShellDiameter = defaults.shellDiameter;
+    m_dNozzleDiameter = defaults.nozzleDiameter;
+    m_nEccentricity = defaults.eccentricity;
+
     m_ui->setupUi(this);
 
     QListWidget *cases = m_ui->listCase;
@@ -107,8 +112,9 @@ void CRing::OnInitDialog()
     FillCaseList();
     if (!LoadRingTable())
         return;
-    SelectQuietly(m_ui->listDiameter, 5);
-    m_nThicknessIndex = 5;
+    const PadInput defaults;
+    SelectQuietly(m_ui->listDiameter, defaults.nozzleRow);
+    m_nThicknessIndex = defaults.thicknessIndex;
     SelectQuietly(m_ui->listThickness, m_nThicknessIndex);
     m_nThicknessIndex = SelectedRow(m_ui->listThickness);
     UpdateData(true);
@@ -156,7 +162,7 @@ void CRing::FillCaseList()
         item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
         m_ui->listCase->addItem(item);
     }
-    m_nCase = kNozzleShell;
+    m_nCase = PadInput().insertionCase;
     m_ui->labelEccentricity->hide();
     m_ui->editEccentricity->hide();
 }

@@ -26,9 +26,9 @@ public:
 
     QString m_strPadDiameter;
     QString m_strPadWeight;
-    double m_dShellDiameter = 0; // Di
-    double m_dNozzleDiameter = 0; // d; the head thickness in case 4
-    int m_nEccentricity = 0; // e, cases 1 and 3
+    double m_dShellDiameter; // Di
+    double m_dNozzleDiameter; // d; the head thickness in case 4
+    int m_nEccentricity; // e, cases 1 and 3
 
     int m_nCase = -1; // the InsertionCase picked; none before the list exists
     std::vector<std::string> m_rows; // the nozzle rows of ring.lib

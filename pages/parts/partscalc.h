@@ -8,6 +8,26 @@
 #include <string_view>
 #include <vector>
 
+// The page's inputs; the member initialisers are the values it shows when it opens. The pipe block
+// opens on the pipe list's entry openingPipe (Φ45x4), whose sizes then fill D and t.
+struct PartsInput
+{
+    double outerDiameter = 0; // D, until the opening pipe is picked
+    double length = 1000; // L
+    double wallThickness = 0; // t, until the opening pipe is picked
+    int openingPipe = 5; // index in PipeNames()
+    double bigEnd = 300; // D1
+    double smallEnd = 200; // D2
+    double reducerLength = 300; // Lr
+    double reducerThickness = 4; // tr
+    int sectionLength = 1000; // Ls
+    int sectionKind = 0; // SectionKind: equal-leg angles
+    int material = 0; // index in Materials(): Q235-A
+    double pressureMpa = 0; // p
+    double jointFactor = 1; // phi
+    double allowableStressMpa = 113; // sigma
+};
+
 struct PipeResult
 {
     double weightKg = 0;

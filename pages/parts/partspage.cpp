@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/parts/partspage.h"
 
+#include "core/textformat.h"
+
 #include "pages/parts/partscalc.h"
 #include "platform/dataexchange.h"
 #include "ui_partspage.h"
@@ -42,19 +44,21 @@ void AppendSection(SectionKind kind, QStringList &names, QList<double> *weights)
     }
 }
 
+const PartsInput kOpening;
+
 } // namespace
 
 CTube::CTube(QWidget *parent)
     : PropertyPage(104, QStringLiteral("零件"), parent)
-    , m_dOuterDiameter(0)
-    , m_dLength(1000)
-    , m_dWallThickness(0)
+    , m_dOuterDiameter(kOpening.outerDiameter)
+    , m_dLength(kOpening.length)
+    , m_dWallThickness(kOpening.wallThickness)
     , m_strVolume(QString())
-    , m_dBigEnd(300)
-    , m_dSmallEnd(200)
-    , m_dReducerLength(300)
-    , m_dReducerThickness(4)
-    , m_nSectionLength(1000)
+    , m_dBigEnd(kOpening.bigEnd)
+    , m_dSmallEnd(kOpening.smallEnd)
+    , m_dReducerLength(kOpening.reducerLength)
+    , m_dReducerThickness(kOpening.reducerThickness)
+    , m_nSectionLength(kOpening.sectionLength)
     , m_ui(new Ui::CTube)
 {
     m_ui->setupUi(this);
@@ -137,18 +141,18 @@ void CTube::OnInitDialog()
     for (const std::string &name : PipeNames())
         m_pipeNames.append(Text(name));
     m_listPipe->addItems(m_pipeNames);
-    SelectRow(m_listPipe, 5); // Φ45x4
+    SelectRow(m_listPipe, kOpening.openingPipe); // Φ45x4
     OnSelchangePipeList();
 
     AppendSection(SectionKind::EqualAngle, m_angleNames, &m_angleWeights);
     AppendSection(SectionKind::Elbow, m_elbowNames, &m_elbowWeights);
     {
         const QSignalBlocker blocker(m_ui->comboSectionKind);
-        m_ui->comboSectionKind->setCurrentIndex(0);
+        m_ui->comboSectionKind->setCurrentIndex(kOpening.sectionKind);
     }
     AppendSection(SectionKind::Channel, m_channelNames, &m_channelWeights);
 
-    m_ui->editStress->setText(QStringLiteral("113"));
+    m_ui->editStress->setText(Text(FormatShortest(kOpening.allowableStressMpa)));
     {
         const QSignalBlocker blocker(m_ui->comboMaterial);
         for (const Material &material : Materials()) {
@@ -162,10 +166,10 @@ void CTube::OnInitDialog()
 
     {
         const QSignalBlocker blocker(m_ui->comboMaterial);
-        m_ui->comboMaterial->setCurrentIndex(0);
+        m_ui->comboMaterial->setCurrentIndex(kOpening.material);
     }
-    m_ui->editJointFactor->setText(QStringLiteral("1"));
-    m_ui->editPressure->setText(QStringLiteral("0"));
+    m_ui->editJointFactor->setText(Text(FormatShortest(kOpening.jointFactor)));
+    m_ui->editPressure->setText(Text(FormatShortest(kOpening.pressureMpa)));
 
     OnSelchangeSectionKind();
 

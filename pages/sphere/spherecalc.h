@@ -13,6 +13,11 @@ enum class PetalScheme { OrangePeel = 0, SoccerBall = 1, Mixed = 2 };
 // The angle list holds B(0) to B(7) at most.
 inline constexpr int kMaxPetalAngles = 8;
 
+// The scheme the page opens on.
+inline constexpr PetalScheme kOpeningPetalScheme = PetalScheme::OrangePeel;
+
+// The page's inputs in the orange-peel scheme; the member initialisers are the values it shows when
+// it opens (the other schemes read the same boxes).
 struct OrangePeelInput
 {
     double diameter = 0; // D, inner diameter

@@ -19,8 +19,15 @@ CQTKDLG::CQTKDLG(QWidget *parent)
     : PropertyPage(157, QStringLiteral("球罐设计"), parent)
     , m_ui(new Ui::CQTKDLG)
 {
+    const OrangePeelInput defaults;
+    m_dDiameter = defaults.diameter;
+    m_dBelts = defaults.belts;
+    m_nPetals = defaults.petalsPerBelt;
+    m_nLayout = defaults.layout;
+
     m_ui->setupUi(this);
     GrowWithSheet(m_ui->editResult);
+    m_ui->editAngles->setText(QString::fromStdString(defaults.angles));
     m_ui->pictureScheme->SetPicture(QString::fromLatin1(kOrangePeelPicture));
 
     // Message map.
@@ -56,7 +63,7 @@ void CQTKDLG::OnInitDialog()
 {
     PropertyPage::OnInitDialog();
     // The template's texts and visibility are the orange-peel scheme's, so the handler is not run.
-    m_ui->comboScheme->setCurrentIndex(0);
+    m_ui->comboScheme->setCurrentIndex(static_cast<int>(kOpeningPetalScheme));
     m_ui->buttonCalculate->setFocus(Qt::OtherFocusReason);
 }
 

@@ -20,10 +20,10 @@ public:
     explicit CQTKDLG(QWidget *parent = nullptr);
     ~CQTKDLG() override;
 
-    double m_dDiameter = 0; // D
-    double m_dBelts = 0; // belts; β in the mixed scheme
-    int m_nPetals = 0; // N
-    int m_nLayout = 0; // 0 symmetric, 1 asymmetric
+    double m_dDiameter; // D
+    double m_dBelts; // belts; β in the mixed scheme
+    int m_nPetals; // N
+    int m_nLayout; // 0 symmetric, 1 asymmetric
 
     void OnCalculate();
     void OnSchemeChanged();

@@ -1,7 +1,6 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/standards/standardspage.h"
 
-#include "data/datasource.h"
 #include "pages/standards/standardscalc.h"
 #include "platform/gridctrl.h"
 
@@ -15,7 +14,9 @@ CStandardDlg::CStandardDlg(QWidget *parent)
 {
     ui->setupUi(this);
     m_grid = ui->gridTable;
-    m_grid->KeepMarginsInParent();
+    SetUpTableGrid(m_grid);
+    m_grid->SetFindElsewhere(
+        [this](const QString &pattern, bool forward) { return FindInOtherGroups(pattern, forward); });
 
     connect(ui->comboStandard, &QComboBox::currentIndexChanged, this, &CStandardDlg::OnSelchangeStandard);
 }
@@ -31,16 +32,33 @@ void CStandardDlg::OnInitDialog()
             ui->comboStandard->addItem(QString::fromStdString(text));
         ui->comboStandard->setCurrentIndex(0);
     }
-    m_loader.SetPassword(DatabasePassword());
-    m_loader.SetDsn(QString::fromLatin1(kDataSourceName));
-    m_loader.Connect();
-    m_loader.SetGrid(m_grid);
+    m_presence = m_loader.PresentTables();
+    MarkMissingTables(ui->comboStandard, [this](int i) { return m_presence.Missing(TableOfGroup(i)); });
     OnSelchangeStandard();
 }
 
 void CStandardDlg::OnSelchangeStandard()
 {
-    const std::string table = StandardTableName(ui->comboStandard->currentText().toStdString());
-    m_loader.SetSql(QString::fromLatin1(kSelectAllPrefix) + QString::fromStdString(table));
-    m_loader.Load();
+    m_grid->SetTable(m_loader.Load(TableOfGroup(ui->comboStandard->currentIndex())));
+}
+
+QString CStandardDlg::TableOfGroup(int index) const
+{
+    return QString::fromStdString(StandardTableName(ui->comboStandard->itemText(index).toStdString()));
+}
+
+bool CStandardDlg::FindInOtherGroups(const QString &pattern, bool forward)
+{
+    // The groups after (or before) the one shown, round to it again; the first with a match is shown.
+    const int count = ui->comboStandard->count();
+    const int current = ui->comboStandard->currentIndex();
+    for (int step = 1; step < count; ++step) {
+        const int group = ((forward ? current + step : current - step) % count + count) % count;
+        const std::optional<GridTable> table = m_loader.Read(TableOfGroup(group));
+        if (!table || FindInGridTable(*table, pattern).empty())
+            continue;
+        ui->comboStandard->setCurrentIndex(group);
+        return true;
+    }
+    return false;
 }

@@ -28,8 +28,11 @@ protected:
 
 private:
     void OnSelchangeStandard();
+    QString TableOfGroup(int index) const;
+    bool FindInOtherGroups(const QString &pattern, bool forward);
 
     std::unique_ptr<Ui::CStandardDlg> ui;
     TableLoader m_loader;
+    TablePresence m_presence;
     GridCtrl *m_grid; // 1004
 };

@@ -1,7 +1,6 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/support/supportpage.h"
 
-#include "data/datasource.h"
 #include "pages/support/supportcalc.h"
 #include "platform/gridctrl.h"
 
@@ -15,7 +14,7 @@ CBrase::CBrase(QWidget *parent)
 {
     ui->setupUi(this);
     m_grid = ui->gridTable;
-    m_grid->KeepMarginsInParent();
+    SetUpTableGrid(m_grid);
     // The blanks in the saddle model texts line their columns up in a font whose Latin letters are
     // half as wide as its Chinese ones; a pixel smaller, the longest text fits the box.
     QFont aligned = ui->comboModel->font();
@@ -39,10 +38,15 @@ void CBrase::OnInitDialog()
             ui->comboKind->addItem(QString::fromStdString(text));
         ui->comboKind->setCurrentIndex(0);
     }
-    m_loader.SetPassword(DatabasePassword());
-    m_loader.SetDsn(QString::fromLatin1(kDataSourceName));
-    m_loader.Connect();
-    m_loader.SetGrid(m_grid);
+    m_presence = m_loader.PresentTables();
+    MarkMissingTables(ui->comboKind, [this](int i) {
+        const std::string kind = ui->comboKind->itemText(i).toStdString();
+        for (const std::string &model : SupportModelsOf(kind)) {
+            if (!m_presence.Missing(QString::fromStdString(SupportTableName(kind, model))))
+                return false;
+        }
+        return true;
+    });
     OnSelchangeType();
 }
 
@@ -55,6 +59,11 @@ void CBrase::OnSelchangeType()
             ui->comboModel->addItem(QString::fromStdString(text));
         ui->comboModel->setCurrentIndex(0);
     }
+    const std::string kind = ui->comboKind->currentText().toStdString();
+    MarkMissingTables(ui->comboModel, [this, &kind](int i) {
+        return m_presence.Missing(
+            QString::fromStdString(SupportTableName(kind, ui->comboModel->itemText(i).toStdString())));
+    });
     OnSelchangeModel();
 }
 
@@ -62,6 +71,5 @@ void CBrase::OnSelchangeModel()
 {
     const std::string table
         = SupportTableName(ui->comboKind->currentText().toStdString(), ui->comboModel->currentText().toStdString());
-    m_loader.SetSql(QString::fromLatin1(kSelectAllPrefix) + QString::fromStdString(table));
-    m_loader.Load();
+    m_grid->SetTable(m_loader.Load(QString::fromStdString(table)));
 }

@@ -33,5 +33,6 @@ private:
 
     std::unique_ptr<Ui::CBrase> ui;
     TableLoader m_loader;
+    TablePresence m_presence;
     GridCtrl *m_grid; // 1004
 };

@@ -168,7 +168,9 @@ void TestApp::menuTextsAndIds()
         { "▲选 项...[&O]", 32780 },
     };
     const QList<QAction *> actions = sheet.functionMenu()->actions();
-    QCOMPARE(actions.size(), items.size());
+    // The thirteen come first; the program's later entries follow after a separator.
+    QVERIFY(actions.size() > items.size());
+    QVERIFY(actions.at(items.size())->isSeparator());
     for (int i = 0; i < items.size(); ++i) {
         QCOMPARE(actions.at(i)->text(), items.at(i).first);
         QCOMPARE(actions.at(i)->data().toInt(), items.at(i).second);

@@ -1,20 +1,28 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "data/csv.h"
 #include "data/datasource.h"
+#include "data/officesource.h"
 #include "platform/message.h"
 #include "platform/settings.h"
-#include "platform/singleinstance.h"
 #include "tests/common/testenv.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
+#include <pwd.h>
+#include <unistd.h>
+
+// The resolver of unixODBC itself of the user file (declared in odbcinstext.h, which needs its build set-up).
+extern "C" int _odbcinst_UserINI(char *fileName, int verify);
 
 class TestDataSource : public QObject
 {
@@ -31,8 +39,16 @@ private slots:
     void failures_data();
     void failures();
     void databaseIsNeverWritten();
-    void commandLeavesTheRunningProgramsDataSource_data();
-    void commandLeavesTheRunningProgramsDataSource();
+    void userFileResolvedAsTheDriverManagerDoes_data();
+    void userFileResolvedAsTheDriverManagerDoes();
+    void otherSectionsOfTheUserFileStay();
+    void unwritableUserFile_data();
+    void unwritableUserFile();
+    void connectionStrings_data();
+    void connectionStrings();
+    void commandConnectionNeedsNoDataSource();
+    void failedOpenIsLogged();
+    void replacedFileIsReopened();
     void vanishedFileIsNotCreatedEmpty();
     void columnNamesAreCut_data();
     void columnNamesAreCut();
@@ -60,6 +76,8 @@ void TestDataSource::cleanup()
     RemoveDataSource();
     SetDataFolderOverride(BuildBinFolder());
     OpenSettings()->remove(QString::fromLatin1(kKeyOdbcDriver));
+    OpenSettings()->remove(QString::fromLatin1(kKeyDatabaseConnection));
+    qunsetenv(kDatabaseEnvironment);
 }
 
 void TestDataSource::attributeList()
@@ -161,33 +179,190 @@ void TestDataSource::databaseIsNeverWritten()
     QCOMPARE(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256), before);
 }
 
-void TestDataSource::commandLeavesTheRunningProgramsDataSource_data()
+void TestDataSource::userFileResolvedAsTheDriverManagerDoes_data()
 {
-    QTest::addColumn<bool>("programRunning");
-    QTest::addColumn<bool>("leftAfterwards");
-    QTest::newRow("program running") << true << true;
-    QTest::newRow("no program") << false << false;
+    QTest::addColumn<QByteArray>("odbcIni");
+    QTest::addColumn<QByteArray>("home");
+    QTest::addColumn<QString>("expected"); // empty: .odbc.ini in the account's home folder
+    QTest::newRow("ODBCINI names it") << QByteArray("/srv/odbc/user.ini") << QByteArray("/x") << "/srv/odbc/user.ini";
+    QTest::newRow("HOME unlike the account's home") << QByteArray() << QByteArray("/x") << "";
+    QTest::newRow("no HOME") << QByteArray() << QByteArray() << "";
 }
 
-void TestDataSource::commandLeavesTheRunningProgramsDataSource()
+void TestDataSource::userFileResolvedAsTheDriverManagerDoes()
 {
-    QFETCH(bool, programRunning);
-    QFETCH(bool, leftAfterwards);
-    SingleInstance program;
-    if (programRunning) {
-        QVERIFY(program.TryAcquire());
-        QVERIFY(CreateDataSource());
-    }
+    QFETCH(QByteArray, odbcIni);
+    QFETCH(QByteArray, home);
+    QFETCH(QString, expected);
+    const QByteArray savedIni = qgetenv("ODBCINI");
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("ODBCINI", odbcIni);
+    if (home.isEmpty())
+        qunsetenv("HOME");
+    else
+        qputenv("HOME", home);
+    char manager[4096] = {};
+    _odbcinst_UserINI(manager, 0);
+    const QString resolved = UserOdbcIniPath();
+    qputenv("ODBCINI", savedIni);
+    qputenv("HOME", savedHome);
+    if (expected.isEmpty())
+        expected = QFile::decodeName(getpwuid(getuid())->pw_dir) + QStringLiteral("/.odbc.ini");
+    QCOMPARE(resolved, expected);
+    QCOMPARE(resolved, QFile::decodeName(manager));
+}
+
+void TestDataSource::otherSectionsOfTheUserFileStay()
+{
+    const QByteArray others = "[ODBC Data Sources]\nother=SQLite3\n\n[other]\nDriver=SQLite3\nDatabase=/srv/other.db\n";
     {
-        const CommandDataSource command;
-        QVERIFY(command.ok());
-        QVERIFY(DataSourceExists());
-        QSqlDatabase db = OpenConnection(QStringLiteral("test"));
+        QFile file(odbcIni());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(others);
+    }
+    QVERIFY(CreateDataSource());
+    QVERIFY(DataSourceExists());
+    QVERIFY(RemoveDataSource());
+    QVERIFY(!DataSourceExists());
+    const QString after = readOdbcIni();
+    for (const char *line : { "[other]", "Driver=SQLite3", "Database=/srv/other.db", "other=SQLite3" })
+        QVERIFY2(after.contains(QString::fromLatin1(line)), qPrintable(after));
+}
+
+void TestDataSource::unwritableUserFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("unreadable garbage") << "garbage";
+    QTest::newRow("read-only file") << "read-only";
+}
+
+void TestDataSource::unwritableUserFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("odbc.ini"));
+    if (kind == QStringLiteral("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kind == QStringLiteral("garbage") ? QByteArray("\0\xff[[[\n=\n", 8) : QByteArray("[other]\n"));
+        file.close();
+        if (kind == QStringLiteral("read-only")) {
+            QFile::setPermissions(path, QFile::ReadOwner);
+            if (QFile(path).open(QIODevice::Append))
+                QSKIP("file permissions do not bind this user (root)");
+        }
+    }
+    const QString systemFile = qEnvironmentVariable("ODBCSYSINI") + QStringLiteral("/odbc.ini");
+    const QByteArray savedIni = qgetenv("ODBCINI");
+    qputenv("ODBCINI", QFile::encodeName(path));
+    MessageCapture capture;
+    const bool created = CreateDataSource();
+    const bool exists = DataSourceExists();
+    qputenv("ODBCINI", savedIni);
+    QVERIFY(!created);
+    QVERIFY(!exists);
+    QCOMPARE(capture.messages().size(), 1);
+    QVERIFY2(capture.last().startsWith(QString::fromUtf8(kDataSourceFailureMessage)) && capture.last().contains(path),
+        qPrintable(capture.last()));
+    QFile system(systemFile);
+    QVERIFY(system.open(QIODevice::ReadOnly));
+    QCOMPARE(system.readAll(), QByteArray());
+}
+
+void TestDataSource::connectionStrings_data()
+{
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("office");
+    QTest::newRow("none: the embedded file") << ""
+                                             << ""
+                                             << "";
+    QTest::newRow("setting") << ""
+                             << "Driver={PostgreSQL Unicode};Server=db"
+                             << "Driver={PostgreSQL Unicode};Server=db";
+    QTest::newRow("environment before setting") << "Driver={X};Server=env"
+                                                << "Driver={Y};Server=set"
+                                                << "Driver={X};Server=env";
+}
+
+void TestDataSource::connectionStrings()
+{
+    QFETCH(QString, environment);
+    QFETCH(QString, setting);
+    QFETCH(QString, office);
+    if (!environment.isEmpty())
+        qputenv(kDatabaseEnvironment, environment.toUtf8());
+    if (!setting.isEmpty())
+        OpenSettings()->setValue(QString::fromLatin1(kKeyDatabaseConnection), setting);
+    QCOMPARE(DatabaseConnectionSetting(), office);
+    const QString embedded
+        = QStringLiteral("Driver={SQLite3};Database=%1;NoCreat=1").arg(DataFilePath(QStringLiteral("flange.dat")));
+    QCOMPARE(CommandConnectionString(), office.isEmpty() ? embedded : ReaderConnectionString(office));
+    QCOMPARE(ProgramConnectionString(), QStringLiteral("flange"));
+    // The password never goes into the string.
+    QVERIFY(!CommandConnectionString().contains(QString::fromLatin1(kDefaultDatabasePassword)));
+}
+
+void TestDataSource::commandConnectionNeedsNoDataSource()
+{
+    const QByteArray odbcBefore = readOdbcIni().toUtf8();
+    {
+        QSqlDatabase db = OpenConnection(QStringLiteral("test"), CommandConnectionString());
+        QVERIFY(db.isOpen());
         QSqlQuery query(db);
         QVERIFY(query.exec(QStringLiteral("select all * from PLPN1_6")));
+        QVERIFY(query.next());
+        // Read-only, as the data source's connections are.
+        QVERIFY(!query.exec(QStringLiteral("create table scratch (a text)")));
     }
     CloseConnection(QStringLiteral("test"));
-    QCOMPARE(DataSourceExists(), leftAfterwards);
+    QVERIFY(!DataSourceExists());
+    QCOMPARE(readOdbcIni().toUtf8(), odbcBefore);
+}
+
+void TestDataSource::failedOpenIsLogged()
+{
+    QTemporaryDir empty;
+    const QString missing = QDir(empty.path()).filePath(QStringLiteral("flange.dat"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^open failed: .+")));
+    {
+        QSqlDatabase db = OpenConnection(QStringLiteral("test"), EmbeddedConnectionString(missing));
+        QVERIFY(!db.isOpen());
+    }
+    CloseConnection(QStringLiteral("test"));
+    QVERIFY(!QFile::exists(missing));
+}
+
+// A file renamed over the open one (what davaro-calc import does) is read from the next open on.
+void TestDataSource::replacedFileIsReopened()
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("flange.dat"));
+    QVERIFY(QFile::copy(DataFilePath(QStringLiteral("flange.dat")), path));
+    const auto count = [&]() {
+        QSqlDatabase db = OpenConnection(QStringLiteral("test"), EmbeddedConnectionString(path));
+        QSqlQuery query(db);
+        return query.exec(QStringLiteral("select count(*) from sqlite_master where name = 'fresh'")) && query.next()
+            ? query.value(0).toInt()
+            : -1;
+    };
+    QCOMPARE(count(), 0);
+    const QString fresh = QDir(folder.path()).filePath(QStringLiteral("fresh.dat"));
+    QVERIFY(QFile::copy(path, fresh));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+        db.setDatabaseName(fresh);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("create table fresh (a text)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+    QVERIFY(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) == 0);
+    QCOMPARE(count(), 1);
 }
 
 void TestDataSource::vanishedFileIsNotCreatedEmpty()
@@ -199,6 +374,7 @@ void TestDataSource::vanishedFileIsNotCreatedEmpty()
     QVERIFY(CreateDataSource());
     QVERIFY(QFile::remove(copy));
     {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^open failed: .*connect failed")));
         QSqlDatabase db = OpenConnection(QStringLiteral("test"));
         QTest::ignoreMessage(QtWarningMsg, "QSqlQuery::exec: database not open");
         QSqlQuery query(db);
@@ -212,10 +388,12 @@ void TestDataSource::columnNamesAreCut_data()
 {
     QTest::addColumn<QString>("reported");
     QTest::addColumn<QString>("name");
-    QTest::newRow("ascii") << "DN" << "DN";
-    QTest::newRow("chinese with garbage") << QString(QStringLiteral("公称通径DN") + QChar(u'\0') + QStringLiteral("\u00e5x"))
-                                          << "公称通径DN";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("ascii") << "DN"
+                           << "DN";
+    QTest::newRow("chinese with garbage")
+        << QString(QStringLiteral("公称通径DN") + QChar(u'\0') + QStringLiteral("\u00e5x")) << "公称通径DN";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestDataSource::columnNamesAreCut()
@@ -232,7 +410,9 @@ void TestDataSource::csv_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("lastCell");
     QTest::newRow("plain") << QByteArray("a,b\n1,2\n3,4\n") << true << 2 << "4";
-    QTest::newRow("crlf and bom") << QByteArray("\xEF\xBB\xBF" "a,b\r\n1,2\r\n") << true << 1 << "2";
+    QTest::newRow("crlf and bom") << QByteArray("\xEF\xBB\xBF"
+                                                "a,b\r\n1,2\r\n")
+                                  << true << 1 << "2";
     QTest::newRow("quoted comma and quote") << QByteArray("a,b\n1,\"x, \"\"y\"\"\"\n") << true << 1 << "x, \"y\"";
     QTest::newRow("empty values") << QByteArray("a,b,c\n,,\n") << true << 1 << "";
     QTest::newRow("no final newline") << QByteArray("a\n5") << true << 1 << "5";

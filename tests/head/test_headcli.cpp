@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(run.status, status);
         QCOMPARE(run.out, out);
         QCOMPARE(run.err, err);
-        // The data source lives only while the command runs.
+        // Commands never add a data source.
         QVERIFY(!DataSourceExists());
     }
 

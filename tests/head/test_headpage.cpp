@@ -2,6 +2,7 @@
 // The page "椭圆封头" offscreen against a fixture database (EHA1, EHA2, EHB) and a fixture ft.lib:
 // opening state, both editions' lookups and labels, the radio buttons, and the failures.
 #include "data/datasource.h"
+#include "pages/head/headcalc.h"
 #include "pages/head/headpage.h"
 #include "platform/message.h"
 #include "tests/common/testenv.h"
@@ -68,6 +69,7 @@ private slots:
     void cleanup();
 
     void opensOnFirstDiameter();
+    void listsShowTheInputDefaults();
     void ehbLookup();
     void ehaLookup();
     void fileMode();
@@ -77,6 +79,8 @@ private slots:
     void failingStatements();
     void fewerThanSixDiameters();
     void malformedSectionInFileMode();
+    void resultsClearWhenTheirChoiceChanges_data();
+    void resultsClearWhenTheirChoiceChanges();
 
 private:
     void UseFolder(const QString &database, const QByteArray &ftLib);
@@ -137,6 +141,19 @@ void TestHeadPage::opensOnFirstDiameter()
     QCOMPARE(Results(&page), (QStringList { "", "", "", "" }));
 }
 
+// The edition and lists open on the calculation's own defaults, the ones davaro-calc takes too.
+void TestHeadPage::listsShowTheInputDefaults()
+{
+    MessageCapture capture;
+    CEllipse page;
+    page.show();
+    page.EnsureInitialized();
+    const HeadInput in;
+    QCOMPARE(page.databaseMode(), !in.fileMode);
+    QCOMPARE(Selected(page.diameterList()), in.diameterRow);
+    QCOMPARE(Selected(page.thicknessList()), in.thicknessRow);
+}
+
 void TestHeadPage::ehbLookup()
 {
     MessageCapture capture;
@@ -150,8 +167,8 @@ void TestHeadPage::ehbLookup()
     Pick(page.diameterList(), QStringLiteral("219"));
     QCOMPARE(Entries(page.thicknessList()), (QStringList { "6", "8" }));
     QCOMPARE(Selected(page.thicknessList()), -1);
-    // The results stay until a thickness is picked.
-    QCOMPARE(Edit(&page, "editWeight"), QStringLiteral("2.21"));
+    // The results of the diameter before are gone until a thickness is picked.
+    QCOMPARE(Results(&page), (QStringList { "", "", "", "" }));
     Pick(page.thicknessList(), QStringLiteral("6"));
     QCOMPARE(Results(&page), (QStringList { "79.75", "3.00", "0.0030", "0.0692" }));
     QCOMPARE(capture.messages(), QStringList());
@@ -191,7 +208,8 @@ void TestHeadPage::fileMode()
     QCOMPARE(Selected(page.diameterList()), 5);
     QCOMPARE(Entries(page.thicknessList()), (QStringList { "8 ", "10", "12", "14" }));
     QCOMPARE(Selected(page.thicknessList()), 3);
-    QCOMPARE(Edit(&page, "editWeight"), QStringLiteral("1.16"));
+    // Nothing of the database's values stays under the new label.
+    QCOMPARE(Results(&page), (QStringList { "", "", "", "" }));
 
     Pick(page.thicknessList(), QStringLiteral("8 "));
     QCOMPARE(Results(&page), (QStringList { "25", "47.5 (95)", "0.1505", "1.1625" }));
@@ -312,6 +330,38 @@ void TestHeadPage::malformedSectionInFileMode()
     Click(&page, "radioOld");
     QCOMPARE(capture.messages(), QStringList { QStringLiteral("ft.lib 中“d1000”一段（第 34 行起）没有结束行“<-”。") });
     QCOMPARE(page.thicknessList()->count(), 0);
+}
+
+// Results always belong to the diameter and thickness chosen: a new diameter or edition empties them.
+void TestHeadPage::resultsClearWhenTheirChoiceChanges_data()
+{
+    QTest::addColumn<bool>("fileMode");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("database, new diameter") << false << "diameter";
+    QTest::newRow("database, to the old edition") << false << "radioOld";
+    QTest::newRow("file, new diameter") << true << "diameter";
+    QTest::newRow("file, to the new edition") << true << "radioNew";
+}
+
+void TestHeadPage::resultsClearWhenTheirChoiceChanges()
+{
+    QFETCH(bool, fileMode);
+    QFETCH(QString, change);
+    MessageCapture capture;
+    CEllipse page;
+    page.show();
+    page.EnsureInitialized();
+    if (fileMode)
+        Click(&page, "radioOld");
+    Pick(page.diameterList(), QStringLiteral("1000"));
+    Pick(page.thicknessList(), page.thicknessList()->item(0)->text());
+    QVERIFY(!Edit(&page, "editDepth").isEmpty());
+    if (change == QLatin1String("diameter"))
+        Pick(page.diameterList(), QStringLiteral("273"));
+    else
+        Click(&page, change.toLatin1().constData());
+    QCOMPARE(Results(&page), (QStringList { "", "", "", "" }));
+    QCOMPARE(capture.messages(), QStringList());
 }
 
 QTEST_MAIN(TestHeadPage)

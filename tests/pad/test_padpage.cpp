@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 // The page "补强圈 " offscreen on a fixture ring.lib: opening state, the two lists, the case list and
 // its labels, the depth; a missing or short ring.lib.
+#include "core/textformat.h"
 #include "data/datasource.h"
 #include "pages/pad/padcalc.h"
 #include "pages/pad/padpage.h"
@@ -63,6 +64,7 @@ private slots:
     void cleanup() { SetDataFolderOverride(BuildBinFolder()); }
 
     void opensOnSixthRowAndFourteen();
+    void boxesShowTheInputDefaults();
     void pickingRowsAndThicknesses();
     void caseLabels_data();
     void caseLabels();
@@ -327,6 +329,22 @@ void TestPadPage::fewerThanSixRows()
     QCOMPARE(sizes->selectedItems().first()->text(), QStringLiteral("80"));
     QCOMPARE(Text(&page, "editPadDiameter"), QStringLiteral("180"));
     QCOMPARE(Text(&page, "labelDesignation"), QStringLiteral("dN 80x14-D-20R"));
+}
+
+// The boxes and lists open on the calculation's own defaults, the ones davaro-calc takes too.
+void TestPadPage::boxesShowTheInputDefaults()
+{
+    MessageCapture capture;
+    CRing page;
+    page.show();
+    page.EnsureInitialized();
+    const PadInput in;
+    QCOMPARE(Text(&page, "editShellDiameter"), QString::fromStdString(FormatShortest(in.shellDiameter)));
+    QCOMPARE(Text(&page, "editNozzleDiameter"), QString::fromStdString(FormatShortest(in.nozzleDiameter)));
+    QCOMPARE(Text(&page, "editEccentricity"), QString::number(in.eccentricity));
+    QCOMPARE(Control<QListWidget>(&page, "listDiameter")->currentRow(), in.nozzleRow);
+    QCOMPARE(Control<QListWidget>(&page, "listThickness")->currentRow(), in.thicknessIndex);
+    QCOMPARE(page.m_nCase, in.insertionCase);
 }
 
 QTEST_MAIN(TestPadPage)

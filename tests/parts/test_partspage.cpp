@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 // The page "零件" through its controls: the opening state, each calculator's button or list path,
 // the shared result boxes and the data exchange's failure rule.
+#include "core/textformat.h"
+#include "pages/parts/partscalc.h"
 #include "pages/parts/partspage.h"
 #include "platform/message.h"
 #include "tests/common/controls.h"
@@ -91,6 +93,37 @@ private slots:
         QFETCH(QString, text);
         QVERIFY(Box(id));
         QCOMPARE(Box(id)->text(), text);
+    }
+
+    // The boxes open on the calculation's own defaults, the ones davaro-calc takes too.
+    void boxesShowTheInputDefaults_data()
+    {
+        const PartsInput in;
+        const SizePair pipe = ParseSizeText(PipeNames().at(size_t(in.openingPipe)));
+        QTest::addColumn<int>("id");
+        QTest::addColumn<double>("value");
+        QTest::newRow("D") << 1001 << pipe.first;
+        QTest::newRow("t") << 1002 << pipe.second;
+        QTest::newRow("L") << 1005 << in.length;
+        QTest::newRow("D1") << 1006 << in.bigEnd;
+        QTest::newRow("D2") << 1010 << in.smallEnd;
+        QTest::newRow("Lr") << 1009 << in.reducerLength;
+        QTest::newRow("tr") << 1008 << in.reducerThickness;
+        QTest::newRow("Ls") << 1013 << double(in.sectionLength);
+        QTest::newRow("p") << 1103 << in.pressureMpa;
+        QTest::newRow("phi") << 1105 << in.jointFactor;
+        QTest::newRow("sigma") << 1106 << in.allowableStressMpa;
+    }
+
+    void boxesShowTheInputDefaults()
+    {
+        QFETCH(int, id);
+        QFETCH(double, value);
+        QCOMPARE(Box(id)->text(), QString::fromStdString(FormatShortest(value)));
+        const PartsInput in;
+        QCOMPARE(List(1012)->currentRow(), in.openingPipe);
+        QCOMPARE(Combo(1066)->currentIndex(), in.sectionKind);
+        QCOMPARE(Combo(1104)->currentIndex(), in.material);
     }
 
     void template104()

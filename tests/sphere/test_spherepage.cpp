@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 // The page "球罐设计" through its controls: the scheme drop-down switching boxes, texts and picture,
 // a calculation in each scheme, refused boxes and a refused angle list.
+#include "core/textformat.h"
 #include "pages/sphere/spherecalc.h"
 #include "pages/sphere/spherepage.h"
 #include "platform/message.h"
@@ -20,7 +21,6 @@
 #include <memory>
 
 namespace {
-
 
 QString Shown(const std::string &report)
 {
@@ -56,6 +56,19 @@ private slots:
     }
 
     void cleanup() { m_page.reset(); }
+
+    // The boxes open on the calculation's own defaults, the ones davaro-calc takes too.
+    void boxesShowTheInputDefaults()
+    {
+        const OrangePeelInput in;
+        QCOMPARE(m_combo->currentIndex(), static_cast<int>(kOpeningPetalScheme));
+        QCOMPARE(
+            ControlById<QLineEdit>(m_page.get(), 1002)->text(), QString::fromStdString(FormatShortest(in.diameter)));
+        QCOMPARE(ControlById<QLineEdit>(m_page.get(), 1006)->text(), QString::fromStdString(FormatShortest(in.belts)));
+        QCOMPARE(ControlById<QLineEdit>(m_page.get(), 1058)->text(), QString::number(in.petalsPerBelt));
+        QCOMPARE(ControlById<QRadioButton>(m_page.get(), 1052)->isChecked(), in.layout == 0);
+        QCOMPARE(ControlById<QLineEdit>(m_page.get(), 1059)->text(), QString::fromStdString(in.angles));
+    }
 
     void template157()
     {

@@ -6,11 +6,13 @@
 #include "data/datasource.h"
 #include "data/tableloader.h"
 #include "platform/gridctrl.h"
+#include "platform/message.h"
 #include "tests/common/testenv.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -85,6 +87,46 @@ inline GridCtrl *Grid(const QWidget *page)
 inline QString TableShown(const QWidget *page)
 {
     return Grid(page)->GetItemText(1, 1);
+}
+
+// What a missing table leaves: its message comes while the grid still shows the table before, then
+// the grid is empty (header and rows) but for the line that names the missing table.
+struct MissingTableSeen
+{
+    QStringList messages;
+    QString shownAtMessage;
+};
+
+template <typename Action> MissingTableSeen ChooseMissingTable(QWidget *page, Action choose)
+{
+    MissingTableSeen seen;
+    const MessageHandler previous = SetMessageHandler([&](const QString &text) {
+        seen.messages.append(text);
+        seen.shownAtMessage = TableShown(page);
+    });
+    choose();
+    SetMessageHandler(previous);
+    return seen;
+}
+
+inline void VerifyCleared(const QWidget *page, const QString &missing)
+{
+    QCOMPARE(Grid(page)->GetRowCount(), 0);
+    QCOMPARE(Grid(page)->GetColumnCount(), 0);
+    QCOMPARE(Grid(page)->GetEmptyText(), TableLoader::MissingTableText(missing));
+    QVERIFY(Grid(page)->emptyLabel()->isVisibleTo(Grid(page)));
+}
+
+// The entries drawn as naming a table the database lacks.
+inline QList<int> GreyEntries(const QComboBox *list)
+{
+    QList<int> grey;
+    for (int i = 0; i < list->count(); ++i) {
+        const bool tip = list->itemData(i, Qt::ToolTipRole).toString() == QString::fromUtf8(kMissingTableToolTip);
+        if (tip && list->itemData(i, Qt::ForegroundRole).isValid())
+            grey.append(i);
+    }
+    return grey;
 }
 
 inline QString TableAsked(const TableLoader &loader)

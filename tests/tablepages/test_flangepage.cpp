@@ -11,6 +11,7 @@ class TestFlangePage : public QObject
 
 private slots:
     void initTestCase() { InitTablePageTest(); }
+    void init() { FailOnAnyWarning(); }
 
     void opensOnPlWithTheLowestClass()
     {
@@ -118,16 +119,41 @@ private slots:
         QCOMPARE(TableShown(&page), QStringLiteral("SOPN1_6"));
     }
 
-    void missingTableKeepsTheGrid()
+    void missingTableClearsTheGridAfterItsMessage()
     {
         MessageCapture messages;
         CFlange page;
         page.EnsureInitialized();
-        messages.clear();
-        Choose(List(&page, "comboPressure"), QStringLiteral("1.6"));
+        const MissingTableSeen seen
+            = ChooseMissingTable(&page, [&]() { Choose(List(&page, "comboPressure"), QStringLiteral("1.6")); });
         QCOMPARE(TableAsked(page.loader()), QStringLiteral("PLPN1_6"));
+        QCOMPARE(seen.messages, QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
+        QCOMPARE(seen.shownAtMessage, QStringLiteral("PLPN0_25"));
+        VerifyCleared(&page, QStringLiteral("PLPN1_6"));
+        // The next table that is there shows as before.
+        Choose(List(&page, "comboType"), QStringLiteral("钢制管法兰盖 BL"));
+        Choose(List(&page, "comboPressure"), QStringLiteral("16.0"));
+        QCOMPARE(TableShown(&page), QStringLiteral("BLPN16_0"));
+        QVERIFY(!Grid(&page)->emptyLabel()->isVisibleTo(Grid(&page)));
+    }
+
+    // The fixture has PLPN0_25, SOPN1_6 and BLPN16_0: no WN table at all.
+    void missingTablesAreGrey()
+    {
+        MessageCapture messages;
+        CFlange page;
+        page.EnsureInitialized();
+        QCOMPARE(GreyEntries(List(&page, "comboType")), QList<int> { 2 });
+        QCOMPARE(GreyEntries(List(&page, "comboPressure")), (QList<int> { 1, 2, 3, 4 }));
+        Choose(List(&page, "comboType"), QStringLiteral("钢制管法兰盖 BL"));
+        QCOMPARE(GreyEntries(List(&page, "comboPressure")), (QList<int> { 0, 1, 2, 3, 4, 5, 6, 7, 9 }));
+        // Texts and order stay, and a grey entry can still be picked.
+        QCOMPARE(ListTexts(List(&page, "comboType")),
+            (QStringList {
+                "板式平焊钢制管法兰 PL", "带颈平焊钢制管法兰 SO", "带颈对焊钢制管法兰 WN", "钢制管法兰盖 BL" }));
+        messages.clear();
+        Choose(List(&page, "comboType"), QStringLiteral("带颈对焊钢制管法兰 WN"));
         QCOMPARE(messages.messages(), QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
-        QCOMPARE(TableShown(&page), QStringLiteral("PLPN0_25"));
     }
 };
 

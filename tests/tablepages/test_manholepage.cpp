@@ -11,6 +11,7 @@ class TestManholePage : public QObject
 
 private slots:
     void initTestCase() { InitTablePageTest(); }
+    void init() { FailOnAnyWarning(); }
 
     void opensOnTheAtmosphericManhole()
     {
@@ -85,15 +86,27 @@ private slots:
         QVERIFY(messages.messages().isEmpty());
     }
 
-    void missingTableKeepsTheGrid()
+    void missingTableClearsTheGridAfterItsMessage()
     {
         MessageCapture messages;
         CMan page;
         page.EnsureInitialized();
-        messages.clear();
-        List(&page, "comboManhole")->setCurrentIndex(1);
-        QCOMPARE(messages.messages(), QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
-        QCOMPARE(TableShown(&page), QStringLiteral("HG21515_95"));
+        const MissingTableSeen seen
+            = ChooseMissingTable(&page, [&]() { List(&page, "comboManhole")->setCurrentIndex(1); });
+        QCOMPARE(seen.messages, QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
+        QCOMPARE(seen.shownAtMessage, QStringLiteral("HG21515_95"));
+        VerifyCleared(&page, QStringLiteral("HG21516_95"));
+    }
+
+    // The fixture has HG21515_95 and HG21521_95.
+    void missingTablesAreGrey()
+    {
+        MessageCapture messages;
+        CMan page;
+        page.EnsureInitialized();
+        QCOMPARE(GreyEntries(List(&page, "comboManhole")), (QList<int> { 1, 2, 3, 4, 5, 7, 8, 9 }));
+        QCOMPARE(
+            List(&page, "comboManhole")->itemData(1, Qt::ToolTipRole).toString(), QStringLiteral("本数据库未收录此表"));
     }
 };
 

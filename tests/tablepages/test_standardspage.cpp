@@ -9,6 +9,7 @@ class TestStandardsPage : public QObject
 
 private slots:
     void initTestCase() { InitTablePageTest(); }
+    void init() { FailOnAnyWarning(); }
 
     void opensOnGb()
     {
@@ -50,17 +51,55 @@ private slots:
         page.EnsureInitialized();
         Choose(List(&page, "comboStandard"), QStringLiteral("JB"));
         Choose(List(&page, "comboStandard"), QStringLiteral("其他"));
-        messages.clear();
-        Choose(List(&page, "comboStandard"), group);
+        const MissingTableSeen seen = ChooseMissingTable(&page, [&]() { Choose(List(&page, "comboStandard"), group); });
         QCOMPARE(TableAsked(page.loader()), table);
         if (present) {
-            QVERIFY(messages.messages().isEmpty());
+            QVERIFY(seen.messages.isEmpty());
             QCOMPARE(TableShown(&page), table);
         } else {
-            // A table the database lacks: the message, and the grid keeps the table before.
-            QCOMPARE(messages.messages(), QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
-            QCOMPARE(TableShown(&page), QStringLiteral("standard_"));
+            // A table the database lacks: the message over the table before, then an empty grid.
+            QCOMPARE(seen.messages, QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
+            QCOMPARE(seen.shownAtMessage, QStringLiteral("standard_"));
+            VerifyCleared(&page, table);
         }
+    }
+
+    // The fixture has the GB and the others' tables.
+    void missingGroupsAreGrey()
+    {
+        MessageCapture messages;
+        CStandardDlg page;
+        page.EnsureInitialized();
+        QCOMPARE(GreyEntries(List(&page, "comboStandard")), (QList<int> { 1, 2 }));
+    }
+
+    // The find looks through the groups in their order, round to the start, past the missing ones.
+    void findLooksThroughAllGroups()
+    {
+        MessageCapture messages;
+        CStandardDlg page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.EnsureInitialized();
+        GridCtrl *grid = Grid(&page);
+        QTest::keySequence(List(&page, "comboStandard"), QKeySequence::Find);
+        QVERIFY(grid->IsFindOpen());
+        QTest::keyClicks(grid->findEdit(), QStringLiteral("GB151"));
+        QVERIFY(grid->FindMatches().empty());
+        QTest::keyClick(grid->findEdit(), Qt::Key_Return);
+        QCOMPARE(List(&page, "comboStandard")->currentText(), QStringLiteral("其他"));
+        QCOMPARE(grid->CurrentMatch(), 3 * 3 + 2);
+        QCOMPARE(grid->GetSelectedRow(), 3);
+        // The only match: F3 stays on it.
+        QTest::keyClick(grid->findEdit(), Qt::Key_F3);
+        QCOMPARE(List(&page, "comboStandard")->currentText(), QStringLiteral("其他"));
+        QCOMPARE(grid->CurrentMatch(), 3 * 3 + 2);
+        // Backwards to GB, which has "GB 150-1998" for GB150.
+        grid->findEdit()->setText(QStringLiteral("GB150"));
+        QTest::keyClick(grid->findEdit(), Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(List(&page, "comboStandard")->currentText(), QStringLiteral("GB"));
+        QCOMPARE(grid->CurrentMatch(), 3 * 3 + 2);
+        QVERIFY(messages.messages().isEmpty());
     }
 };
 

@@ -9,6 +9,7 @@ class TestSupportPage : public QObject
 
 private slots:
     void initTestCase() { InitTablePageTest(); }
+    void init() { FailOnAnyWarning(); }
 
     void opensOnTheFirstSaddle()
     {
@@ -85,14 +86,28 @@ private slots:
         QCOMPARE(TableAsked(page.loader()), QStringLiteral("JB_T4713_92_A"));
         QCOMPARE(TableShown(&page), QStringLiteral("JB_T4713_92_A"));
         QVERIFY(messages.messages().isEmpty());
-        // JB_T4713_92_B is not in the fixture: the message, and table A stays.
-        Choose(List(&page, "comboModel"), QStringLiteral("B、BN"));
+        // JB_T4713_92_B is not in the fixture: the message over table A, then an empty grid.
+        const MissingTableSeen seen
+            = ChooseMissingTable(&page, [&]() { Choose(List(&page, "comboModel"), QStringLiteral("B、BN")); });
         QCOMPARE(TableAsked(page.loader()), QStringLiteral("JB_T4713_92_B"));
-        QCOMPARE(messages.messages(), QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
-        QCOMPARE(TableShown(&page), QStringLiteral("JB_T4713_92_A"));
+        QCOMPARE(seen.messages, QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
+        QCOMPARE(seen.shownAtMessage, QStringLiteral("JB_T4713_92_A"));
+        VerifyCleared(&page, QStringLiteral("JB_T4713_92_B"));
         Choose(List(&page, "comboKind"), QStringLiteral("鞍式支座"));
         QCOMPARE(List(&page, "comboModel")->count(), 18);
         QCOMPARE(TableAsked(page.loader()), QStringLiteral("JB_T4712_92_表2"));
+    }
+
+    // The fixture has 表2 and 表4 of the saddles and model A of the legs.
+    void missingTablesAreGrey()
+    {
+        MessageCapture messages;
+        CBrase page;
+        page.EnsureInitialized();
+        QCOMPARE(GreyEntries(List(&page, "comboKind")), QList<int>());
+        QCOMPARE(GreyEntries(List(&page, "comboModel")), (QList<int> { 1, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14, 16, 17 }));
+        Choose(List(&page, "comboKind"), QStringLiteral("腿式支座"));
+        QCOMPARE(GreyEntries(List(&page, "comboModel")), QList<int> { 1 });
     }
 };
 

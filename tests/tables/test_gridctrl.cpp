@@ -9,9 +9,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -52,6 +58,41 @@ void ClickCell(GridCtrl &grid, int row, int column)
     QVERIFY(target);
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&grid, inGrid));
 }
+
+// A table as the loader makes them: a header row, a first column of sizes, texts to find.
+GridTable Standards()
+{
+    const QStringList rows[] = { { "标准号", "名称", "来源" }, { "1", "GB 150-1998", "钢制压力容器" },
+        { "2", "GB/T 150", "http://example.com/std/1" }, { "3", "HG 20592", "管法兰" },
+        { "4", "JB/T 4712", "鞍式支座 GB150 引用" } };
+    GridTable table(5, 3);
+    table.fixedRows = 1;
+    table.fixedColumns = 1;
+    table.headerRowHeight = 40;
+    for (int r = 0; r < 5; ++r) {
+        for (int c = 0; c < 3; ++c)
+            table.At(r, c) = { rows[r].at(c), r == 0 ? kHeaderFormat : c == 0 ? kFirstColumnFormat : kDataFormat };
+    }
+    return table;
+}
+
+// The x of a column's right border in the views' viewports.
+int BorderX(const GridCtrl &grid, int column)
+{
+    return grid.view()->columnViewportPosition(column) + grid.GetColumnWidth(column);
+}
+
+// Receives the addresses the grid opens.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
 
 } // namespace
 
@@ -257,38 +298,318 @@ private slots:
         CurrentSwitches().m_bFillColor = true;
         CurrentSwitches().m_bAutoCellSize = false;
         GridCtrl grid;
+        SetUpTableGrid(&grid);
         TableLoader loader;
-        loader.SetPassword(DatabasePassword());
-        loader.SetDsn(QString::fromLatin1(kDataSourceName));
-        QVERIFY(loader.Connect());
-        loader.SetGrid(&grid);
-        loader.SetSql(QStringLiteral("select all * from PLPN0_25"));
-        loader.Load();
+        grid.SetTable(loader.Load(QStringLiteral("PLPN0_25")));
         QCOMPARE(grid.GetRowCount(), 7);
         QCOMPARE(grid.GetItemText(0, 0), QStringLiteral("公称通径DN"));
         QCOMPARE(grid.GetItemBkColour(0, 0), QColor(125, 137, 110));
         QCOMPARE(grid.GetItemBkColour(1, 0), QColor(255, 120, 110));
         QCOMPARE(grid.GetItemBkColour(3, 1), QColor(220, 250, 188));
-        QCOMPARE(grid.GetColumnWidth(0), 35);
-        QCOMPARE(grid.GetColumnWidth(3), 40);
+        QCOMPARE(grid.GetColumnWidth(0), grid.ScaledWidth(35));
+        QCOMPARE(grid.GetColumnWidth(3), grid.ScaledWidth(40));
         QCOMPARE(grid.GetRowHeight(0), 40);
         QVERIFY(!grid.IsEditable());
         QVERIFY(grid.GetListMode());
+        QCOMPARE(grid.GetTextBkColor(), QColor(255, 255, 239));
         const QString tip = Index(grid, 0, 2).data(Qt::ToolTipRole).toString();
         QVERIFY(grid.GetFixedRowToolTip().startsWith(QStringLiteral("表名：PLPN0_25\n标准及版本：HG20592-97\n")));
         QVERIFY(tip.startsWith(QStringLiteral("<p>表名：PLPN0_25<br/>标准及版本：HG20592-97<br/>")));
-        QVERIFY(!Index(grid, 1, 2).data(Qt::ToolTipRole).isValid());
 
+        // A failed load leaves nothing of the table before: no rows, no header, no tooltip; one line
+        // names the missing table.
         MessageCapture messages;
-        loader.SetSql(QStringLiteral("select all * from nothing_here"));
-        loader.Load();
+        grid.SetTable(loader.Load(QStringLiteral("nothing_here")));
         QCOMPARE(messages.messages().size(), 1);
-        QCOMPARE(grid.GetItemText(0, 0), QStringLiteral("公称通径DN"));
-        QCOMPARE(Index(grid, 0, 2).data(Qt::ToolTipRole).toString(), tip);
+        QCOMPARE(grid.GetRowCount(), 0);
+        QCOMPARE(grid.GetColumnCount(), 0);
+        QCOMPARE(grid.GetFixedRowToolTip(), QString());
+        QCOMPARE(
+            grid.GetEmptyText(), QStringLiteral("未收录表 nothing_here：可用 davaro-calc import 导入本单位的标准表"));
 
-        loader.SetSql(QStringLiteral("select all * from PLPN0_6"));
-        loader.Load();
+        // PLPN0_6 column 1 (10, 11, 12) has no runs: nothing of a coloured column may stay.
+        grid.SetTable(loader.Load(QStringLiteral("PLPN0_25")));
+        grid.SetTable(loader.Load(QStringLiteral("PLPN0_6")));
+        for (int r = 1; r < grid.GetRowCount(); ++r)
+            QCOMPARE(grid.GetItemBkColour(r, 1), QColor());
         QVERIFY(!Index(grid, 0, 1).data(Qt::ToolTipRole).isValid());
+        QCOMPARE(grid.GetTable(), loader.Read(QStringLiteral("PLPN0_6")).value());
+    }
+
+    void tableValueRoundTrip()
+    {
+        GridCtrl grid;
+        GridTable table = Standards();
+        table.At(2, 2).background = Rgb(1, 2, 3);
+        grid.SetTable(table);
+        QCOMPARE(grid.GetTable(), table);
+        QCOMPARE(grid.GetItemBkColour(2, 2), QColor(1, 2, 3));
+        QCOMPARE(grid.GetRowHeight(0), 40);
+        QCOMPARE(Index(grid, 2, 1).data().toString(), QStringLiteral("GB/T 150"));
+        // Cell operations change the value the grid keeps.
+        grid.SetItemText(3, 1, QStringLiteral("x"));
+        QCOMPARE(grid.GetTable().Text(3, 1), QStringLiteral("x"));
+    }
+
+    void fixedWidthsFollowTheFont()
+    {
+        GridCtrl grid;
+        GridTable table = Standards();
+        table.sizing = GridSizing::FixedWidths;
+        table.fixedWidths = { 35, 40, 40 };
+        grid.SetTable(table);
+        const double average
+            = QFontMetricsF(grid.view()->font())
+                  .horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
+            / 52;
+        QCOMPARE(grid.AverageCharacterWidth(), average);
+        QCOMPARE(grid.GetColumnWidth(0), qRound(35 * average / 6.0));
+        QCOMPARE(grid.GetColumnWidth(2), qRound(40 * average / 6.0));
+    }
+
+    // Only a cell that shows less than its text has the whole text as its tooltip; the header keeps
+    // the provenance.
+    void toolTipOnCutCells_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("fits") << 3 << 1 << 200 << "";
+        QTest::newRow("cut") << 3 << 1 << 30 << "HG 20592";
+        QTest::newRow("first column, fits") << 1 << 0 << 40 << "";
+        QTest::newRow("blank") << 1 << 2 << 4 << "";
+        QTest::newRow("header") << 0 << 1 << 4 << "表名：X";
+    }
+
+    void toolTipOnCutCells()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, width);
+        QFETCH(QString, tip);
+        GridCtrl grid;
+        GridTable table = Standards();
+        table.At(1, 2).text = QStringLiteral(" ");
+        table.fixedRowToolTip = QStringLiteral("表名：X");
+        grid.SetTable(table);
+        grid.SetColumnWidth(column, width);
+        QCOMPARE(grid.ToolTipOf(row, column), tip);
+        const QVariant shown = Index(grid, row, column).data(Qt::ToolTipRole);
+        QCOMPARE(shown.isValid(), !tip.isEmpty());
+        if (!tip.isEmpty())
+            QCOMPARE(shown.toString(), QStringLiteral("<p>%1</p>").arg(tip));
+    }
+
+    void borderDoubleClickFitsAndDragWidens()
+    {
+        GridCtrl grid;
+        grid.resize(400, 200);
+        GridTable table = Standards();
+        const QString longText = QStringLiteral("GB 150.1~150.4-2011 压力容器 第1部分：通用要求");
+        table.At(4, 1).text = longText;
+        grid.SetTable(table);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(grid.IsCut(4, 1));
+        QWidget *header = grid.fixedRowView()->viewport();
+        QCOMPARE(grid.ColumnBorderAt(BorderX(grid, 1) + 2), 1);
+        QCOMPARE(grid.ColumnBorderAt(BorderX(grid, 1) - 20), -1);
+        QTest::mouseDClick(header, Qt::LeftButton, {}, QPoint(BorderX(grid, 1) + 1, 10));
+        QVERIFY(grid.GetColumnWidth(1) > QFontMetrics(grid.view()->font()).horizontalAdvance(longText));
+        QVERIFY(!grid.IsCut(4, 1));
+        QVERIFY(grid.ToolTipOf(4, 1).isEmpty());
+
+        // Dragging the border of the fixed first column, in the corner.
+        const int before = grid.GetColumnWidth(0);
+        QWidget *corner = grid.view()->findChildren<QTableView *>().last()->viewport();
+        const QPoint grip(BorderX(grid, 0), 10);
+        QTest::mousePress(corner, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(corner, grip + QPoint(30, 0));
+        QTest::mouseRelease(corner, Qt::LeftButton, {}, grip + QPoint(30, 0));
+        QCOMPARE(grid.GetColumnWidth(0), before + 30);
+        // The widths last until the next table.
+        grid.SetTable(Standards());
+        QCOMPARE(grid.GetColumnWidth(0), before);
+    }
+
+    void numberForms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("blank left out") << "GB 150-1998"
+                                        << "GB150" << true;
+        QTest::newRow("/T left out") << "GB/T 150"
+                                     << "GB150" << true;
+        QTest::newRow("pattern with /T") << "GB 150-1998"
+                                         << "gb/t 150" << true;
+        QTest::newRow("either case") << "JB/T 4712"
+                                     << "jb4712" << true;
+        QTest::newRow("another number") << "GB 151-2014"
+                                        << "GB150" << false;
+        QTest::newRow("full-width blank") << "GB　150"
+                                          << "GB150" << true;
+        QTest::newRow("a size") << "M16"
+                                << "16" << true;
+        QTest::newRow("Chinese") << "钢制压力容器"
+                                 << "压力" << true;
+        QTest::newRow("only a slash T") << "GB/T 150"
+                                        << "/T" << true;
+        QTest::newRow("longer than the text") << "GB"
+                                              << "GB150" << false;
+    }
+
+    void numberForms()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(bool, matches);
+        QCOMPARE(GridTextMatches(text, pattern), matches);
+    }
+
+    void findMarksAndMoves()
+    {
+        QDialog sheet;
+        int defaultPresses = 0;
+        auto *button = new QPushButton(QStringLiteral("最小化"), &sheet);
+        button->setDefault(true);
+        connect(button, &QPushButton::clicked, &sheet, [&]() { ++defaultPresses; });
+        auto *grid = new GridCtrl(&sheet);
+        grid->setGeometry(0, 30, 400, 200);
+        grid->SetListMode(true);
+        grid->SetSingleRowSelection(true);
+        grid->EnableFind(&sheet);
+        grid->SetTable(Standards());
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        grid->view()->setFocus();
+        QTest::keySequence(grid->view(), QKeySequence::Find);
+        QVERIFY(grid->IsFindOpen());
+        QVERIFY(grid->findEdit()->hasFocus());
+        QTest::keyClicks(grid->findEdit(), QStringLiteral("GB150"));
+        // Row 1 "GB 150-1998", row 2 "GB/T 150", row 4 "... GB150 引用".
+        QCOMPARE(grid->FindMatches(), (std::vector<int> { 1 * 3 + 1, 2 * 3 + 1, 4 * 3 + 2 }));
+        QCOMPARE(grid->CurrentMatch(), 4);
+        QCOMPARE(grid->GetSelectedRow(), 1);
+        QCOMPARE(Index(*grid, 2, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 236, 139));
+        QTest::keyClick(grid->findEdit(), Qt::Key_Return);
+        QCOMPARE(grid->CurrentMatch(), 7);
+        QTest::keyClick(grid->findEdit(), Qt::Key_F3);
+        QCOMPARE(grid->CurrentMatch(), 14);
+        QCOMPARE(grid->GetSelectedRow(), 4);
+        QTest::keyClick(grid->findEdit(), Qt::Key_F3);
+        QCOMPARE(grid->CurrentMatch(), 4); // round to the first
+        QTest::keyClick(grid->findEdit(), Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(grid->CurrentMatch(), 14);
+        QCOMPARE(defaultPresses, 0);
+        // Esc closes the bar and nothing else.
+        QTest::keyClick(grid->findEdit(), Qt::Key_Escape);
+        QVERIFY(!grid->IsFindOpen());
+        QVERIFY(sheet.isVisible());
+        QCOMPARE(sheet.result(), 0);
+        QVERIFY(grid->FindMatches().empty());
+        QCOMPARE(Index(*grid, 2, 1).data(Qt::BackgroundRole).value<QBrush>().color(), grid->GetTextBkColor());
+        // Opened again, the bar finds its text in the table shown now.
+        QTest::keySequence(grid->view(), QKeySequence::Find);
+        QCOMPARE(grid->FindMatches().size(), size_t(3));
+        GridTable other = Standards();
+        other.At(3, 1).text = QStringLiteral("GB/T150.2");
+        grid->SetTable(other);
+        QCOMPARE(grid->FindMatches().size(), size_t(4));
+    }
+
+    // As the program runs its sheet: inside exec(), where a hidden dialog ends the loop.
+    void escInTheFindBarKeepsTheSheetRunning()
+    {
+        QDialog sheet;
+        auto *button = new QPushButton(QStringLiteral("最小化"), &sheet);
+        button->setDefault(true);
+        connect(button, &QPushButton::clicked, &sheet, &QDialog::reject);
+        auto *grid = new GridCtrl(&sheet);
+        grid->setGeometry(0, 30, 400, 200);
+        grid->EnableFind(&sheet);
+        grid->SetTable(Standards());
+        bool shownAfterKeys = false;
+        QTimer::singleShot(0, &sheet, [&]() {
+            grid->view()->setFocus();
+            QTest::keySequence(grid->view(), QKeySequence::Find);
+            QTest::keyClicks(grid->findEdit(), QStringLiteral("GB"));
+            QTest::keyClick(grid->findEdit(), Qt::Key_Return);
+            QTest::keyClick(grid->findEdit(), Qt::Key_Escape);
+            shownAfterKeys = sheet.isVisible() && !grid->IsFindOpen();
+            sheet.done(7);
+        });
+        QCOMPARE(sheet.exec(), 7);
+        QVERIFY(shownAfterKeys);
+    }
+
+    void findGoesElsewhereAtTheEnd()
+    {
+        GridCtrl grid;
+        grid.SetTable(Standards());
+        int asked = 0;
+        grid.SetFindElsewhere([&](const QString &pattern, bool forward) {
+            ++asked;
+            if (!forward)
+                return false;
+            GridTable other = Standards();
+            other.At(1, 1).text = pattern;
+            other.At(3, 1).text = pattern;
+            grid.SetTable(other);
+            return true;
+        });
+        grid.OpenFind();
+        grid.Find(QStringLiteral("HG20592"));
+        QCOMPARE(grid.FindMatches(), std::vector<int> { 10 });
+        grid.FindPrevious(); // nothing before: round within the table
+        QCOMPARE(asked, 1);
+        QCOMPARE(grid.CurrentMatch(), 10);
+        grid.FindNext();
+        QCOMPARE(asked, 2);
+        QCOMPARE(grid.GetItemText(1, 1), QStringLiteral("HG20592"));
+        QCOMPARE(grid.CurrentMatch(), 4);
+    }
+
+    void linksOpenOnCtrlClick()
+    {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+        GridCtrl grid;
+        grid.resize(400, 200);
+        grid.SetTable(Standards());
+        grid.SetColumnWidth(2, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(Index(grid, 2, 2).data(Qt::FontRole).value<QFont>().underline());
+        QVERIFY(!Index(grid, 1, 2).data(Qt::FontRole).isValid());
+        const QPoint link = grid.view()->visualRect(Index(grid, 2, 2)).center();
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, link);
+        QVERIFY(catcher.opened.isEmpty());
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, Qt::ControlModifier, link);
+        QCOMPARE(catcher.opened, QList<QUrl> { QUrl(QStringLiteral("http://example.com/std/1")) });
+        const QPoint plain = grid.view()->visualRect(Index(grid, 1, 2)).center();
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, Qt::ControlModifier, plain);
+        QCOMPARE(catcher.opened.size(), 1);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QCOMPARE(GridLinkOf(QStringLiteral(" https://a.b/c ")), QStringLiteral("https://a.b/c"));
+        QCOMPARE(GridLinkOf(QStringLiteral("see http://a.b")), QString());
+    }
+
+    void emptyGridShowsItsLine()
+    {
+        GridCtrl grid;
+        grid.resize(400, 200);
+        grid.SetTable(Standards());
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(!grid.emptyLabel()->isVisible());
+        grid.Clear(QStringLiteral("未收录表 X"));
+        QCOMPARE(grid.GetRowCount(), 0);
+        QVERIFY(grid.emptyLabel()->isVisible());
+        QCOMPARE(grid.emptyLabel()->text(), QStringLiteral("未收录表 X"));
+        QCOMPARE(grid.emptyLabel()->alignment(), Qt::AlignCenter);
+        QVERIFY(grid.view()->viewport()->rect().contains(grid.emptyLabel()->geometry()));
     }
 };
 

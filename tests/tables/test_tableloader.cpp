@@ -15,31 +15,17 @@ class TestTableLoader : public QObject
     Q_OBJECT
 
 private:
-    // A connected loader on its own memory grid, switches as given.
-    struct Loaded
-    {
-        MemoryGrid grid;
-        TableLoader loader;
-    };
-    static void Prepare(Loaded &loaded, bool fill, bool autoSize)
+    static GridTable LoadTable(TableLoader &loader, const QString &table, bool fill, bool autoSize)
     {
         CurrentSwitches().m_bFillColor = fill;
         CurrentSwitches().m_bAutoCellSize = autoSize;
-        loaded.loader.SetPassword(DatabasePassword());
-        loaded.loader.SetDsn(QString::fromLatin1(kDataSourceName));
-        QVERIFY(loaded.loader.Connect());
-        loaded.loader.SetGrid(&loaded.grid);
+        return loader.Load(table);
     }
-    static void LoadTable(Loaded &loaded, const QString &table)
-    {
-        loaded.loader.SetSql(QString::fromLatin1(kSelectAllPrefix) + table);
-        loaded.loader.Load();
-    }
-    static Colours ColumnColours(const MemoryGrid &grid, int column)
+    static Colours ColumnColours(const GridTable &table, int column)
     {
         Colours colours;
-        for (int r = 1; r < grid.GetRowCount(); ++r)
-            colours.append(grid.CellAt(r, column)->background);
+        for (int r = 1; r < table.rows; ++r)
+            colours.append(table.At(r, column).background);
         return colours;
     }
 
@@ -54,45 +40,31 @@ private slots:
 
     void tableWithRecords()
     {
-        Loaded loaded;
-        Prepare(loaded, false, true);
+        TableLoader loader;
         MessageCapture messages;
-        LoadTable(loaded, QStringLiteral("PLPN0_25"));
+        const GridTable table = LoadTable(loader, QStringLiteral("PLPN0_25"), false, true);
         QVERIFY(messages.messages().isEmpty());
-        const MemoryGrid &grid = loaded.grid;
-        QCOMPARE(grid.GetRowCount(), 7);
-        QCOMPARE(grid.GetColumnCount(), 4);
-        QCOMPARE(grid.GetFixedRowCount(), 1);
-        QCOMPARE(grid.GetFixedColumnCount(), 1);
-        QVERIFY(!grid.editable());
-        QVERIFY(grid.listMode());
-        QVERIFY(!grid.dragAndDrop());
-        QVERIFY(grid.singleRowSelection());
-        QCOMPARE(grid.textBk(), kGridTextBk);
-        QCOMPARE(grid.GetRowHeight(0), kHeaderRowHeight);
+        QCOMPARE(loader.GetSql(), QStringLiteral("select all * from PLPN0_25"));
         // Non-ASCII column names arrive whole (the driver's NUL quirk is cut off).
         const QStringList header = { QStringLiteral("公称通径DN"), QStringLiteral("外径"), QStringLiteral("厚度"),
             QStringLiteral("螺纹Th") };
-        QCOMPARE(loaded.loader.columns(), header);
-        for (int c = 0; c < 4; ++c) {
-            QCOMPARE(grid.GetItemText(0, c), header.at(c));
-            QCOMPARE(grid.CellAt(0, c)->format, 0x811u);
-            QCOMPARE(grid.CellAt(0, c)->background, kHeaderBk);
-        }
-        QCOMPARE(grid.GetItemText(1, 0), QStringLiteral("10"));
-        QCOMPARE(grid.GetItemText(6, 3), QStringLiteral("M16"));
+        const QStringList rows[] = { { "10", "10", "1", "M12" }, { "15", "10", "2", "M12" }, { "20", "12", "3", "M12" },
+            { "25", "12", "4", "M16" }, { "32", "12", "5", "m16" }, { "40", "15", "6", "M16" } };
+        GridTable expected(7, 4);
+        expected.fixedRows = 1;
+        expected.fixedColumns = 1;
+        expected.headerRowHeight = kHeaderRowHeight;
+        expected.sizing = GridSizing::FitContents;
+        for (int c = 0; c < 4; ++c)
+            expected.At(0, c) = { header.at(c), 0x811u, kHeaderBk };
         for (int r = 1; r < 7; ++r) {
-            QCOMPARE(grid.CellAt(r, 0)->format, 0x826u);
-            QCOMPARE(grid.CellAt(r, 0)->background, kFirstColumnBk);
-            for (int c = 1; c < 4; ++c) {
-                QCOMPARE(grid.CellAt(r, c)->format, 0x8824u);
-                QCOMPARE(grid.CellAt(r, c)->background, kNoColour);
-            }
+            expected.At(r, 0) = { rows[r - 1].at(0), 0x826u, kFirstColumnBk };
+            for (int c = 1; c < 4; ++c)
+                expected.At(r, c) = { rows[r - 1].at(c), 0x8824u, kNoColour };
         }
-        QCOMPARE(loaded.loader.cells().size(), 24);
-        QCOMPARE(grid.autoSizes(), 1);
-        QCOMPARE(grid.refreshes(), 1);
-        QCOMPARE(grid.GetItemText(7, 0), QString());
+        expected.fixedRowToolTip = loader.provenance().join(QLatin1Char('\n'));
+        QVERIFY(!expected.fixedRowToolTip.isEmpty());
+        QCOMPARE(table, expected);
     }
 
     void colourRuns_data()
@@ -117,131 +89,114 @@ private slots:
         QFETCH(QString, table);
         QFETCH(int, column);
         QFETCH(Colours, expected);
-        Loaded loaded;
-        Prepare(loaded, true, true);
-        LoadTable(loaded, table);
-        QCOMPARE(ColumnColours(loaded.grid, column), expected);
+        TableLoader loader;
+        QCOMPARE(ColumnColours(LoadTable(loader, table, true, true), column), expected);
     }
 
     void fillOffColoursNothing()
     {
-        Loaded loaded;
-        Prepare(loaded, false, true);
-        LoadTable(loaded, QStringLiteral("PLPN0_25"));
-        QCOMPARE(ColumnColours(loaded.grid, 1), Colours(6, kNoColour));
+        TableLoader loader;
+        QCOMPARE(ColumnColours(LoadTable(loader, QStringLiteral("PLPN0_25"), false, true), 1), Colours(6, kNoColour));
     }
 
+    // Auto-size off: the fixed widths, in the units of a font with a 6-px average character.
     void settingsReadAtEveryLoad()
     {
-        Loaded loaded;
-        Prepare(loaded, false, true);
-        LoadTable(loaded, QStringLiteral("PLPN0_25"));
-        QCOMPARE(loaded.grid.autoSizes(), 1);
+        TableLoader loader;
+        QCOMPARE(LoadTable(loader, QStringLiteral("PLPN0_25"), false, true).sizing, GridSizing::FitContents);
         CurrentSwitches().m_bFillColor = true;
         CurrentSwitches().m_bAutoCellSize = false;
-        LoadTable(loaded, QStringLiteral("PLPN0_25"));
-        QCOMPARE(loaded.grid.autoSizes(), 1);
-        QCOMPARE(loaded.grid.CellAt(1, 1)->background, kRunQA);
-        QCOMPARE(loaded.grid.GetColumnWidth(0), 35);
-        for (int c = 1; c < 4; ++c)
-            QCOMPARE(loaded.grid.GetColumnWidth(c), 40);
-    }
-
-    void newTableKeepsNoColoursOfTheLast()
-    {
-        Loaded loaded;
-        Prepare(loaded, true, true);
-        LoadTable(loaded, QStringLiteral("PLPN0_25"));
-        QCOMPARE(loaded.grid.CellAt(1, 1)->background, kRunQA);
-        // PLPN0_6 column 1 (10, 11, 12) has no runs: nothing of the coloured column may stay.
-        LoadTable(loaded, QStringLiteral("PLPN0_6"));
-        QCOMPARE(ColumnColours(loaded.grid, 1), Colours(3, kNoColour));
+        const GridTable table = loader.Load(QStringLiteral("PLPN0_25"));
+        QCOMPARE(table.sizing, GridSizing::FixedWidths);
+        QCOMPARE(table.fixedWidths, (std::vector<int> { 35, 40, 40, 40 }));
+        QCOMPARE(table.At(1, 1).background, kRunQA);
     }
 
     void tableWithoutRecords()
     {
-        Loaded loaded;
-        Prepare(loaded, true, true);
+        TableLoader loader;
         MessageCapture messages;
-        LoadTable(loaded, QStringLiteral("HG21515_95"));
+        const GridTable table = LoadTable(loader, QStringLiteral("HG21515_95"), true, true);
         QVERIFY(messages.messages().isEmpty());
-        QCOMPARE(loaded.grid.GetRowCount(), 1);
-        QCOMPARE(loaded.grid.GetColumnCount(), 3);
-        QCOMPARE(loaded.grid.GetItemText(0, 2), QStringLiteral("螺栓"));
-        QCOMPARE(loaded.grid.CellAt(0, 1)->background, kHeaderBk);
+        QCOMPARE(table.rows, 1);
+        QCOMPARE(table.columns, 3);
+        QCOMPARE(table.fixedRows, 1);
+        QCOMPARE(table.Text(0, 2), QStringLiteral("螺栓"));
+        QCOMPARE(table.At(0, 1).background, kHeaderBk);
     }
 
     void singleColumnTable()
     {
-        Loaded loaded;
-        Prepare(loaded, true, true);
-        LoadTable(loaded, QStringLiteral("standard_"));
-        QCOMPARE(loaded.grid.GetRowCount(), 4);
-        QCOMPARE(loaded.grid.GetColumnCount(), 1);
-        QCOMPARE(loaded.grid.GetFixedColumnCount(), 1);
-        for (int r = 1; r < 4; ++r) {
-            QCOMPARE(loaded.grid.CellAt(r, 0)->format, 0x826u);
-            QCOMPARE(loaded.grid.CellAt(r, 0)->background, kNoColour);
-        }
+        TableLoader loader;
+        const GridTable table = LoadTable(loader, QStringLiteral("standard_"), true, true);
+        QCOMPARE(table.rows, 4);
+        QCOMPARE(table.columns, 1);
+        QCOMPARE(table.fixedColumns, 1);
+        for (int r = 1; r < 4; ++r)
+            QCOMPARE(table.At(r, 0), (GridCell { table.Text(r, 0), 0x826u, kNoColour }));
     }
 
     void emptyValuesShowOneBlank()
     {
-        Loaded loaded;
-        Prepare(loaded, false, true);
-        LoadTable(loaded, QStringLiteral("JB_T4712_92_表2"));
-        QCOMPARE(loaded.grid.GetItemText(1, 0), QStringLiteral(" "));
-        QCOMPARE(loaded.grid.GetItemText(2, 1), QStringLiteral(" "));
-        QCOMPARE(loaded.grid.GetItemText(1, 1), QStringLiteral("1000"));
+        TableLoader loader;
+        const GridTable table = LoadTable(loader, QStringLiteral("JB_T4712_92_表2"), false, true);
+        QCOMPARE(table.Text(1, 0), QStringLiteral(" "));
+        QCOMPARE(table.Text(2, 1), QStringLiteral(" "));
+        QCOMPARE(table.Text(1, 1), QStringLiteral("1000"));
     }
 
     // Values longer than any read buffer arrive whole.
     void longValues()
     {
-        Loaded loaded;
-        Prepare(loaded, false, true);
-        LoadTable(loaded, QStringLiteral("standard_HG"));
-        QCOMPARE(loaded.grid.GetItemText(1, 1), QStringLiteral("压力容器标准").repeated(100) + QStringLiteral("END"));
-        QCOMPARE(loaded.grid.GetItemText(2, 1), QStringLiteral("短"));
+        TableLoader loader;
+        const GridTable table = LoadTable(loader, QStringLiteral("standard_HG"), false, true);
+        QCOMPARE(table.Text(1, 1), QStringLiteral("压力容器标准").repeated(100) + QStringLiteral("END"));
+        QCOMPARE(table.Text(2, 1), QStringLiteral("短"));
     }
 
-    void failingStatementKeepsTheGrid_data()
+    void failingStatementGivesAnEmptyTable_data()
     {
         QTest::addColumn<QString>("sql");
-        QTest::newRow("missing table") << "select all * from PLPN25_0";
-        QTest::newRow("not a statement") << "select all * from";
-        QTest::newRow("not a query") << "PRAGMA user_version = 3";
+        QTest::addColumn<QString>("emptyText");
+        QTest::newRow("missing table") << "select all * from PLPN25_0"
+                                       << "未收录表 PLPN25_0：可用 davaro-calc import 导入本单位的标准表";
+        QTest::newRow("not a statement") << "select all * from"
+                                         << "";
+        QTest::newRow("not a query") << "PRAGMA user_version = 3"
+                                     << "";
     }
 
-    void failingStatementKeepsTheGrid()
+    void failingStatementGivesAnEmptyTable()
     {
         QFETCH(QString, sql);
-        Loaded loaded;
-        Prepare(loaded, true, true);
-        LoadTable(loaded, QStringLiteral("PLPN0_25"));
+        QFETCH(QString, emptyText);
+        TableLoader loader;
+        LoadTable(loader, QStringLiteral("PLPN0_25"), true, true);
         MessageCapture messages;
-        loaded.loader.SetSql(sql);
-        loaded.loader.Load();
+        const GridTable table = loader.LoadStatement(sql);
         QCOMPARE(messages.messages(), QStringList { QString::fromUtf8(kNoSuchDataMessage) });
         QCOMPARE(QString::fromUtf8(kNoSuchDataMessage), QStringLiteral("数据库中无此数据，请更新! "));
-        QCOMPARE(loaded.grid.GetRowCount(), 7);
-        QCOMPARE(loaded.grid.GetItemText(6, 3), QStringLiteral("M16"));
-        QCOMPARE(loaded.grid.CellAt(1, 1)->background, kRunQA);
-        QCOMPARE(loaded.grid.refreshes(), 1);
-        QVERIFY(loaded.loader.columns().isEmpty());
-        QVERIFY(loaded.loader.cells().isEmpty());
+        GridTable expected;
+        expected.emptyText = emptyText;
+        QCOMPARE(table, expected);
+        QVERIFY(loader.provenance().isEmpty());
+        // Read says nothing.
+        messages.clear();
+        QVERIFY(!loader.Read(QStringLiteral("PLPN25_0")));
+        QVERIFY(loader.Read(QStringLiteral("PLPN0_6")));
+        QVERIFY(messages.messages().isEmpty());
     }
 
-    void unconnectedLoaderFails()
+    void presentTables()
     {
-        MemoryGrid grid;
         TableLoader loader;
-        loader.SetGrid(&grid);
-        loader.SetSql(QStringLiteral("select all * from PLPN0_25"));
-        MessageCapture messages;
-        loader.Load();
-        QCOMPARE(messages.messages(), QStringList { QString::fromUtf8(kNoSuchDataMessage) });
-        QCOMPARE(grid.GetRowCount(), 0);
+        const TablePresence presence = loader.PresentTables();
+        QVERIFY(presence.known);
+        QVERIFY(presence.Has(QStringLiteral("PLPN0_25")));
+        QVERIFY(presence.Has(QStringLiteral("plpn0_25")));
+        QVERIFY(presence.Has(QStringLiteral("JB_T4712_92_表2")));
+        QVERIFY(presence.Missing(QStringLiteral("PLPN25_0")));
+        QVERIFY(!TablePresence().Missing(QStringLiteral("PLPN25_0")));
     }
 
     void provenance_data()
@@ -261,11 +216,10 @@ private slots:
     {
         QFETCH(QString, table);
         QFETCH(QStringList, lines);
-        Loaded loaded;
-        Prepare(loaded, false, true);
-        LoadTable(loaded, table);
-        QCOMPARE(loaded.loader.provenance(), lines);
-        QCOMPARE(loaded.grid.fixedRowToolTip(), lines.join(QLatin1Char('\n')));
+        TableLoader loader;
+        const GridTable loaded = LoadTable(loader, table, false, true);
+        QCOMPARE(loader.provenance(), lines);
+        QCOMPARE(loaded.fixedRowToolTip, lines.join(QLatin1Char('\n')));
     }
 
     void statementOfAName_data()
@@ -298,16 +252,12 @@ private slots:
 
     void quotedNameCanOnlyNameATable()
     {
-        Loaded loaded;
-        Prepare(loaded, false, true);
+        TableLoader loader;
         MessageCapture messages;
-        loaded.loader.SetSql(TableLoader::SelectAllStatement(QStringLiteral("PLPN0_6 union select 1,2,3")));
-        loaded.loader.Load();
+        QCOMPARE(LoadTable(loader, QStringLiteral("PLPN0_6 union select 1,2,3"), false, true).rows, 0);
         QCOMPARE(messages.messages().size(), 1);
-        loaded.loader.SetSql(TableLoader::SelectAllStatement(QStringLiteral("JB_T4712_92_表2")));
-        loaded.loader.Load();
+        QCOMPARE(loader.Load(QStringLiteral("JB_T4712_92_表2")).rows, 4);
         QCOMPARE(messages.messages().size(), 1);
-        QCOMPARE(loaded.grid.GetRowCount(), 4);
     }
 };
 

@@ -1,0 +1,68 @@
+// davaro2000 - engineering calculator for process plant design.
+// Saved jobs in the sheet: the menu entries (open, save, save as, job information, the five most
+// recent jobs), the caption with the job's name and its unsaved mark, and the question before the
+// program ends with unsaved changes. The pages' controls are read and set through one binding table
+// (jobcontroller.cpp) under the names of job/jobfile.h, so a page needs no code of its own for it.
+#pragma once
+
+#include "job/jobfile.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class CAll;
+class QAction;
+class QMenu;
+
+class JobController : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Answer { Save, Discard, Cancel };
+
+    JobController(CAll *sheet, QMenu *menu);
+    ~JobController() override;
+
+    // Opens a job: every page initialised first, then its fields set as if typed. False (with a
+    // message naming the file) when the file is no job; fields it gets wrong are named and skipped.
+    bool Open(const QString &path);
+    bool Save();
+    bool SaveAs(const QString &path);
+    void EditInfo();
+
+    // The inputs of every page as they stand, and the same set onto the pages.
+    QJsonObject CollectPages() const;
+    QStringList ApplyPages(const QJsonObject &pages);
+
+    // Whether the program may end now: true without an open job or unsaved changes; otherwise asks.
+    bool MayEnd();
+    bool modified() const;
+
+    QString path() const { return m_path; }
+    Job &job() { return m_job; }
+    QStringList recentJobs() const;
+
+    // Tests answer the questions and choose the files themselves.
+    std::function<Answer(const QString &jobName)> askSaveChanges;
+    std::function<QString(bool forSave, const QString &proposed)> chooseFile;
+
+private:
+    void UpdateCaption();
+    void WatchControls();
+    void AddRecent(const QString &path);
+    void RebuildRecentMenu();
+    QString JobName() const;
+
+    CAll *m_sheet;
+    QMenu *m_menu;
+    QList<QAction *> m_recentActions;
+    QString m_fixedCaption;
+    QString m_path;
+    Job m_job;
+    QJsonObject m_saved; // the pages as last opened or saved
+    bool m_infoChanged = false;
+    bool m_watching = false;
+};

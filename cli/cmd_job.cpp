@@ -1,0 +1,167 @@
+// davaro2000 - engineering calculator for process plant design.
+// davaro-calc job: every page's report from a saved job, exactly as the page's own command prints it;
+// davaro-calc job init: a job holding every command's defaults, for scripts to start from.
+#include "cli/command.h"
+#include "job/jobfile.h"
+
+#include <QJsonObject>
+
+#include <algorithm>
+#include <ostream>
+
+namespace {
+
+const char kJobHelp[] = "usage: davaro-calc job FILE [page=COMMAND] [COMMAND.NAME=VALUE ...]\n"
+                        "       davaro-calc job init FILE\n\n"
+                        "Prints the report of every page saved in the job FILE (.davaro), each preceded by a line\n"
+                        "'== COMMAND ==' when there are several, exactly as 'davaro-calc COMMAND' prints it for the\n"
+                        "job's inputs. page= prints one page only. COMMAND.NAME=VALUE replaces one saved input\n"
+                        "(e.g. fill.D=3000). Inputs the job does not hold take the command's defaults.\n"
+                        "Fields the job file gets wrong are named on stderr and left out; a file that is no job\n"
+                        "exits with 1. 'job init FILE' writes a job of every command's defaults.\n";
+
+const CliCommand *Command(const std::string &name)
+{
+    for (const CliCommand &command : CliCommands()) {
+        if (command.name == name)
+            return &command;
+    }
+    return nullptr;
+}
+
+QJsonValue DefaultValue(const JobField &field, const std::string &text)
+{
+    switch (field.kind) {
+    case JobField::Number:
+        return std::stod(text);
+    case JobField::Integer:
+        return std::stoi(text);
+    case JobField::Flag:
+        return text == "1";
+    case JobField::Text:
+        break;
+    }
+    return QString::fromStdString(text);
+}
+
+int Init(const std::string &path, std::ostream &out, std::ostream &err)
+{
+    Job job;
+    for (const JobPageSchema &page : JobSchema()) {
+        const CliCommand *command = page.hasCommand ? Command(page.name) : nullptr;
+        if (!command)
+            continue;
+        QJsonObject fields;
+        for (const JobField &field : page.fields) {
+            if (field.pageOnly)
+                continue;
+            const auto input = std::find_if(command->inputs.begin(), command->inputs.end(),
+                [&](const CliInput &i) { return i.name == field.name; });
+            if (input != command->inputs.end())
+                fields.insert(QLatin1String(field.name), DefaultValue(field, input->defaultText));
+        }
+        job.pages.insert(QLatin1String(page.name), fields);
+    }
+    QString error;
+    if (!WriteJobFile(QString::fromStdString(path), job, &error)) {
+        err << "davaro-calc: job: " << path << ": " << error.toStdString() << '\n';
+        return 1;
+    }
+    out << "wrote " << path << '\n';
+    return out.good() ? 0 : 1;
+}
+
+int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        out << kJobHelp;
+        return 0;
+    }
+    if (args.empty()) {
+        err << "davaro-calc: job: no job file given; see davaro-calc job --help\n";
+        return 2;
+    }
+    if (args[0] == "init") {
+        if (args.size() != 2) {
+            err << "davaro-calc: job: usage: davaro-calc job init FILE\n";
+            return 2;
+        }
+        return Init(args[1], out, err);
+    }
+
+    const std::string &path = args[0];
+    std::string onlyPage;
+    std::vector<std::pair<std::string, std::string>> overrides; // page, NAME=VALUE
+    for (size_t a = 1; a < args.size(); ++a) {
+        const std::string &arg = args[a];
+        const size_t equals = arg.find('=');
+        if (equals == std::string::npos || equals == 0) {
+            err << "davaro-calc: job: expected NAME=VALUE, got '" << arg << "'\n";
+            return 2;
+        }
+        const std::string name = arg.substr(0, equals);
+        if (name == "page") {
+            if (!onlyPage.empty()) {
+                err << "davaro-calc: job: page given twice\n";
+                return 2;
+            }
+            onlyPage = arg.substr(equals + 1);
+            const JobPageSchema *page = FindJobPage(QString::fromStdString(onlyPage));
+            if (!page || !page->hasCommand) {
+                err << "davaro-calc: job: page: no command '" << onlyPage << "'\n";
+                return 2;
+            }
+            continue;
+        }
+        const size_t dot = name.find('.');
+        const JobPageSchema *page
+            = dot == std::string::npos ? nullptr : FindJobPage(QString::fromStdString(name.substr(0, dot)));
+        if (!page || !page->hasCommand) {
+            err << "davaro-calc: job: unknown input '" << name << "'; write COMMAND.NAME=VALUE, e.g. fill.D=3000\n";
+            return 2;
+        }
+        overrides.emplace_back(page->name, arg.substr(dot + 1));
+    }
+
+    const JobReadResult read = ReadJobFile(QString::fromStdString(path));
+    if (!read.ok) {
+        err << "davaro-calc: job: " << path << ": " << read.error.toStdString() << '\n';
+        return 1;
+    }
+    for (const QString &problem : read.problems)
+        err << "davaro-calc: job: " << path << ": " << problem.toStdString() << "（已略去）\n";
+
+    std::vector<const JobPageSchema *> pages;
+    for (const JobPageSchema &page : JobSchema()) {
+        if (!page.hasCommand)
+            continue;
+        if (onlyPage.empty() ? read.job.pages.contains(QLatin1String(page.name)) : onlyPage == page.name)
+            pages.push_back(&page);
+    }
+    int status = 0;
+    for (const JobPageSchema *page : pages) {
+        std::vector<std::string> commandArgs { page->name };
+        const QJsonObject fields = read.job.pages.value(QLatin1String(page->name)).toObject();
+        for (const JobField &field : page->fields) {
+            const QJsonValue value = fields.value(QLatin1String(field.name));
+            if (field.pageOnly || value.isUndefined())
+                continue;
+            commandArgs.push_back(std::string(field.name) + '=' + JobValueText(value).toStdString());
+        }
+        for (const auto &[overridePage, assignment] : overrides) {
+            if (overridePage == page->name)
+                commandArgs.push_back(assignment);
+        }
+        if (pages.size() > 1)
+            out << "== " << page->name << " ==\n";
+        status = std::max(status, CliMain(commandArgs, out, err));
+    }
+    if (pages.empty())
+        err << "davaro-calc: job: " << path << ": the job holds no page with a command\n";
+    return status;
+}
+
+const CliRegistration registration(
+    { "job", "the reports of a saved job (.davaro); job init FILE writes one of defaults", {}, nullptr, RunJob });
+
+} // namespace

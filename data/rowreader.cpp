@@ -1,0 +1,93 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "data/rowreader.h"
+
+#include "data/datasource.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QVariant>
+
+#include <sql.h>
+#include <sqlext.h>
+
+namespace {
+
+// QODBC reads each text value through a buffer of the column's declared size (64 KB for a TEXT
+// column of the SQLite driver) that it clears first: clearing memory took most of the time of a large
+// table. The rows are read here from the statement QODBC has opened, through a small buffer that
+// grows only for a long value. False when the query is not an ODBC one (it is then read through Qt).
+bool ReadFromStatement(const QSqlQuery &query, int columns, QStringList &values, bool &failed)
+{
+    const QSqlDriver *driver = query.driver();
+    if (!driver || qstrcmp(driver->metaObject()->className(), "QODBCDriver") != 0)
+        return false;
+    static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    // QODBC hands out its statement handle as a void*.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
+        return false;
+    SQLHANDLE statement = *static_cast<const SQLHANDLE *>(handle.constData());
+    if (!statement)
+        return false;
+    SQLWCHAR buffer[512];
+    constexpr qsizetype kCapacity = sizeof(buffer) / sizeof(SQLWCHAR) - 1; // room for the terminating NUL
+    for (;;) {
+        SQLRETURN status = SQLFetch(statement);
+        if (status == SQL_NO_DATA)
+            return true;
+        if (!SQL_SUCCEEDED(status)) {
+            failed = true;
+            return true;
+        }
+        for (int i = 0; i < columns; ++i) {
+            QString value;
+            for (;;) {
+                SQLLEN length = 0;
+                status = SQLGetData(
+                    statement, static_cast<SQLUSMALLINT>(i + 1), SQL_C_WCHAR, buffer, sizeof(buffer), &length);
+                if (status == SQL_NO_DATA || (SQL_SUCCEEDED(status) && length == SQL_NULL_DATA))
+                    break;
+                if (!SQL_SUCCEEDED(status)) {
+                    failed = true;
+                    return true;
+                }
+                // A value longer than the buffer comes in pieces, each but the last filling it.
+                const bool partial = status == SQL_SUCCESS_WITH_INFO
+                    && (length == SQL_NO_TOTAL || length / SQLLEN(sizeof(SQLWCHAR)) > kCapacity);
+                const qsizetype count = partial ? kCapacity : qsizetype(length / SQLLEN(sizeof(SQLWCHAR)));
+                value += QStringView(reinterpret_cast<const char16_t *>(buffer), count);
+                if (!partial)
+                    break;
+            }
+            values.append(value);
+        }
+    }
+}
+
+} // namespace
+
+TextRows ReadRowsAsText(QSqlQuery &query)
+{
+    TextRows rows;
+    if (!query.isActive() || !query.isSelect())
+        return rows;
+    const QSqlRecord record = query.record();
+    const int n = record.count();
+    for (int i = 0; i < n; ++i)
+        rows.columns.append(CleanColumnName(record.fieldName(i)));
+    bool failed = false;
+    if (!ReadFromStatement(query, n, rows.values, failed)) {
+        while (query.next()) {
+            for (int i = 0; i < n; ++i)
+                rows.values.append(query.value(i).toString());
+        }
+        failed = query.lastError().isValid();
+    }
+    rows.ok = !failed;
+    if (failed)
+        rows.values.clear();
+    return rows;
+}

@@ -1,0 +1,25 @@
+// davaro2000 - engineering calculator for process plant design.
+// The one way rows leave the standards database: the column names and every value of an executed
+// query, as text. The table loader and the head lookups read through it.
+#pragma once
+
+#include <QStringList>
+
+class QSqlQuery;
+
+struct TextRows
+{
+    // False: the query was no select that ran, or a row could not be fetched.
+    bool ok = false;
+    // Column names in result order, cut at the NUL some drivers leave in non-ASCII names.
+    QStringList columns;
+    // The values row by row (columns.size() per row); NULL reads as empty.
+    QStringList values;
+
+    qsizetype RowCount() const { return columns.isEmpty() ? 0 : values.size() / columns.size(); }
+};
+
+// Reads every row of query, which has been executed (forward only suffices). Over QODBC the rows come
+// straight from the ODBC statement through a small buffer, which is many times quicker for a large
+// table than Qt's reading; any other driver is read through Qt.
+TextRows ReadRowsAsText(QSqlQuery &query);

@@ -1,0 +1,266 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "job/jobfile.h"
+
+#include "core/textformat.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace {
+
+using F = JobField;
+
+std::vector<JobPageSchema> BuildSchema()
+{
+    // Within a page, fields are restored in this order: a choice that refills a list or a box (pipe
+    // row, material, section kind, vessel kind, head mode) comes before the fields it feeds.
+    return {
+        { "pipe", { { "row", F::Integer, true }, { "D", F::Number }, { "t", F::Number }, { "L", F::Number } } },
+        { "reducer", { { "D1", F::Number }, { "D2", F::Number }, { "Lr", F::Number }, { "tr", F::Number } } },
+        { "section", { { "kind", F::Integer }, { "index", F::Integer }, { "Ls", F::Integer } } },
+        { "wall",
+            { { "material", F::Integer, true }, { "p", F::Number }, { "phi", F::Number }, { "sigma", F::Number },
+                { "D", F::Number }, { "t", F::Number } } },
+        { "insertion", { { "case", F::Integer }, { "Di", F::Number }, { "d", F::Number }, { "e", F::Integer } } },
+        { "pad", { { "row", F::Integer }, { "thickness", F::Integer } } },
+        { "head", { { "mode", F::Text }, { "DN", F::Text }, { "thickness", F::Text } } },
+        { "fill",
+            { { "vessel", F::Integer }, { "heads", F::Text }, { "D", F::Integer }, { "L", F::Integer },
+                { "density", F::Number }, { "step", F::Integer } } },
+        { "flange", { { "type", F::Text }, { "pressure", F::Text } }, false },
+        { "manhole", { { "name", F::Text }, { "pressure", F::Text } }, false },
+        { "support", { { "kind", F::Text }, { "model", F::Text } }, false },
+        { "standards", { { "group", F::Text } }, false },
+        { "roof",
+            { { "Rn", F::Number }, { "D", F::Number }, { "D2", F::Number }, { "a", F::Number }, { "n", F::Integer },
+                { "t", F::Number }, { "s", F::Number }, { "check", F::Integer }, { "E", F::Integer },
+                { "te", F::Number }, { "h1", F::Number }, { "b1", F::Number }, { "S1", F::Integer },
+                { "h2", F::Number }, { "b2", F::Number }, { "S2", F::Integer }, { "e1", F::Number },
+                { "e2", F::Number } } },
+        { "stairway",
+            { { "H1", F::Number }, { "Ro", F::Number }, { "B", F::Number }, { "R", F::Number }, { "h", F::Number },
+                { "A", F::Number }, { "R1", F::Number }, { "l", F::Number }, { "l3", F::Number }, { "b1", F::Integer },
+                { "R2", F::Number } } },
+        { "sphere",
+            { { "scheme", F::Integer }, { "D", F::Number }, { "belts", F::Number }, { "N", F::Integer },
+                { "layout", F::Integer }, { "angles", F::Text } } },
+    };
+}
+
+// A value the field can take: numbers for number fields (a box's text that is no number is kept as
+// text, as the user left it), whole numbers for integer fields, texts for text fields.
+bool Accepts(const JobField &field, const QJsonValue &value)
+{
+    switch (field.kind) {
+    case F::Number:
+        return value.isDouble() || value.isString();
+    case F::Integer:
+        if (value.isString())
+            return true;
+        if (!value.isDouble())
+            return false;
+        {
+            const double d = value.toDouble();
+            return std::isfinite(d) && std::trunc(d) == d && std::fabs(d) <= 2147483647.0;
+        }
+    case F::Text:
+        return value.isString();
+    case F::Flag:
+        return value.isBool();
+    }
+    return false;
+}
+
+const char *KindName(JobField::Kind kind)
+{
+    switch (kind) {
+    case F::Number:
+        return "应为数值";
+    case F::Integer:
+        return "应为整数";
+    case F::Text:
+        return "应为文字";
+    case F::Flag:
+        return "应为 true 或 false";
+    }
+    return "";
+}
+
+} // namespace
+
+const std::vector<JobPageSchema> &JobSchema()
+{
+    static const std::vector<JobPageSchema> schema = BuildSchema();
+    return schema;
+}
+
+const JobPageSchema *FindJobPage(const QString &name)
+{
+    for (const JobPageSchema &page : JobSchema()) {
+        if (name == QLatin1String(page.name))
+            return &page;
+    }
+    return nullptr;
+}
+
+const JobField *FindJobField(const JobPageSchema &page, const QString &name)
+{
+    for (const JobField &field : page.fields) {
+        if (name == QLatin1String(field.name))
+            return &field;
+    }
+    return nullptr;
+}
+
+JobReadResult ParseJob(const QByteArray &bytes)
+{
+    JobReadResult result;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        result.error = QStringLiteral("不是作业文件（JSON 第 %1 字节：%2）")
+                           .arg(parseError.offset)
+                           .arg(parseError.errorString());
+        return result;
+    }
+    if (!document.isObject()) {
+        result.error = QStringLiteral("不是作业文件（顶层应为对象）");
+        return result;
+    }
+    const QJsonObject root = document.object();
+    const QJsonValue format = root.value(QLatin1String("format"));
+    if (!format.isDouble() || format.toDouble() < 1 || std::trunc(format.toDouble()) != format.toDouble()) {
+        result.error = QStringLiteral("不是作业文件（缺少格式版本 format）");
+        return result;
+    }
+    if (format.toDouble() > kJobFormatVersion) {
+        result.error = QStringLiteral("作业文件的格式版本 %1 比本程序（%2）新，请用新版程序打开")
+                           .arg(format.toDouble())
+                           .arg(kJobFormatVersion);
+        return result;
+    }
+
+    result.ok = true;
+    Job &job = result.job;
+    auto text = [&](const char *key, QString &into) {
+        const QJsonValue value = root.value(QLatin1String(key));
+        if (value.isUndefined() || value.isNull())
+            return;
+        if (value.isString())
+            into = value.toString();
+        else
+            result.problems << QStringLiteral("%1：应为文字").arg(QLatin1String(key));
+    };
+    text("program", job.program);
+    text("project", job.project);
+    text("tag", job.tag);
+    QString date;
+    text("date", date);
+    job.date = QDateTime::fromString(date, Qt::ISODate);
+
+    const QJsonValue pages = root.value(QLatin1String("pages"));
+    if (pages.isUndefined())
+        return result;
+    if (!pages.isObject()) {
+        result.problems << QStringLiteral("pages：应为对象");
+        return result;
+    }
+    const QJsonObject pageObjects = pages.toObject();
+    for (auto p = pageObjects.begin(); p != pageObjects.end(); ++p) {
+        const JobPageSchema *schema = FindJobPage(p.key());
+        if (!schema) {
+            result.problems << QStringLiteral("%1：未知的页").arg(p.key());
+            continue;
+        }
+        if (!p.value().isObject()) {
+            result.problems << QStringLiteral("%1：应为对象").arg(p.key());
+            continue;
+        }
+        const QJsonObject fields = p.value().toObject();
+        QJsonObject kept;
+        for (auto f = fields.begin(); f != fields.end(); ++f) {
+            const JobField *field = FindJobField(*schema, f.key());
+            if (!field) {
+                result.problems << QStringLiteral("%1.%2：未知的字段").arg(p.key(), f.key());
+                continue;
+            }
+            if (!Accepts(*field, f.value())) {
+                result.problems
+                    << QStringLiteral("%1.%2：%3").arg(p.key(), f.key(), QString::fromUtf8(KindName(field->kind)));
+                continue;
+            }
+            kept.insert(f.key(), f.value());
+        }
+        job.pages.insert(p.key(), kept);
+    }
+    return result;
+}
+
+JobReadResult ReadJobFile(const QString &path)
+{
+    JobReadResult result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("无法读取（%1）").arg(file.errorString());
+        return result;
+    }
+    if (file.size() > kJobFileMaxBytes) {
+        result.error = QStringLiteral("文件过大（%1 字节），不是作业文件").arg(file.size());
+        return result;
+    }
+    const QByteArray bytes = file.read(kJobFileMaxBytes + 1);
+    if (bytes.size() > kJobFileMaxBytes) {
+        result.error = QStringLiteral("文件过大，不是作业文件");
+        return result;
+    }
+    return ParseJob(bytes);
+}
+
+QByteArray SerializeJob(const Job &job)
+{
+    QJsonObject root;
+    root.insert(QLatin1String("format"), kJobFormatVersion);
+    root.insert(QLatin1String("program"), job.program);
+    root.insert(QLatin1String("date"), job.date.toString(Qt::ISODate));
+    root.insert(QLatin1String("project"), job.project);
+    root.insert(QLatin1String("tag"), job.tag);
+    root.insert(QLatin1String("pages"), job.pages);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+bool WriteJobFile(const QString &path, const Job &job, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    Job stamped = job;
+    stamped.program = QStringLiteral("davaro2000 " DAVARO_VERSION);
+    stamped.date = QDateTime::currentDateTime();
+    const QByteArray bytes = SerializeJob(stamped);
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+QString JobValueText(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    if (value.isDouble())
+        return QString::fromStdString(FormatShortest(value.toDouble()));
+    return {};
+}

@@ -1,0 +1,229 @@
+// davaro2000 - engineering calculator for process plant design.
+// Saved jobs through the real pages offscreen: every input set, saved, opened again in a new sheet;
+// the caption and the question before ending with unsaved changes, inside the sheet's own loop.
+#include "app/call.h"
+#include "app/jobcontroller.h"
+#include "platform/message.h"
+#include "platform/propertypage.h"
+#include "tests/common/controls.h"
+#include "tests/common/testenv.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QWidget *PageOf(CAll &sheet, const char *className)
+{
+    for (int i = 0; i < sheet.pageCount(); ++i) {
+        if (qstrcmp(sheet.page(i)->metaObject()->className(), className) == 0)
+            return sheet.page(i);
+    }
+    return nullptr;
+}
+
+// Inputs away from every page's defaults. Choices of the table pages and of the head page's lists
+// are taken from the lists themselves (their last entries), once the choice before them is made.
+QJsonObject NonDefaultJob()
+{
+    QJsonObject pages;
+    pages.insert("pipe", QJsonObject { { "row", 2 }, { "D", 89 }, { "t", 4.5 }, { "L", 2500 } });
+    pages.insert("reducer", QJsonObject { { "D1", 219 }, { "D2", 159 }, { "Lr", 140 }, { "tr", 6 } });
+    pages.insert("section", QJsonObject { { "kind", 1 }, { "index", 3 }, { "Ls", 2400 } });
+    pages.insert("wall",
+        QJsonObject { { "material", 1 }, { "p", 1.6 }, { "phi", 0.85 }, { "sigma", 137 }, { "D", 89 }, { "t", 4.5 } });
+    pages.insert("insertion", QJsonObject { { "case", 2 }, { "Di", 1600 }, { "d", 219 }, { "e", 300 } });
+    pages.insert("head", QJsonObject { { "mode", "file" } });
+    pages.insert("fill",
+        QJsonObject { { "vessel", 0 }, { "heads", "hemispherical" }, { "D", 3200 }, { "L", 12000 },
+            { "density", 998.2 }, { "step", 200 } });
+    pages.insert("roof",
+        QJsonObject { { "check", 1 }, { "Rn", 12000 }, { "D", 10000 }, { "D2", 1600 }, { "a", 25 }, { "n", 20 },
+            { "t", 6 }, { "s", 45 }, { "E", 200000 }, { "te", 5 }, { "h1", 50 }, { "b1", 10 }, { "S1", 1500 },
+            { "h2", 45 }, { "b2", 9 }, { "S2", 1700 }, { "e1", 1.6 }, { "e2", 1.5 } });
+    pages.insert("stairway",
+        QJsonObject { { "H1", 12000 }, { "Ro", 3800 }, { "B", 800 }, { "R", 7600 }, { "h", 900 }, { "A", 40 },
+            { "R1", 4000 }, { "l", 900 }, { "l3", 1200 }, { "b1", 200 }, { "R2", 3806 } });
+    pages.insert("sphere",
+        QJsonObject {
+            { "scheme", 1 }, { "D", 12300 }, { "belts", 5 }, { "N", 8 }, { "layout", 1 }, { "angles", "0,22,38,60" } });
+    return pages;
+}
+
+void SetField(QJsonObject &pages, const char *page, const char *field, const QJsonValue &value)
+{
+    QJsonObject fields = pages.value(page).toObject();
+    fields.insert(field, value);
+    pages.insert(page, fields);
+}
+
+template <typename T> QString LastText(CAll &sheet, const char *pageClass, const char *object)
+{
+    T *control = PageOf(sheet, pageClass)->findChild<T *>(object);
+    if constexpr (std::is_same_v<T, QComboBox>)
+        return control->count() ? control->itemText(control->count() - 1) : QString();
+    else
+        return control->count() ? control->item(control->count() - 1)->text() : QString();
+}
+
+// Sets the job onto the sheet, choosing each dependent list entry from what the choice before it
+// put into the list.
+QJsonObject SetEveryInput(CAll &sheet)
+{
+    QJsonObject pages = NonDefaultJob();
+    JobController *jobs = sheet.jobs();
+    const struct
+    {
+        const char *page, *field, *pageClass, *object;
+        bool combo;
+    } choices[] = {
+        { "flange", "type", "CFlange", "comboType", true },
+        { "flange", "pressure", "CFlange", "comboPressure", true },
+        { "manhole", "name", "CMan", "comboManhole", true },
+        { "manhole", "pressure", "CMan", "comboPressure", true },
+        { "support", "kind", "CBrase", "comboKind", true },
+        { "support", "model", "CBrase", "comboModel", true },
+        { "standards", "group", "CStandardDlg", "comboStandard", true },
+        { "head", "DN", "CEllipse", "listDiameter", false },
+        { "head", "thickness", "CEllipse", "listThickness", false },
+    };
+    jobs->ApplyPages(pages);
+    for (const auto &c : choices) {
+        const QString text = c.combo ? LastText<QComboBox>(sheet, c.pageClass, c.object)
+                                     : LastText<QListWidget>(sheet, c.pageClass, c.object);
+        SetField(pages, c.page, c.field, text);
+        jobs->ApplyPages(pages);
+    }
+    return pages;
+}
+
+} // namespace
+
+class TestJobPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_folder = InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
+
+    void everyInputComesBack();
+    void badFieldsAreNamedAndTheRestLoaded();
+    void endingAsksAboutUnsavedChanges();
+
+private:
+    QString m_folder;
+};
+
+void TestJobPages::everyInputComesBack()
+{
+    const QString path = QDir(m_folder).filePath(QStringLiteral("vessel.davaro"));
+    QJsonObject expected;
+    {
+        MessageCapture messages; // tables the build's database lacks
+        CAll sheet;
+        QVERIFY(sheet.OnCreate());
+        expected = SetEveryInput(sheet);
+        const QStringList problems = sheet.jobs()->ApplyPages(expected);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        const QJsonObject set = sheet.jobs()->CollectPages();
+        for (auto page = expected.begin(); page != expected.end(); ++page) {
+            const QJsonObject fields = page.value().toObject();
+            for (auto field = fields.begin(); field != fields.end(); ++field)
+                QCOMPARE(set.value(page.key()).toObject().value(field.key()), field.value());
+        }
+        sheet.jobs()->job().project = QStringLiteral("乙烯装置");
+        QVERIFY(sheet.jobs()->SaveAs(path));
+        QCOMPARE(sheet.windowTitle(), QStringLiteral("Davaro 2000 - vessel"));
+    }
+    MessageCapture messages;
+    CAll sheet;
+    QVERIFY(sheet.OnCreate());
+    QVERIFY(sheet.jobs()->Open(path));
+    QCOMPARE(sheet.jobs()->job().project, QStringLiteral("乙烯装置"));
+    const QJsonObject reopened = sheet.jobs()->CollectPages();
+    for (auto page = expected.begin(); page != expected.end(); ++page) {
+        const QJsonObject fields = page.value().toObject();
+        for (auto field = fields.begin(); field != fields.end(); ++field) {
+            QVERIFY2(reopened.value(page.key()).toObject().value(field.key()) == field.value(),
+                qPrintable(QStringLiteral("%1.%2").arg(page.key(), field.key())));
+        }
+    }
+    QVERIFY(!sheet.jobs()->modified());
+}
+
+void TestJobPages::badFieldsAreNamedAndTheRestLoaded()
+{
+    const QString path = QDir(m_folder).filePath(QStringLiteral("bad.davaro"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": 1, "pages": {"stairway": {"H1": 9000, "Hx": 1},
+                   "section": {"kind": 9}, "flange": {"type": "无此法兰"}}})");
+    file.close();
+    MessageCapture messages;
+    CAll sheet;
+    QVERIFY(sheet.OnCreate());
+    QVERIFY(sheet.jobs()->Open(path));
+    QCOMPARE(PageOf(sheet, "CPanTi")->findChild<QLineEdit *>("editShellHeight")->text(), QStringLiteral("9000"));
+    const QString shown = messages.messages().join('\n');
+    for (const char *named : { "stairway.Hx", "section.kind", "flange.type", "bad.davaro" })
+        QVERIFY2(shown.contains(QString::fromUtf8(named)), qPrintable(shown));
+
+    QFile notJob(path);
+    QVERIFY(notJob.open(QIODevice::WriteOnly));
+    notJob.write("not a job");
+    notJob.close();
+    messages.clear();
+    QVERIFY(!sheet.jobs()->Open(path));
+    QVERIFY(messages.last().contains(QStringLiteral("bad.davaro")));
+    QCOMPARE(PageOf(sheet, "CPanTi")->findChild<QLineEdit *>("editShellHeight")->text(), QStringLiteral("9000"));
+}
+
+void TestJobPages::endingAsksAboutUnsavedChanges()
+{
+    const QString path = QDir(m_folder).filePath(QStringLiteral("ask.davaro"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": 1, "pages": {"stairway": {"H1": 9000}}})");
+    file.close();
+
+    MessageCapture messages;
+    CAll sheet;
+    sheet.OpenJobAtStart(path);
+    QList<JobController::Answer> answers { JobController::Answer::Cancel, JobController::Answer::Save };
+    QStringList asked;
+    sheet.jobs()->askSaveChanges = [&](const QString &name) -> JobController::Answer {
+        asked << name;
+        return answers.takeFirst();
+    };
+    QString captionOpened, captionChanged;
+    bool stillShownAfterCancel = false;
+    // The job opens in the loop's first turn; this runs in its second.
+    QTimer::singleShot(0, &sheet, [&]() {
+        QTimer::singleShot(0, &sheet, [&]() {
+            captionOpened = sheet.windowTitle();
+            TypeInto(PageOf(sheet, "CPanTi")->findChild<QLineEdit *>("editShellHeight"), QStringLiteral("9500"));
+            captionChanged = sheet.windowTitle();
+            sheet.reject(); // "退  出": cancelled
+            stillShownAfterCancel = sheet.isVisible();
+            sheet.reject(); // saved, then ended
+        });
+    });
+    sheet.exec();
+    QCOMPARE(captionOpened, QStringLiteral("Davaro 2000 - ask"));
+    QCOMPARE(captionChanged, QStringLiteral("Davaro 2000 - ask *"));
+    QVERIFY(stillShownAfterCancel);
+    QCOMPARE(asked, QStringList({ QStringLiteral("ask"), QStringLiteral("ask") }));
+    const JobReadResult saved = ReadJobFile(path);
+    QCOMPARE(saved.job.pages.value("stairway").toObject().value("H1").toDouble(), 9500.0);
+}
+
+QTEST_MAIN(TestJobPages)
+#include "test_jobpages.moc"

@@ -1,0 +1,612 @@
+// davaro2000 - engineering calculator for process plant design.
+// The office database on a real PostgreSQL server of the test's own (pgcluster.h) through the
+// PostgreSQL ODBC driver: names as the server folds them, publishing (whole, or not at all, also when
+// killed), every shipped table read from the server exactly as from the file, the program's data
+// source, read-only readers, and the faults a desk meets (server stopped and back, wrong password,
+// a server that does not answer).
+#include "data/datasource.h"
+#include "data/headdata.h"
+#include "data/officesource.h"
+#include "data/publish.h"
+#include "data/tableloader.h"
+#include "pgcluster.h"
+#include "platform/message.h"
+#include "tests/common/testenv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QString CalcProgram()
+{
+    return QDir(BuildBinFolder()).filePath(QStringLiteral("davaro-calc"));
+}
+
+// davaro-calc as the built program; extra environment as NAME=VALUE.
+Run RunCalc(const QStringList &args, const QStringList &environment = {})
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DAVARO_DATABASE"));
+    env.remove(QString::fromLatin1(kDatabasePasswordVariable));
+    for (const QString &pair : environment)
+        env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+    process.setProcessEnvironment(env);
+    process.start(CalcProgram(), args);
+    Run run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QStringList TablesOfFile(const QString &file)
+{
+    QStringList tables;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("list"));
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(QStringLiteral("select name from sqlite_master where type = 'table' order by name"), db);
+            while (query.next())
+                tables.append(query.value(0).toString());
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("list"));
+    return tables;
+}
+
+// A database file of `tables` tables of `rows` rows, every value carrying the version mark.
+void WriteVersionedDatabase(const QString &file, int tables, int rows, const QString &version)
+{
+    QFile::remove(file);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        db.transaction();
+        QSqlQuery query(db);
+        for (int t = 0; t < tables; ++t) {
+            QVERIFY(query.exec(
+                QStringLiteral("CREATE TABLE \"BIG_%1\" (\"DN\" TEXT, \"尺寸A\" TEXT, \"尺寸B\" TEXT)").arg(t)));
+            QVERIFY(query.prepare(QStringLiteral("INSERT INTO \"BIG_%1\" VALUES (?, ?, ?)").arg(t)));
+            for (int r = 0; r < rows; ++r) {
+                query.addBindValue(QString::number(r));
+                query.addBindValue(version);
+                query.addBindValue(QStringLiteral("%1-%2").arg(version).arg(r));
+                QVERIFY(query.exec());
+            }
+        }
+        QVERIFY(db.commit());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("make"));
+}
+
+void SetSetting(const QString &key, const QString &value)
+{
+    QSettings settings(
+        QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("devove2Z"), QStringLiteral("davaro2000"));
+    if (value.isNull())
+        settings.remove(key);
+    else
+        settings.setValue(key, value);
+}
+
+} // namespace
+
+class TestOffice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init() { FailOnAnyWarning(); }
+    void cleanup();
+    void cleanupTestCase();
+
+    void publishedNames_data();
+    void publishedNames();
+    void connectionStrings_data();
+    void connectionStrings();
+
+    void everyShippedTableAsFromFile();
+    void publishLeavesOtherTablesAlone();
+    void publishFailureRollsBackAndNamesTable();
+    void publishRefusesPasswordInArguments();
+    void publishKilledLeavesOldTables();
+
+    void pageTestsAgainstServer_data();
+    void pageTestsAgainstServer();
+    void dataSourceKeys();
+    void gridAndHeadLookupsGetTitles();
+    void readersCannotWrite();
+    void serverStoppedAndBack();
+    void wrongPassword();
+    void silentServerGivesUpInBoundedTime();
+
+private:
+    Run Publish(const QString &file, const QString &database = QStringLiteral("davaro"));
+    Run TableFromServer(const QString &name);
+
+    PgCluster m_cluster;
+    QString m_temp;
+};
+
+void TestOffice::initTestCase()
+{
+    m_temp = InitTestEnvironment();
+    // The faults here are meant: the driver's reasons are checked in the messages instead.
+    QLoggingCategory::setFilterRules(QStringLiteral("davaro.database.warning=false"));
+    QVERIFY2(QFile::exists(CalcProgram()), "davaro-calc is built beside flange.dat");
+    QVERIFY2(m_cluster.Create(), qPrintable(m_cluster.error()));
+    // Readers use the program's password setting; its default keeps the page tests unchanged.
+    QVERIFY2(m_cluster.Sql(
+                 QStringLiteral("ALTER ROLE reader PASSWORD '%1'").arg(QString::fromLatin1(kDefaultDatabasePassword))),
+        qPrintable(m_cluster.error()));
+}
+
+void TestOffice::cleanup()
+{
+    SetSetting(QStringLiteral("Database/Connection"), QString());
+    SetSetting(QString::fromLatin1(kKeyDatabasePassword), QString());
+    qunsetenv("DAVARO_DATABASE");
+    m_cluster.Start();
+}
+
+void TestOffice::cleanupTestCase()
+{
+    QVERIFY(m_cluster.Stop());
+}
+
+Run TestOffice::Publish(const QString &file, const QString &database)
+{
+    const QString connection = m_cluster.Connection(QStringLiteral("publisher"), database);
+    return RunCalc({ QStringLiteral("publish"), QStringLiteral("to=") + connection, QStringLiteral("db=") + file },
+        { QString::fromLatin1(kDatabasePasswordVariable) + QLatin1Char('=')
+            + PgCluster::Password(QStringLiteral("publisher")) });
+}
+
+Run TestOffice::TableFromServer(const QString &name)
+{
+    return RunCalc({ QStringLiteral("table"), QStringLiteral("name=") + name },
+        { QStringLiteral("DAVARO_DATABASE=") + m_cluster.Connection(QStringLiteral("reader")) });
+}
+
+void TestOffice::publishedNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("published");
+    QTest::newRow("flange table") << "PLPN1_6"
+                                  << "plpn1_6";
+    QTest::newRow("Chinese table") << "JB_T4712_92_表2"
+                                   << "jb_t4712_92_表2";
+    QTest::newRow("column of a lookup") << "公称直径DN"
+                                        << "公称直径dn";
+    QTest::newRow("already lower") << "provenance"
+                                   << "provenance";
+    QTest::newRow("only ASCII folds") << "ÄDN"
+                                      << "Ädn";
+    QTest::newRow("quoted names stay") << "φ (mm)"
+                                       << "φ (mm)";
+    QTest::newRow("digit first stays") << "2DN"
+                                       << "2DN";
+    // 21 characters of three bytes each: the 22nd would pass the server's 63 bytes.
+    QTest::newRow("cut at a character") << QString(22, QChar(0x5c3a)) + QStringLiteral("A")
+                                        << QString(21, QChar(0x5c3a));
+    QTest::newRow("cut ASCII") << QString(70, QLatin1Char('A')) << QString(63, QLatin1Char('a'));
+}
+
+void TestOffice::publishedNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, published);
+    QCOMPARE(PublishedName(name), published);
+    // The server finds the published name from the statement's own spelling.
+    QString out;
+    const QString reference = IsPlainIdentifier(name) ? name : QLatin1Char('"') + name + QLatin1Char('"');
+    QVERIFY2(m_cluster.Sql(QStringLiteral("create temporary table %1 (a text); "
+                                          "select relname from pg_class where relpersistence = 't' and relname = '%2'")
+                               .arg(reference, published),
+                 &out),
+        qPrintable(m_cluster.error()));
+    QCOMPARE(out.trimmed(), published);
+}
+
+void TestOffice::connectionStrings_data()
+{
+    QTest::addColumn<QString>("connection");
+    QTest::addColumn<QString>("reader");
+    QTest::newRow("office")
+        << "Driver=PostgreSQL Unicode;Servername=db.office;Port=5432;Database=davaro;Uid=reader"
+        << "Driver=PostgreSQL Unicode;Servername=db.office;Port=5432;Database=davaro;Username=reader;"
+           "ReadOnly=1;Pqopt={connect_timeout=5 keepalives=1 keepalives_idle=3 keepalives_interval=1 "
+           "keepalives_count=3 tcp_user_timeout=6000 options='-c default_transaction_read_only=on'}";
+    QTest::newRow("password and read-write dropped")
+        << "Driver={PostgreSQL Unicode};Server=h;PWD={a;b}}};ReadOnly=0;ConnSettings={SET search_path = "
+           "s};Pqopt={sslmode=require}"
+        << "Driver=PostgreSQL Unicode;Servername=h;ConnSettings={SET search_path = "
+           "s};ReadOnly=1;Pqopt={connect_timeout=5 "
+           "keepalives=1 keepalives_idle=3 keepalives_interval=1 keepalives_count=3 tcp_user_timeout=6000 "
+           "options='-c default_transaction_read_only=on' sslmode=require}";
+    QTest::newRow("other driver as given") << "Driver=SQLite3;Database=/x/flange.dat;Password=p"
+                                           << "Driver=SQLite3;Database=/x/flange.dat";
+}
+
+void TestOffice::connectionStrings()
+{
+    QFETCH(QString, connection);
+    QFETCH(QString, reader);
+    QCOMPARE(ReaderConnectionString(connection), reader);
+    QVERIFY(!WriterConnectionString(connection).contains(QStringLiteral("ReadOnly=1")));
+    QCOMPARE(
+        ConnectionValue(ParseConnectionString(WithPassword(connection, QStringLiteral("p;}w"))), QStringLiteral("PWD")),
+        QStringLiteral("p;}w"));
+}
+
+void TestOffice::everyShippedTableAsFromFile()
+{
+    const QString file = DataFilePath(QString::fromLatin1(kDatabaseFileName));
+    const Run published = Publish(file);
+    QVERIFY2(published.status == 0, published.err.constData());
+    const QStringList tables = TablesOfFile(file);
+    QVERIFY(tables.size() > 10);
+    QVERIFY(published.out.contains("tables=" + QByteArray::number(tables.size()) + '\n'));
+    for (const QString &table : tables) {
+        const Run fromFile = RunCalc({ QStringLiteral("table"), QStringLiteral("name=") + table });
+        const Run fromServer = TableFromServer(table);
+        QVERIFY2(fromFile.status == 0, qPrintable(table + QString::fromUtf8(fromFile.err)));
+        QCOMPARE(fromServer.status, fromFile.status);
+        QCOMPARE(fromServer.out, fromFile.out);
+        QCOMPARE(fromServer.err, fromFile.err);
+    }
+    // A table that is in neither: the loader's message from both.
+    QCOMPARE(TableFromServer(QStringLiteral("PLPN9_9")).err,
+        RunCalc({ QStringLiteral("table"), QStringLiteral("name=PLPN9_9") }).err);
+}
+
+void TestOffice::publishLeavesOtherTablesAlone()
+{
+    QVERIFY(
+        m_cluster.Sql(QStringLiteral("CREATE TABLE office_notes (note text); INSERT INTO office_notes VALUES ('kept');"
+                                     "ALTER TABLE office_notes OWNER TO publisher")));
+    const QString file = QDir(m_temp).filePath(QStringLiteral("small.dat"));
+    WriteVersionedDatabase(file, 2, 3, QStringLiteral("v1"));
+    const Run run = Publish(file);
+    QVERIFY2(run.status == 0, run.err.constData());
+    QCOMPARE(run.out, QByteArray("table=BIG_0 rows=3\ntable=BIG_1 rows=3\ntables=2\nrows=6\n"));
+    QString out;
+    QVERIFY(m_cluster.Sql(QStringLiteral("select note from office_notes"), &out));
+    QCOMPARE(out.trimmed(), QStringLiteral("kept"));
+    // The unquoted names the statements write find the tables; titles are kept for folded columns.
+    QVERIFY(m_cluster.Sql(QStringLiteral("select count(*) from BIG_1 where DN = '2' and 尺寸A = 'v1'"), &out));
+    QCOMPARE(out.trimmed(), QStringLiteral("1"));
+    QVERIFY(m_cluster.Sql(QStringLiteral("select col_description('big_0'::regclass, 1)"), &out));
+    QCOMPARE(out.trimmed(), QStringLiteral("DN"));
+    // Readers may read what the publisher made.
+    QVERIFY(m_cluster.Sql(QStringLiteral("select has_table_privilege('reader', 'big_0', 'SELECT')"), &out));
+    QCOMPARE(out.trimmed(), QStringLiteral("t"));
+}
+
+void TestOffice::publishFailureRollsBackAndNamesTable()
+{
+    const QString file = QDir(m_temp).filePath(QStringLiteral("roll.dat"));
+    WriteVersionedDatabase(file, 3, 5, QStringLiteral("old"));
+    QVERIFY(Publish(file).status == 0);
+    // A view of the same name cannot be dropped as a table: BIG_2 fails after BIG_0 and BIG_1 were replaced.
+    QVERIFY(m_cluster.Sql(
+        QStringLiteral("DROP TABLE big_2; CREATE VIEW big_2 AS SELECT 'x' AS a; ALTER VIEW big_2 OWNER TO publisher")));
+    WriteVersionedDatabase(file, 3, 5, QStringLiteral("new"));
+    const Run run = Publish(file);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains("BIG_2"), run.err.constData());
+    QVERIFY2(run.err.contains("服务器未作改动"), run.err.constData());
+    QString out;
+    QVERIFY(m_cluster.Sql(QStringLiteral("select count(*) from big_0 where 尺寸a = 'old'"), &out));
+    QCOMPARE(out.trimmed(), QStringLiteral("5"));
+    QVERIFY(m_cluster.Sql(QStringLiteral("DROP VIEW big_2")));
+
+    // Names that would meet on the server are refused before anything is sent.
+    const QString clash = QDir(m_temp).filePath(QStringLiteral("clash.dat"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("clash"));
+        db.setDatabaseName(clash);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        // Names the server cuts to the same 63 bytes.
+        QVERIFY(query.exec(
+            QStringLiteral("CREATE TABLE \"T1\" (\"%1A1\" TEXT, \"%1B2\" TEXT)").arg(QString(63, QLatin1Char('x')))));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("clash"));
+    const Run refused = Publish(clash);
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.err.contains("T1") && refused.err.contains("xB2"), refused.err.constData());
+}
+
+void TestOffice::publishRefusesPasswordInArguments()
+{
+    const Run run = RunCalc({ QStringLiteral("publish"),
+        QStringLiteral("to=") + m_cluster.Connection(QStringLiteral("publisher")) + QStringLiteral(";PWD=secret7") });
+    QCOMPARE(run.status, 2);
+    QVERIFY(!run.err.contains("secret7"));
+    // A wrong publisher password: the driver's reason, never the password.
+    const Run wrong = RunCalc(
+        { QStringLiteral("publish"), QStringLiteral("to=") + m_cluster.Connection(QStringLiteral("publisher")),
+            QStringLiteral("db=") + DataFilePath(QString::fromLatin1(kDatabaseFileName)) },
+        { QString::fromLatin1(kDatabasePasswordVariable) + QStringLiteral("=not-the-pw-42") });
+    QCOMPARE(wrong.status, 1);
+    QVERIFY2(wrong.err.contains("password authentication failed"), wrong.err.constData());
+    QVERIFY(!wrong.err.contains("not-the-pw-42") && !wrong.out.contains("not-the-pw-42"));
+}
+
+void TestOffice::publishKilledLeavesOldTables()
+{
+    const QString oldFile = QDir(m_temp).filePath(QStringLiteral("old.dat"));
+    const QString newFile = QDir(m_temp).filePath(QStringLiteral("new.dat"));
+    WriteVersionedDatabase(oldFile, 12, 3000, QStringLiteral("old"));
+    WriteVersionedDatabase(newFile, 12, 3000, QStringLiteral("new"));
+    QVERIFY(Publish(oldFile).status == 0);
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kDatabasePasswordVariable), PgCluster::Password(QStringLiteral("publisher")));
+    process.setProcessEnvironment(env);
+    process.start(CalcProgram(),
+        { QStringLiteral("publish"), QStringLiteral("to=") + m_cluster.Connection(QStringLiteral("publisher")),
+            QStringLiteral("db=") + newFile });
+    // Killed once some tables are on the server, before the commit.
+    QByteArray out;
+    QElapsedTimer timer;
+    timer.start();
+    while (!out.contains("table=BIG_3 ") && timer.elapsed() < 60000) {
+        process.waitForReadyRead(1000);
+        out += process.readAllStandardOutput();
+    }
+    QVERIFY2(!out.contains("tables="), "publish finished before it could be killed");
+    kill(pid_t(process.processId()), SIGKILL);
+    QVERIFY(process.waitForFinished());
+
+    const auto countOf = [&](const QString &version) {
+        QString total;
+        QStringList parts;
+        for (int t = 0; t < 12; ++t)
+            parts.append(QStringLiteral("(select count(*) from big_%1 where 尺寸a = '%2')").arg(t).arg(version));
+        m_cluster.Sql(QStringLiteral("select ") + parts.join(QLatin1Char('+')), &total);
+        return total.trimmed();
+    };
+    QCOMPARE(countOf(QStringLiteral("old")), QStringLiteral("36000"));
+    QCOMPARE(countOf(QStringLiteral("new")), QStringLiteral("0"));
+    // The server holds no lock of the killed publisher: the next publish goes through whole.
+    QVERIFY(Publish(newFile).status == 0);
+    QCOMPARE(countOf(QStringLiteral("new")), QStringLiteral("36000"));
+    QCOMPARE(countOf(QStringLiteral("old")), QStringLiteral("0"));
+}
+
+void TestOffice::pageTestsAgainstServer_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("fixture");
+    // Functions that need the file itself (a broken database) stay with the file.
+    QTest::addColumn<QStringList>("fileOnly");
+    const QString pages = QStringLiteral(TABLEPAGES_FIXTURE_DB);
+    QTest::newRow("flange") << QStringLiteral(FLANGEPAGE_TEST) << pages << QStringList();
+    QTest::newRow("manhole") << QStringLiteral(MANHOLEPAGE_TEST) << pages << QStringList();
+    QTest::newRow("support") << QStringLiteral(SUPPORTPAGE_TEST) << pages << QStringList();
+    QTest::newRow("standards") << QStringLiteral(STANDARDSPAGE_TEST) << pages << QStringList();
+    QTest::newRow("head") << QStringLiteral(HEADPAGE_TEST) << QStringLiteral(HEAD_FIXTURE_DB)
+                          << QStringList { QStringLiteral("failingStatements") };
+}
+
+void TestOffice::pageTestsAgainstServer()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, fileOnly);
+    const QString database = QStringLiteral("fixture_") + QString::fromLatin1(QTest::currentDataTag());
+    QVERIFY2(m_cluster.CreateDatabase(database), qPrintable(m_cluster.error()));
+    const Run published = Publish(fixture, database);
+    QVERIFY2(published.status == 0, published.err.constData());
+
+    QProcess list;
+    list.start(program, { QStringLiteral("-functions") });
+    QVERIFY(list.waitForFinished(60000));
+    QStringList functions;
+    for (const QString &line : QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QString name = line.trimmed().remove(QStringLiteral("()"));
+        if (!name.isEmpty() && !fileOnly.contains(name))
+            functions.append(name);
+    }
+    QVERIFY(!functions.isEmpty());
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DAVARO_DATABASE"), m_cluster.Connection(QStringLiteral("reader"), database));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, functions);
+    QVERIFY(process.waitForFinished(240000));
+    const QByteArray output = process.readAll();
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains(" 0 failed"), output.constData());
+}
+
+void TestOffice::dataSourceKeys()
+{
+    SetSetting(QStringLiteral("Database/Connection"), m_cluster.Connection(QStringLiteral("reader")));
+    QVERIFY(CreateDataSource());
+    QSettings ini(qEnvironmentVariable("ODBCINI"), QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("flange"));
+    QCOMPARE(ini.value(QStringLiteral("Driver")).toString(), QStringLiteral("PostgreSQL Unicode"));
+    QCOMPARE(ini.value(QStringLiteral("Servername")).toString(), m_cluster.folder());
+    QCOMPARE(ini.value(QStringLiteral("Database")).toString(), QStringLiteral("davaro"));
+    QCOMPARE(ini.value(QStringLiteral("Username")).toString(), QStringLiteral("reader"));
+    QCOMPARE(ini.value(QStringLiteral("ReadOnly")).toString(), QStringLiteral("1"));
+    QVERIFY(ini.value(QStringLiteral("Pqopt")).toString().contains(QStringLiteral("connect_timeout=5")));
+    QVERIFY(!ini.childKeys().contains(QStringLiteral("dbq")));
+    QFile file(qEnvironmentVariable("ODBCINI"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains(kDefaultDatabasePassword));
+    QVERIFY(RemoveDataSource());
+
+    // No driver of that name: the data source message, and no data source.
+    MessageCapture messages;
+    SetSetting(QStringLiteral("Database/Connection"), QStringLiteral("Driver=No Such Driver;Servername=x"));
+    QVERIFY(!CreateDataSource());
+    QVERIFY(messages.last().startsWith(QString::fromUtf8(kDataSourceFailureMessage)));
+    QVERIFY(!DataSourceExists());
+}
+
+namespace {
+
+QStringList HeaderOf(const GridTable &table)
+{
+    QStringList header;
+    for (int c = 0; c < table.columns && table.rows > 0; ++c)
+        header.append(table.At(0, c).text);
+    return header;
+}
+
+} // namespace
+
+void TestOffice::gridAndHeadLookupsGetTitles()
+{
+    const Run run = Publish(DataFilePath(QString::fromLatin1(kDatabaseFileName)));
+    QVERIFY2(run.status == 0, run.err.constData());
+    SetSetting(QStringLiteral("Database/Connection"), m_cluster.Connection(QStringLiteral("reader")));
+    QVERIFY(CreateDataSource());
+    {
+        TableLoader loader;
+        MessageCapture messages;
+        const GridTable table = loader.Load(QStringLiteral("EHB"));
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.last()));
+        QCOMPARE(table.At(0, 0).text, QStringLiteral("DN"));
+        QVERIFY(HeaderOf(table).contains(QStringLiteral("总高度H")));
+    }
+    // The head lookups' unquoted DN=? finds the folded column; the depth label keeps its title.
+    const HeadDbValues values = QueryHeadValues(QStringLiteral("159"), QStringLiteral("4"));
+    QVERIFY(values.ok);
+    QCOMPARE(values.depthLabel.value_or(QString()), QStringLiteral("总高度H:"));
+    RemoveDataSource();
+}
+
+void TestOffice::readersCannotWrite()
+{
+    // Even a role that may write reads only through the readers' connection.
+    QString connection = m_cluster.Connection(QStringLiteral("publisher"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("reader"));
+        db.setDatabaseName(
+            WithPassword(ReaderConnectionString(connection), PgCluster::Password(QStringLiteral("publisher"))));
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        QSqlQuery query(db);
+        QVERIFY(!query.exec(QStringLiteral("CREATE TABLE scribble (a text)")));
+        // The driver refuses it, and the server would too.
+        QVERIFY2(query.lastError().text().contains(QStringLiteral("readonly")), qPrintable(query.lastError().text()));
+        QVERIFY(query.exec(QStringLiteral("select current_setting('default_transaction_read_only')")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("on"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+}
+
+void TestOffice::serverStoppedAndBack()
+{
+    QVERIFY(Publish(DataFilePath(QString::fromLatin1(kDatabaseFileName))).status == 0);
+    SetSetting(QStringLiteral("Database/Connection"), m_cluster.Connection(QStringLiteral("reader")));
+    QVERIFY(CreateDataSource());
+    {
+        TableLoader loader;
+        MessageCapture messages;
+        const QStringList header = HeaderOf(loader.Load(QStringLiteral("EHA1")));
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.last()));
+        QVERIFY(!header.isEmpty());
+
+        QVERIFY(m_cluster.Stop());
+        QElapsedTimer timer;
+        timer.start();
+        const GridTable failed = loader.Load(QStringLiteral("EHA1"));
+        // Not a speed figure: the load must give up instead of hanging.
+        QVERIFY(timer.elapsed() < 30000);
+        QCOMPARE(failed.rows, 0);
+        QVERIFY2(messages.last().startsWith(QStringLiteral("无法连接数据库服务器")), qPrintable(messages.last()));
+
+        QVERIFY(m_cluster.Start());
+        messages.clear();
+        QCOMPARE(HeaderOf(loader.Load(QStringLiteral("EHA1"))), header);
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.last()));
+
+        // Restarted while no table was loading: the next load still works, on a new connection.
+        QVERIFY(m_cluster.Stop());
+        QVERIFY(m_cluster.Start());
+        QCOMPARE(HeaderOf(loader.Load(QStringLiteral("EHA1"))), header);
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.last()));
+    }
+    RemoveDataSource();
+}
+
+void TestOffice::wrongPassword()
+{
+    QVERIFY(Publish(DataFilePath(QString::fromLatin1(kDatabaseFileName))).status == 0);
+    SetSetting(QString::fromLatin1(kKeyDatabasePassword), QStringLiteral("wrong-pw-7781"));
+    const Run run = TableFromServer(QStringLiteral("PLPN1_6"));
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains("无法连接数据库服务器"), run.err.constData());
+    QVERIFY2(run.err.contains("password authentication failed"), run.err.constData());
+    QVERIFY(!run.err.contains("wrong-pw-7781"));
+}
+
+void TestOffice::silentServerGivesUpInBoundedTime()
+{
+    // A listener that never answers stands for a server lost on a slow or broken network.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    QVERIFY(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0);
+    QVERIFY(listen(listener, 64) == 0);
+    QVERIFY(getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) == 0);
+    const QString connection
+        = QStringLiteral("Driver=PostgreSQL Unicode;Servername=127.0.0.1;Port=%1;Database=davaro;Uid=reader")
+              .arg(ntohs(address.sin_port));
+    QElapsedTimer timer;
+    timer.start();
+    const Run run = RunCalc({ QStringLiteral("table"), QStringLiteral("name=PLPN1_6") },
+        { QStringLiteral("DAVARO_DATABASE=") + connection });
+    const qint64 elapsed = timer.elapsed();
+    close(listener);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains("无法连接数据库服务器"), run.err.constData());
+    // Not a speed figure: the connect timeout, with room for a loaded machine.
+    QVERIFY2(elapsed < 40000, qPrintable(QString::number(elapsed)));
+}
+
+QTEST_GUILESS_MAIN(TestOffice)
+#include "test_office.moc"
