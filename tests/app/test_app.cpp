@@ -191,7 +191,9 @@ void TestApp::menuCommands()
 {
     QFETCH(int, commandId);
     QFETCH(int, tab);
+    MessageCapture messages; // what pages without their data say
     CAll sheet;
+    QVERIFY(sheet.OnCreate());
     sheet.show();
     // Start from another tab than the one wanted, so the command has something to change.
     sheet.SetActivePage(tab == 1 ? 2 : 1);
