@@ -5,6 +5,14 @@
 // X tools (xdotool, xprop, xwininfo) that drive it and look at it.
 //
 // Every wait is on a condition with a bound (WaitUntil); nothing sleeps for a fixed time.
+//
+// A new flow: a private slot in a test program of this folder (or a new program registered with
+// davaro_add_x11_test in CMakeLists.txt, whose initTestCase starts one XSession). The flow makes a
+// RunningSheet (sheetlayout.h) on the session, Start()s it, drives it with ChooseTab, Command,
+// Click at a point the layout gives (Box, Minimize, Exit, Centre of any control of layout().sheet())
+// and keys, calls Sync() before looking, checks one strong thing (the process, a window mapped or
+// not, a title, the ODBC file), and ends with Exit(). cleanup() checks that no data source is left.
+// DAVARO_X11_TRACE=1 prints every X tool run.
 #pragma once
 
 #include <QList>
