@@ -14,7 +14,8 @@ PACKAGES=(cmake g++ make pkg-config
   fonts-wqy-microhei xvfb xauth libbenchmark-dev
   openbox trayer xdotool x11-utils qt6-translations-l10n
   postgresql odbc-postgresql
-  python3-fluids locales)
+  python3-fluids locales
+  libxlsxwriter-dev python3-openpyxl)
 
 # Locales the tests run the program in: a Chinese desktop, and a comma-decimal one.
 LOCALES=(zh_CN de_DE)

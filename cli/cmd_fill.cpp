@@ -1,74 +1,158 @@
 // davaro2000 - engineering calculator for process plant design.
-// davaro-calc fill: the gauging table of the fill coefficient page, written row by row as it is
-// computed, so a table of millions of rows needs no more memory than one block of text.
-#include "cli/command.h"
+// davaro-calc fill: the gauging table of the fill coefficient page, on standard output or into a CSV
+// or XLSX file (out=FILE), by level step or by volume step (by=volume stepV=). Rows are formatted in
+// blocks on all cores and written in order, so ten million rows take well under a second and no
+// more memory than a few blocks of text.
+#include "cli/cmd_fill.h"
 #include "core/textformat.h"
-#include "pages/fill/fillcalc.h"
+#include "pages/fill/fillexport.h"
+#include "pages/fill/filllevel.h"
 
 #include <ostream>
 #include <string>
-#include <vector>
 
 namespace {
 
 constexpr int kMinStep = 1;
 constexpr int kMaxStep = 1000;
 
+bool EndsWith(const std::string &text, const std::string &end)
+{
+    if (text.size() < end.size())
+        return false;
+    for (size_t i = 0; i < end.size(); ++i) {
+        const char c = text[text.size() - end.size() + i];
+        if ((c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) != end[i])
+            return false;
+    }
+    return true;
+}
+
 int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
 {
-    const int vessel = in.i("vessel");
-    if (vessel != 0 && vessel != 1) {
-        err << "davaro-calc: fill: vessel must be 0 (horizontal) or 1 (sphere), got '" << in.s("vessel") << "'\n";
+    FillInput input;
+    if (!ReadFillInput(in, "fill", input, err))
+        return 2;
+    const std::string &by = in.s("by");
+    if (by != "level" && by != "volume") {
+        err << "davaro-calc: fill: by must be level or volume, got '" << by << "'\n";
         return 2;
     }
-    const std::string &heads = in.s("heads");
-    if (heads != "elliptical" && heads != "hemispherical") {
-        err << "davaro-calc: fill: heads must be elliptical or hemispherical, got '" << heads << "'\n";
-        return 2;
-    }
-    // The page shows its range message and still computes; a script is better served by a refusal
-    // than by a table from a step the page itself calls wrong.
-    const int step = in.i("step");
-    if (step < kMinStep || step > kMaxStep) {
-        std::string message = kIntRangeMessage;
-        message.replace(message.find("%1"), 2, std::to_string(kMinStep));
-        message.replace(message.find("%2"), 2, std::to_string(kMaxStep));
-        err << "davaro-calc: step: " << message << '\n';
+    const std::string &path = in.s("out");
+    std::string format = in.s("format");
+    if (format.empty())
+        format = EndsWith(path, ".xlsx") ? "xlsx" : "csv";
+    if (format != "csv" && format != "xlsx") {
+        err << "davaro-calc: fill: format must be csv or xlsx, got '" << format << "'\n";
         return 2;
     }
 
-    const FillTable table = vessel == 0
-        ? FillTable::Horizontal(in.i("D"), in.i("L"), in.d("density"), step, heads == "elliptical")
-        : FillTable::Sphere(in.i("D"), in.d("density"), step);
+    FillRowSource rows;
+    const bool byVolume = by == "volume";
+    if (byVolume) {
+        input.volumeStepM3 = in.d("stepV");
+        const FillVolumeTable table = FillVolumeTable::Make(input, input.volumeStepM3);
+        switch (table.status()) {
+        case FillVolumeTable::Status::Ok:
+            break;
+        case FillVolumeTable::Status::NotAVessel:
+            err << "davaro-calc: fill: D must be above 0 and L not below 0 for a table by volume\n";
+            return 2;
+        case FillVolumeTable::Status::BadStep:
+            err << "davaro-calc: fill: stepV must be a volume above 0 m3, got '" << in.s("stepV") << "'\n";
+            return 2;
+        case FillVolumeTable::Status::TooManyRows:
+            err << "davaro-calc: fill: stepV " << in.s("stepV") << " gives more than " << FillVolumeTable::kMaxRows
+                << " rows; take a larger step\n";
+            return 2;
+        }
+        rows = RowsOf(table);
+    } else {
+        rows = RowsOf(MakeFillTable(input));
+    }
+
+    if (!path.empty()) {
+        const FillFileFormat kind = format == "xlsx" ? FillFileFormat::Xlsx : FillFileFormat::Csv;
+        if (kind == FillFileFormat::Xlsx && rows.rows > kMaxXlsxDataRows) {
+            err << "davaro-calc: fill: " << XlsxRowLimitMessage(rows.rows) << '\n';
+            return 2;
+        }
+        const std::string reason = WriteFillFile(path, kind, rows, FillInputCells(input, byVolume));
+        if (!reason.empty()) {
+            err << "davaro-calc: fill: " << reason << '\n';
+            return 1;
+        }
+        return 0;
+    }
 
     out << "液面高度\t充满系数\t容积\t液体重量\n";
-    constexpr size_t kBlock = 1 << 16;
-    std::vector<char> block(kBlock + FillTable::kMaxRowText + 1);
-    char *const first = block.data();
-    char *end = first;
-    for (std::int64_t r = 0; r < table.rowCount() && out; ++r) {
-        end = table.WriteRow(r, end, '\t');
-        *end++ = '\n';
-        if (static_cast<size_t>(end - first) >= kBlock) {
-            out.write(first, end - first);
-            end = first;
-        }
-    }
-    out.write(first, end - first);
+    const bool written = WriteFillRows(rows, '\t', "\n", [&out](const char *data, std::size_t size) {
+        out.write(data, static_cast<std::streamsize>(size));
+        return static_cast<bool>(out);
+    });
     out.flush();
-    if (!out) {
+    if (!written || !out) {
         err << "davaro-calc: fill: the table could not be written\n";
         return 1;
     }
     return 0;
 }
 
-const CliRegistration registration({ "fill", "gauging table: fill coefficient, volume and weight per liquid level",
-    { { "vessel", CliInput::Int, "0", "0 horizontal vessel, 1 spherical tank" },
-        { "D", CliInput::Int, "2600", "inside diameter, mm" },
-        { "L", CliInput::Int, "8630", "shell plus straight flanges, mm; horizontal only" },
-        { "density", CliInput::Double, "870", "kg/m3" }, { "step", CliInput::Int, "10", "level step, mm, 1 to 1000" },
-        { "heads", CliInput::Text, "elliptical", "or hemispherical; horizontal only" } },
-    RunFill });
+std::vector<CliInput> FillTableInputs()
+{
+    std::vector<CliInput> inputs = FillCliInputs();
+    const FillInput defaults;
+    inputs.push_back({ "by", CliInput::Text, "level", "level: a row per level step; volume: a row per stepV" });
+    inputs.push_back(
+        { "stepV", CliInput::Double, FormatShortest(defaults.volumeStepM3), "volume step, m3; by=volume" });
+    inputs.push_back({ "out", CliInput::Text, "", "write the table to this file instead of standard output" });
+    inputs.push_back({ "format", CliInput::Text, "", "csv or xlsx; default from the file name, else csv" });
+    return inputs;
+}
+
+const CliRegistration registration(
+    { "fill", "gauging table: fill coefficient, volume and weight per liquid level", FillTableInputs(), RunFill });
 
 } // namespace
+
+std::vector<CliInput> FillCliInputs()
+{
+    const FillInput defaults;
+    return { { "vessel", CliInput::Int, std::to_string(defaults.vessel), "0 horizontal vessel, 1 spherical tank" },
+        { "D", CliInput::Int, std::to_string(defaults.diameterMm), "inside diameter, mm" },
+        { "L", CliInput::Int, std::to_string(defaults.lengthMm), "shell plus straight flanges, mm; horizontal only" },
+        { "density", CliInput::Double, FormatShortest(defaults.densityKgPerM3), "kg/m3" },
+        { "step", CliInput::Int, std::to_string(defaults.stepMm), "level step, mm, 1 to 1000" },
+        { "heads", CliInput::Text, defaults.elliptical ? "elliptical" : "hemispherical",
+            "or hemispherical; horizontal only" } };
+}
+
+bool ReadFillInput(const CliValues &in, const char *command, FillInput &input, std::ostream &err)
+{
+    input.vessel = in.i("vessel");
+    if (input.vessel != FillInput::Horizontal && input.vessel != FillInput::Sphere) {
+        err << "davaro-calc: " << command << ": vessel must be 0 (horizontal) or 1 (sphere), got '" << in.s("vessel")
+            << "'\n";
+        return false;
+    }
+    const std::string &heads = in.s("heads");
+    if (heads != "elliptical" && heads != "hemispherical") {
+        err << "davaro-calc: " << command << ": heads must be elliptical or hemispherical, got '" << heads << "'\n";
+        return false;
+    }
+    input.elliptical = heads == "elliptical";
+    input.diameterMm = in.i("D");
+    input.lengthMm = in.i("L");
+    input.densityKgPerM3 = in.d("density");
+    // The page shows its range message and still computes; a script is better served by a refusal
+    // than by a table from a step the page itself calls wrong.
+    input.stepMm = in.i("step");
+    if (input.stepMm < kMinStep || input.stepMm > kMaxStep) {
+        std::string message = kIntRangeMessage;
+        message.replace(message.find("%1"), 2, std::to_string(kMinStep));
+        message.replace(message.find("%2"), 2, std::to_string(kMaxStep));
+        err << "davaro-calc: step: " << message << '\n';
+        return false;
+    }
+    return true;
+}

@@ -130,6 +130,38 @@ bool ExecComposed(QSqlDatabase &db, const QString &format, const QStringList &ar
     return true;
 }
 
+// Sends the rows in statements of kRowsPerInsert rows; empty reason on success. Numbered: each row
+// starts with its number.
+QString InsertRows(QSqlDatabase &db, const QString &into, const SourceTable &table, bool numbered)
+{
+    const qsizetype width = table.columns.size();
+    const qsizetype rows = width == 0 ? 0 : qsizetype(table.values.size()) / width;
+    const qsizetype marks = width + (numbered ? 1 : 0);
+    QString rowMarks
+        = QStringLiteral("(") + QStringList(marks, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    QSqlQuery insert(db);
+    qsizetype prepared = 0; // rows the prepared statement takes
+    for (qsizetype first = 0; first < rows; first += kRowsPerInsert) {
+        const qsizetype count = std::min<qsizetype>(kRowsPerInsert, rows - first);
+        if (count != prepared) {
+            if (!insert.prepare(QStringLiteral("INSERT INTO %1 VALUES %2")
+                                    .arg(into, QStringList(count, rowMarks).join(QLatin1Char(',')))))
+                return ErrorText(insert.lastError());
+            prepared = count;
+        }
+        int mark = 0;
+        for (qsizetype r = first; r < first + count; ++r) {
+            if (numbered)
+                insert.bindValue(mark++, QVariant(qlonglong(r)));
+            for (qsizetype c = 0; c < width; ++c)
+                insert.bindValue(mark++, table.values[size_t(r * width + c)]);
+        }
+        if (!insert.exec())
+            return ErrorText(insert.lastError());
+    }
+    return {};
+}
+
 // Replaces one table on the server inside the open transaction; empty reason on success.
 QString WriteTable(QSqlDatabase &db, const SourceTable &table, bool postgres)
 {
@@ -138,38 +170,37 @@ QString WriteTable(QSqlDatabase &db, const SourceTable &table, bool postgres)
     if (!query.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(name)))
         return ErrorText(query.lastError());
     QStringList columns;
-    for (const QString &column : table.columns)
-        columns.append(Quoted(PublishedName(column)) + QStringLiteral(" text"));
-    if (!query.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns.join(QStringLiteral(", ")))))
-        return ErrorText(query.lastError());
-    if (postgres) {
-        for (const QString &column : table.columns) {
-            if (PublishedName(column) == column)
-                continue;
-            QSqlError error;
-            if (!ExecComposed(db, QStringLiteral("COMMENT ON COLUMN %I.%I IS %L"),
-                    { PublishedName(table.name), PublishedName(column), column }, error))
-                return ErrorText(error);
-        }
+    QStringList names;
+    for (const QString &column : table.columns) {
+        names.append(Quoted(PublishedName(column)));
+        columns.append(names.last() + QStringLiteral(" text"));
     }
-    const qsizetype width = table.columns.size();
-    const qsizetype rows = width == 0 ? 0 : qsizetype(table.values.size()) / width;
-    QString rowMarks
-        = QStringLiteral("(") + QStringList(width, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
-    QSqlQuery insert(db);
-    qsizetype prepared = 0; // rows the prepared statement takes
-    for (qsizetype first = 0; first < rows; first += kRowsPerInsert) {
-        const qsizetype count = std::min<qsizetype>(kRowsPerInsert, rows - first);
-        if (count != prepared) {
-            if (!insert.prepare(QStringLiteral("INSERT INTO %1 VALUES %2")
-                                    .arg(name, QStringList(count, rowMarks).join(QLatin1Char(',')))))
-                return ErrorText(insert.lastError());
-            prepared = count;
-        }
-        for (qsizetype i = 0; i < count * width; ++i)
-            insert.bindValue(int(i), table.values[size_t(first * width + i)]);
-        if (!insert.exec())
-            return ErrorText(insert.lastError());
+    if (!postgres) {
+        if (!query.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns.join(QStringLiteral(", ")))))
+            return ErrorText(query.lastError());
+        return InsertRows(db, name, table, false);
+    }
+    // PostgreSQL puts a row that does not fit the page being filled into any earlier page with room
+    // left, so rows of a kilobyte or so come back out of order. The rows go into a numbered staging
+    // table first; the table made from it in their order fills its pages one after the other.
+    const QString staging = QStringLiteral("\"davaro publish rows\"");
+    if (!query.exec(QStringLiteral("CREATE TEMPORARY TABLE %1 (\"davaro row\" bigint%2%3) ON COMMIT DROP")
+                        .arg(staging, columns.isEmpty() ? QString() : QStringLiteral(", "),
+                            columns.join(QStringLiteral(", ")))))
+        return ErrorText(query.lastError());
+    if (const QString reason = InsertRows(db, staging, table, true); !reason.isEmpty())
+        return reason;
+    if (!query.exec(QStringLiteral("CREATE TABLE %1 AS SELECT %2 FROM %3 ORDER BY \"davaro row\"")
+                        .arg(name, names.join(QStringLiteral(", ")), staging))
+        || !query.exec(QStringLiteral("DROP TABLE %1").arg(staging)))
+        return ErrorText(query.lastError());
+    for (const QString &column : table.columns) {
+        if (PublishedName(column) == column)
+            continue;
+        QSqlError error;
+        if (!ExecComposed(db, QStringLiteral("COMMENT ON COLUMN %I.%I IS %L"),
+                { PublishedName(table.name), PublishedName(column), column }, error))
+            return ErrorText(error);
     }
     return {};
 }

@@ -1,5 +1,5 @@
 # The standards tables of flange.dat: the pipe flange tables and the standards index made from the
-# transcribed sources in standards/sources, the elliptical head tables and ft.lib computed from the
+# transcribed sources in standards/sources (the index notes in Chinese from standards/index_notes_zh.csv), the elliptical head tables and ft.lib computed from the
 # head geometry. Each table's origin is in tables/provenance.csv.
 set(DAVARO_STANDARDS_DIR ${CMAKE_CURRENT_LIST_DIR}/standards)
 set(DAVARO_STANDARDS_OUT ${CMAKE_CURRENT_BINARY_DIR}/standards)
@@ -19,8 +19,8 @@ set_target_properties(davaro-makeheads davaro-maketables PROPERTIES RUNTIME_OUTP
 set(DAVARO_SOURCED_TABLES
   PLPN0_6 PLPN1_0 PLPN1_6 PLPN2_5
   SOPN0_6 SOPN1_0 SOPN1_6 SOPN2_5 SOPN4_0
-  WNPN1_0 WNPN1_6 WNPN2_5 WNPN4_0
-  BLPN0_6 BLPN1_0 BLPN1_6 BLPN2_5 BLPN4_0
+  WNPN1_0 WNPN1_6 WNPN2_5 WNPN4_0 WNPN6_3 WNPN10_0
+  BLPN0_6 BLPN1_0 BLPN1_6 BLPN2_5 BLPN4_0 BLPN6_3 BLPN10_0
   standard_GB standard_HG standard_JB standard_)
 set(DAVARO_SOURCED_CSVS ${DAVARO_SOURCED_TABLES})
 list(TRANSFORM DAVARO_SOURCED_CSVS PREPEND ${DAVARO_STANDARDS_OUT}/)
@@ -29,8 +29,9 @@ file(GLOB DAVARO_STANDARDS_SOURCES CONFIGURE_DEPENDS ${DAVARO_STANDARDS_DIR}/sou
 add_custom_command(
   OUTPUT ${DAVARO_SOURCED_CSVS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${DAVARO_STANDARDS_OUT}
-  COMMAND davaro-maketables ${DAVARO_STANDARDS_DIR}/sources ${DAVARO_STANDARDS_OUT} ${DAVARO_SOURCED_TABLES}
-  DEPENDS davaro-maketables ${DAVARO_STANDARDS_SOURCES}
+  COMMAND davaro-maketables ${DAVARO_STANDARDS_DIR}/sources ${DAVARO_STANDARDS_DIR}/index_notes_zh.csv
+    ${DAVARO_STANDARDS_OUT} ${DAVARO_SOURCED_TABLES}
+  DEPENDS davaro-maketables ${DAVARO_STANDARDS_SOURCES} ${DAVARO_STANDARDS_DIR}/index_notes_zh.csv
   COMMENT "Making the pipe flange tables and the standards index"
   VERBATIM)
 

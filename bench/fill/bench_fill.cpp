@@ -1,23 +1,33 @@
 // davaro2000 - engineering calculator for process plant design.
-// Gauging table figures: rows per second of the table builder, davaro-calc fill writing ten million
-// rows to /dev/null (goal: under 2 s), and the page from pressing 计算 to the first screen of a
-// ten-million-row table (goal: under 50 ms, resident memory growing by less than 20 MB).
+// Gauging table figures: rows per second of the table builder; davaro-calc fill writing ten million
+// rows to /dev/null and into a CSV file (goal: under 0.5 s each, memory flat), one million rows into
+// an XLSX file (goal: under 5 s, peak memory under 50 MB); one level-from-volume solve (goal: under
+// 10 µs); the page from pressing 计算 to the first screen of a ten-million-row table (goal: under
+// 50 ms, resident memory growing by less than 20 MB) and the curve dialog of that table (goal:
+// open and painted in under 100 ms).
 #include "pages/fill/fillcalc.h"
+#include "pages/fill/fillcurve.h"
+#include "pages/fill/fillexport.h"
+#include "pages/fill/filllevel.h"
 #include "pages/fill/filllist.h"
 #include "pages/fill/fillpage.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <random>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char **environ;
 
@@ -61,35 +71,135 @@ void BM_WriteHorizontalRows(benchmark::State &state)
 }
 BENCHMARK(BM_WriteHorizontalRows);
 
-// davaro-calc fill D=10000000 step=1 > /dev/null, the whole process.
-void BM_CliTenMillionRows(benchmark::State &state)
+// Ten million rows formatted on that many threads into a sink that takes them (no output).
+void BM_WriteFillRowsThreads(benchmark::State &state)
+{
+    const FillRowSource rows = RowsOf(FillTable::Horizontal(10000000, 8630, 870, 1, true));
+    const int threads = static_cast<int>(state.range(0));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        WriteFillRows(
+            rows, '\t', "\n",
+            [&bytes](const char *, std::size_t size) {
+                bytes += size;
+                return true;
+            },
+            threads);
+    }
+    state.SetItemsProcessed(state.iterations() * rows.rows);
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_WriteFillRowsThreads)->Arg(1)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Runs davaro-calc with those arguments, standard output to /dev/null; returns the wall time and
+// the peak resident memory, or false.
+bool RunCalc(const std::vector<std::string> &arguments, double &seconds, double &peakMb)
 {
     const std::string program = DAVARO_CALC;
-    char *args[] = { const_cast<char *>(program.c_str()), const_cast<char *>("fill"), const_cast<char *>("D=10000000"),
-        const_cast<char *>("step=1"), nullptr };
-    for (auto _ : state) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const auto start = std::chrono::steady_clock::now();
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, args, environ) != 0) {
-            state.SkipWithError("cannot start davaro-calc");
-            break;
+    std::vector<char *> args { const_cast<char *>(program.c_str()) };
+    for (const std::string &argument : arguments)
+        args.push_back(const_cast<char *>(argument.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!started)
+        return false;
+    // The child's own peak: its VmHWM, read while it runs (its rusage peak would count the memory of
+    // this process, which it started from).
+    const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
+    int status = 0;
+    long peakKb = 0;
+    for (;;) {
+        if (FILE *file = std::fopen(statusFile.c_str(), "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, file)) {
+                long kb = 0;
+                if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
+                    peakKb = std::max(peakKb, kb);
+            }
+            std::fclose(file);
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        const auto elapsed = std::chrono::steady_clock::now() - start;
-        posix_spawn_file_actions_destroy(&actions);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            break;
+        usleep(2000);
+    }
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    peakMb = static_cast<double>(peakKb) / 1024;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// davaro-calc fill with those arguments, the whole process.
+void CliRun(benchmark::State &state, const std::vector<std::string> &arguments, std::int64_t rows)
+{
+    double peak = 0;
+    for (auto _ : state) {
+        double seconds = 0;
+        if (!RunCalc(arguments, seconds, peak)) {
             state.SkipWithError("davaro-calc failed");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+        state.SetIterationTime(seconds);
     }
-    state.SetItemsProcessed(state.iterations() * 10000000);
+    state.SetItemsProcessed(state.iterations() * rows);
+    state.counters["peak_MB"] = peak;
+}
+
+QString BenchFolder()
+{
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
+// davaro-calc fill D=10000000 step=1 > /dev/null.
+void BM_CliTenMillionRows(benchmark::State &state)
+{
+    CliRun(state, { "fill", "D=10000000", "step=1" }, 10000000);
 }
 BENCHMARK(BM_CliTenMillionRows)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// davaro-calc fill D=10000000 step=1 out=x.csv.
+void BM_CliTenMillionRowsCsv(benchmark::State &state)
+{
+    const std::string out = "out=" + (BenchFolder() + QStringLiteral("/x.csv")).toStdString();
+    CliRun(state, { "fill", "D=10000000", "step=1", out }, 10000000);
+}
+BENCHMARK(BM_CliTenMillionRowsCsv)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// davaro-calc fill D=1000000 step=1 out=x.xlsx.
+void BM_CliMillionRowsXlsx(benchmark::State &state)
+{
+    const std::string out = "out=" + (BenchFolder() + QStringLiteral("/x.xlsx")).toStdString();
+    CliRun(state, { "fill", "D=1000000", "step=1", out }, 1000000);
+}
+BENCHMARK(BM_CliMillionRowsXlsx)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// One level from volume, over volumes spread from empty to full (the bottom and top included).
+void BM_FillLevelSolve(benchmark::State &state)
+{
+    FillInput input;
+    input.vessel = static_cast<int>(state.range(0));
+    const FillVessel vessel(input);
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> share(0, 1);
+    std::vector<double> volumes(4096);
+    for (double &volume : volumes)
+        volume = vessel.fullVolumeM3() * std::pow(share(random), 3);
+    volumes[0] = 1e-12;
+    volumes[1] = vessel.fullVolumeM3() * (1 - 1e-12);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vessel.LevelFor(volumes[i]));
+        i = (i + 1) % volumes.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FillLevelSolve)->Arg(0)->Arg(1);
 
 // Pressing 计算 with D = 10 000 000 and a step of 1 mm until the first screen is painted.
 void BM_PageFirstScreenTenMillionRows(benchmark::State &state)
@@ -124,6 +234,25 @@ void BM_PageFirstScreenTenMillionRows(benchmark::State &state)
     state.counters["rss_growth_MB"] = static_cast<double>(grown) / 1024;
 }
 BENCHMARK(BM_PageFirstScreenTenMillionRows)->Unit(benchmark::kMillisecond);
+
+// The curve dialog of the ten-million-row table, from the menu's choice until it is painted.
+void BM_CurveDialogTenMillionRows(benchmark::State &state)
+{
+    FillInput input;
+    input.diameterMm = 10000000;
+    input.stepMm = 1;
+    QWidget parent;
+    for (auto _ : state) {
+        FillCurveDialog dialog(input, {}, &parent);
+        dialog.resize(dialog.sizeHint());
+        dialog.show();
+        dialog.repaint();
+        state.PauseTiming();
+        dialog.hide();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CurveDialogTenMillionRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

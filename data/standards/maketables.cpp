@@ -1,9 +1,11 @@
 // davaro2000 - engineering calculator for process plant design.
 // Writes the pipe flange tables and the standards index of flange.dat from the transcribed source
-// CSVs in sources/: columns renamed to the program's titles and put in reading order, the pipe
-// outside diameters joined in by DN, and every table checked (one row per DN, ascending).
+// CSVs in sources/: every flange figure from one edition (EN 1092-1:2018), columns renamed to the
+// program's titles and put in reading order, the B-series pipe outside diameters joined in by DN,
+// the drilling checked against every other source that has it, and every table checked (one row per
+// DN, ascending). The index notes are written in Chinese from the translation file.
 //
-//     davaro-maketables SOURCE_FOLDER OUTPUT_FOLDER TABLE...
+//     davaro-maketables SOURCE_FOLDER NOTES_FILE OUTPUT_FOLDER TABLE...
 //
 // The TABLE names are the tables the build expects; the tool refuses to run when its own list differs,
 // so a table added here cannot silently miss the database.
@@ -23,55 +25,97 @@
 
 namespace {
 
-struct Source
-{
-    CsvTable table;
-    QHash<QString, int> columns;
-    QHash<QString, int> rowOfDn;
-};
-
-struct Column
-{
-    QString title;
-    QString source; // empty: the table's row source
-    QString field;
-    // Where the field is empty: the same field of this source, if its drilling (D, K, L, n) is the same.
-    QString sameDrillingSource = {};
-};
-
-struct FlangeTable
-{
-    QString name;
-    QString rows; // the source whose DN list the table has
-    std::vector<Column> columns;
-};
-
-const QString kDn = QStringLiteral("公称通径DN");
-
 [[noreturn]] void Fail(const QString &message)
 {
     std::fprintf(stderr, "davaro-maketables: %s\n", message.toUtf8().constData());
     std::exit(1);
 }
 
-std::vector<Column> PipeOd(const QString &source, const QString &a, const QString &b)
+struct Source
 {
-    return { { QStringLiteral("钢管外径A"), source, a }, { QStringLiteral("钢管外径B"), source, b } };
+    QString name;
+    CsvTable table;
+    QHash<QString, int> columns;
+};
+
+// The rows of one pressure class of a source (all rows where the source has no column PN), by DN.
+struct ClassRows
+{
+    const Source *source = nullptr;
+    QStringList dns; // in source order
+    QHash<QString, int> rowOfDn;
+
+    bool Has(const QString &dn) const { return rowOfDn.contains(dn); }
+    QString Field(const QString &dn, const QString &field) const
+    {
+        const int column = source->columns.value(field, -1);
+        if (column < 0)
+            Fail(QStringLiteral("%1.csv has no column %2").arg(source->name, field));
+        const auto row = rowOfDn.constFind(dn);
+        return row == rowOfDn.constEnd() ? QString() : source->table.rows.at(*row).at(column).trimmed();
+    }
+};
+
+const QString kDn = QStringLiteral("公称通径DN");
+const QString kFull6To40 = QStringLiteral("EN1092-1_2018_PN6_to_PN40_full");
+const QString kFull63To100 = QStringLiteral("EN1092-1_2018_PN63_PN100_full");
+const QString kCrossChecked63To100 = QStringLiteral("EN1092-1_PN63_PN100_connection_crosschecked");
+const QString kPipeOd = QStringLiteral("HG20592_pipe_OD");
+
+// A pressure class: its EN PN, its name in MPa as the tables are named, the source of its figures and
+// the source of its drilling (the cross-checked table where there is one).
+struct PressureClass
+{
+    QString pn;
+    QString mpa;
+    QString figures;
+    QString drilling;
+};
+
+const std::vector<PressureClass> &Classes()
+{
+    static const std::vector<PressureClass> classes {
+        { QStringLiteral("6"), QStringLiteral("0_6"), kFull6To40, kFull6To40 },
+        { QStringLiteral("10"), QStringLiteral("1_0"), kFull6To40, kFull6To40 },
+        { QStringLiteral("16"), QStringLiteral("1_6"), kFull6To40, kFull6To40 },
+        { QStringLiteral("25"), QStringLiteral("2_5"), kFull6To40, kFull6To40 },
+        { QStringLiteral("40"), QStringLiteral("4_0"), kFull6To40, kFull6To40 },
+        { QStringLiteral("63"), QStringLiteral("6_3"), kFull63To100, kCrossChecked63To100 },
+        { QStringLiteral("100"), QStringLiteral("10_0"), kFull63To100, kCrossChecked63To100 },
+    };
+    return classes;
 }
 
-std::vector<Column> Drilling(const QString &source = {}, const QString &threadFallback = {})
+// Where a column's values come from.
+enum class From {
+    Figures, // the class's figures
+    Drilling, // the class's drilling
+    PipeOdB, // the B-series pipe outside diameters of HG/T 20592-2009
+    Nothing, // no source of the edition gives it: the column is kept empty
+};
+
+struct Column
 {
-    return { { QStringLiteral("法兰外径D"), source, QStringLiteral("D") },
-        { QStringLiteral("螺栓孔中心圆直径K"), source, QStringLiteral("K") },
-        { QStringLiteral("螺栓孔直径L"), source, QStringLiteral("L") },
-        { QStringLiteral("螺栓数量n"), source, QStringLiteral("n") },
-        { QStringLiteral("螺纹Th"), source, QStringLiteral("Th"), threadFallback } };
+    QString title;
+    From from;
+    QString field = {};
+    // A figure shared by several types counts for this one only where this figure of the row is given
+    // too: the row has the type at that size.
+    QString onlyWhere = {};
+};
+
+Column Col(const char *title, From from, const char *field = "", const char *onlyWhere = "")
+{
+    return { QString::fromUtf8(title), from, QString::fromUtf8(field), QString::fromUtf8(onlyWhere) };
 }
 
-Column Col(const char *title, const QString &source, const char *field)
+// A flange type: the code of its tables, the classes it is shipped in, its columns after the DN.
+struct FlangeType
 {
-    return { QString::fromUtf8(title), source, QString::fromUtf8(field) };
-}
+    QString code;
+    QStringList pns;
+    std::vector<Column> columns;
+};
 
 std::vector<Column> Concat(std::initializer_list<std::vector<Column>> parts)
 {
@@ -81,109 +125,142 @@ std::vector<Column> Concat(std::initializer_list<std::vector<Column>> parts)
     return all;
 }
 
-// The pipe flange tables, by the names the flange page forms. Columns: DN, pipe, drilling,
-// thickness, then bore, hub and facing, as the tables of the standard are read.
-std::vector<FlangeTable> FlangeTables()
+// Columns: DN, pipe, drilling, thickness, then bore, hub and facing, as the tables of the standard
+// are read. EN type 01 is the plate flange PL, 12 the hubbed slip-on SO, 11 the weld neck WN, 05
+// the blind flange BL. The EN hub symbols of type 11, N1, S, H3 (straight end) and H2 (length), are
+// N, S, H1 and H here; of type 12, N2 and H1 are N and H. The 2018 thickness includes the raised
+// face, whose height f1 the source does not give. Types 11 and 12 share the thickness, types 01 and
+// 12 the bore: a slip-on size without the type 12 hub has no slip-on flange.
+std::vector<FlangeType> FlangeTypes()
 {
-    std::vector<FlangeTable> tables;
-    const QString own;
-    const QString od = QStringLiteral("HG20592_pipe_OD");
-    const auto ownOd
-        = [&]() { return PipeOd(own, QStringLiteral("A_pipe_OD_seriesA"), QStringLiteral("B_pipe_OD_seriesB")); };
-    const auto facing = [](const QString &source, const char *d, const char *f) {
-        return std::vector<Column> { Col("密封面直径d", source, d), Col("密封面高度f1", source, f) };
+    const std::vector<Column> pipe { Col("钢管外径A", From::Figures, "A_pipe_OD"), Col("钢管外径B", From::PipeOdB) };
+    const std::vector<Column> drilling { Col("法兰外径D", From::Drilling, "D"),
+        Col("螺栓孔中心圆直径K", From::Drilling, "K"), Col("螺栓孔直径L", From::Drilling, "L"),
+        Col("螺栓数量n", From::Drilling, "n"), Col("螺纹Th", From::Drilling, "bolt") };
+    const std::vector<Column> facing { Col("密封面直径d", From::Figures, "d1_RF"), Col("密封面高度f1", From::Nothing) };
+    const auto pns = [](const char *list) { return QString::fromLatin1(list).split(QLatin1Char(' ')); };
+    return {
+        { QStringLiteral("PL"), pns("6 10 16 25"),
+            Concat({ pipe, drilling,
+                { Col("法兰厚度C", From::Figures, "C1_type01"),
+                    Col("法兰内径B1", From::Figures, "B1_bore_type01_12", "C1_type01") },
+                facing }) },
+        { QStringLiteral("SO"), pns("6 10 16 25 40"),
+            Concat({ pipe, drilling,
+                { Col("法兰厚度C", From::Figures, "C2_type11_12", "N2_type12_hub"),
+                    Col("法兰内径B1", From::Figures, "B1_bore_type01_12", "N2_type12_hub"),
+                    Col("法兰颈外径N", From::Figures, "N2_type12_hub"), Col("法兰高度H", From::Figures, "H1_type12") },
+                facing }) },
+        { QStringLiteral("WN"), pns("10 16 25 40 63 100"),
+            Concat({ pipe, drilling,
+                { Col("法兰厚度C", From::Figures, "C2_type11_12"), Col("法兰颈外径N", From::Figures, "N1_type11_hub"),
+                    Col("颈部壁厚S", From::Figures, "S_type11_wall"),
+                    Col("直段高度H1", From::Figures, "H3_type11_straight"),
+                    Col("法兰高度H", From::Figures, "H2_type11_overall") },
+                facing }) },
+        { QStringLiteral("BL"), pns("6 10 16 25 40 63 100"),
+            Concat({ drilling, { Col("法兰厚度C", From::Figures, "C4_type05") }, facing }) },
     };
-
-    // PN 1.6, 2.5 and 4.0: EN 1092-1:2002, one file per table.
-    for (const char *pn : { "1.6", "2.5" }) {
-        const QString src = QStringLiteral("PLPN") + QLatin1String(pn);
-        tables.push_back({ QString(src).replace(QLatin1Char('.'), QLatin1Char('_')), src,
-            Concat({ ownOd(), Drilling(),
-                { Col("法兰厚度C", own, "C_EN_type01"), Col("法兰内径B1", own, "B_bore_seriesA") },
-                facing(own, "d_RF", "f1_RF") }) });
-    }
-    for (const char *pn : { "1.6", "2.5", "4.0" }) {
-        const QString src = QStringLiteral("SOPN") + QLatin1String(pn);
-        tables.push_back({ QString(src).replace(QLatin1Char('.'), QLatin1Char('_')), src,
-            Concat(
-                { ownOd(), Drilling(), { Col("法兰内径B1", own, "B_bore_seriesA") }, facing(own, "d_RF", "f1_RF") }) });
-    }
-    for (const char *pn : { "1.6", "2.5", "4.0" }) {
-        const QString src = QStringLiteral("WNPN") + QLatin1String(pn);
-        // The hub in the standard's symbols: EN N1, S, H3 (straight end) and H2 (length) are N, S,
-        // H1 and H.
-        tables.push_back({ QString(src).replace(QLatin1Char('.'), QLatin1Char('_')), src,
-            Concat({ ownOd(), Drilling(),
-                { Col("法兰厚度C", own, "C_EN_type11"), Col("法兰颈外径N", own, "N_hub_dia"),
-                    Col("颈部壁厚S", own, "S_neck_wall"), Col("直段高度H1", own, "H3_straight"),
-                    Col("法兰高度H", own, "H2_length") },
-                facing(own, "d_RF", "f1_RF") }) });
-    }
-    for (const char *pn : { "1.6", "2.5", "4.0" }) {
-        const QString src = QStringLiteral("BLPN") + QLatin1String(pn);
-        tables.push_back({ QString(src).replace(QLatin1Char('.'), QLatin1Char('_')), src,
-            Concat({ Drilling(), { Col("法兰厚度C", own, "C_EN_type05") }, facing(own, "d_RF", "f1_RF") }) });
-    }
-
-    // PN 1.0: the EN drilling for DN10-600, thicknesses, bores and hubs of HG/T 20592-2009 (and
-    // GB/T 9119-2010 for the plate flange) where they were found (DN10-300).
-    const QString pn10 = QStringLiteral("EN1092_PN10_connection");
-    const QString bl16 = QStringLiteral("BLPN1.6");
-    const QString so10 = QStringLiteral("HG_T20592_2009_PN10_SO_seriesB");
-    const QString wn10 = QStringLiteral("HG_T20592_2009_PN10_WN_seriesB");
-    const QString blHg10 = QStringLiteral("HG_T20592_2009_PN10_BL");
-    const auto odA = PipeOd(od, QStringLiteral("A_series_OD"), QStringLiteral("B_series_OD"));
-    tables.push_back({ QStringLiteral("PLPN1_0"), pn10,
-        Concat({ odA, Drilling(own, bl16), { Col("法兰厚度C", QStringLiteral("GB_T9119_2010_PL_PN10"), "C") } }) });
-    tables.push_back({ QStringLiteral("SOPN1_0"), pn10,
-        Concat({ odA, Drilling(own, bl16),
-            { Col("法兰厚度C", so10, "C"), Col("法兰内径B1", so10, "B_bore"), Col("法兰颈外径N", so10, "N_hub"),
-                Col("法兰高度H", so10, "H_total") },
-            facing(so10, "d_RF", "f_RF") }) });
-    tables.push_back({ QStringLiteral("WNPN1_0"), pn10,
-        Concat({ odA, Drilling(own, bl16),
-            { Col("法兰厚度C", wn10, "C"), Col("法兰颈外径N", wn10, "N_hub"), Col("颈部壁厚S", wn10, "S_neck"),
-                Col("直段高度H1", wn10, "H1_straight"), Col("法兰高度H", wn10, "H_total") },
-            facing(wn10, "d_RF", "f_RF") }) });
-    tables.push_back({ QStringLiteral("BLPN1_0"), pn10,
-        Concat({ Drilling(own, bl16), { Col("法兰厚度C", blHg10, "C") }, facing(blHg10, "d_RF", "f_RF") }) });
-
-    // PN 0.6: the drilling only; the source's thickness is an indicative EN value, not shipped.
-    const QString pn6 = QStringLiteral("EN1092_PN6_connection");
-    tables.push_back({ QStringLiteral("PLPN0_6"), pn6, Concat({ odA, Drilling() }) });
-    tables.push_back({ QStringLiteral("SOPN0_6"), pn6, Concat({ odA, Drilling() }) });
-    tables.push_back({ QStringLiteral("BLPN0_6"), pn6, Drilling() });
-    return tables;
 }
 
-const QString kIndexSourceLeftOpen = QStringLiteral("unverified");
+// The other transcriptions of the drilling (and of facing and pipe diameters where they have them):
+// the build stops when one differs from the shipped figures, except where a difference is known.
+struct CrossCheck
+{
+    QString pn; // empty: every class the source has rows of
+    QString source;
+    // "ours=theirs": a field of the class's drilling or figures and the other source's field.
+    QStringList fields;
+    // "DN:field" of the differences known and stated in the provenance.
+    QStringList known = {};
+};
+
+std::vector<CrossCheck> CrossChecks()
+{
+    const auto fields = [](const char *list) { return QString::fromLatin1(list).split(QLatin1Char(' ')); };
+    const QStringList drilling = fields("D=D K=K L=L n=n bolt=Th");
+    const QStringList dkln = fields("D=D K=K L=L n=n");
+    std::vector<CrossCheck> checks {
+        { QStringLiteral("6"), QStringLiteral("EN1092_PN6_connection"), drilling },
+        { QStringLiteral("10"), QStringLiteral("EN1092_PN10_connection"), drilling },
+        { QStringLiteral("10"), QStringLiteral("HG_T20592_2009_PN10_SO_seriesB"), dkln + fields("d1_RF=d_RF") },
+        { QStringLiteral("10"), QStringLiteral("HG_T20592_2009_PN10_WN_seriesB"), dkln + fields("d1_RF=d_RF") },
+        { QStringLiteral("10"), QStringLiteral("HG_T20592_2009_PN10_BL"), dkln + fields("d1_RF=d_RF") },
+        // The plate flange of GB/T 9119-2010 keeps the older four-bolt drilling at DN65.
+        { QStringLiteral("10"), QStringLiteral("GB_T9119_2010_PL_PN10"), dkln, { QStringLiteral("65:n") } },
+        { QStringLiteral("63"), kFull63To100, drilling.mid(0, 4) + fields("bolt=bolt") },
+        { QStringLiteral("100"), kFull63To100, drilling.mid(0, 4) + fields("bolt=bolt") },
+        { QString(), kPipeOd, fields("A_pipe_OD=A_series_OD") },
+    };
+    // The EN 1092-1:2002 files, one per type and class.
+    struct Edition2002
+    {
+        const char *type;
+        QStringList pns;
+        QStringList extra;
+    };
+    const std::vector<Edition2002> editions2002 {
+        { "PL", fields("16 25"), fields("d1_RF=d_RF A_pipe_OD=A_pipe_OD_seriesA") },
+        { "SO", fields("16 25 40"), fields("d1_RF=d_RF A_pipe_OD=A_pipe_OD_seriesA") },
+        { "WN", fields("16 25 40"), fields("d1_RF=d_RF A_pipe_OD=A_pipe_OD_seriesA") },
+        { "BL", fields("16 25 40"), fields("d1_RF=d_RF") },
+    };
+    for (const auto &[type, pns, extra] : editions2002) {
+        for (const QString &pn : pns) {
+            const QString name = QLatin1String(type) + QStringLiteral("PN%1.%2").arg(pn.at(0), pn.at(1));
+            checks.push_back({ pn, name, drilling + extra });
+        }
+    }
+    return checks;
+}
 
 Source Load(const QString &folder, const QString &name)
 {
     Source source;
+    source.name = name;
     QString error;
     if (!ReadCsvFile(QDir(folder).filePath(name + QStringLiteral(".csv")), source.table, error))
         Fail(error);
     for (int i = 0; i < source.table.header.size(); ++i)
         source.columns.insert(source.table.header.at(i), i);
-    const int dn = source.columns.value(QStringLiteral("DN"), -1);
-    for (int r = 0; dn >= 0 && r < source.table.rows.size(); ++r) {
-        const QString key = source.table.rows.at(r).at(dn);
-        if (source.rowOfDn.contains(key))
-            Fail(QStringLiteral("%1.csv: line %2: DN %3 twice").arg(name).arg(r + 2).arg(key));
-        source.rowOfDn.insert(key, r);
-    }
     return source;
 }
 
-QString Field(const Source &source, const QString &sourceName, const QString &dn, const QString &field)
+ClassRows RowsOf(const Source &source, const QString &pn)
 {
-    if (!source.columns.contains(field))
-        Fail(QStringLiteral("%1.csv has no column %2").arg(sourceName, field));
-    const auto row = source.rowOfDn.constFind(dn);
-    if (row == source.rowOfDn.constEnd())
-        return {};
-    return source.table.rows.at(*row).at(source.columns.value(field)).trimmed();
+    ClassRows rows;
+    rows.source = &source;
+    const int dn = source.columns.value(QStringLiteral("DN"), -1);
+    if (dn < 0)
+        Fail(QStringLiteral("%1.csv has no column DN").arg(source.name));
+    const int pnColumn = source.columns.value(QStringLiteral("PN"), -1);
+    for (int r = 0; r < source.table.rows.size(); ++r) {
+        const QStringList &row = source.table.rows.at(r);
+        if (pnColumn >= 0 && !pn.isEmpty() && row.at(pnColumn).trimmed() != pn)
+            continue;
+        const QString key = row.at(dn).trimmed();
+        if (rows.rowOfDn.contains(key))
+            Fail(QStringLiteral("%1.csv: line %2: DN %3 twice").arg(source.name).arg(r + 2).arg(key));
+        rows.rowOfDn.insert(key, r);
+        rows.dns.append(key);
+    }
+    return rows;
+}
+
+// The fields of a class's drilling, which may come from a source of their own.
+const QStringList kDrillingFields { QStringLiteral("D"), QStringLiteral("K"), QStringLiteral("L"), QStringLiteral("n"),
+    QStringLiteral("bolt") };
+
+// Figures agree when their texts do or they are the same number (273 and 273.0).
+bool SameFigure(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    bool aNumber = false;
+    bool bNumber = false;
+    const double x = a.toDouble(&aNumber);
+    const double y = b.toDouble(&bNumber);
+    return aNumber && bNumber && x == y;
 }
 
 QString CsvField(const QString &text)
@@ -211,46 +288,150 @@ void Write(const QString &folder, const QString &name, const QStringList &header
         Fail(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
 }
 
-QList<QStringList> FlangeRows(const FlangeTable &table, std::map<QString, Source> &sources)
+class Flanges
 {
-    const Source &rowSource = sources.at(table.rows);
-    const int dnColumn = rowSource.columns.value(QStringLiteral("DN"), -1);
-    if (dnColumn < 0)
-        Fail(QStringLiteral("%1.csv has no column DN").arg(table.rows));
-    QList<QStringList> rows;
-    double previous = -1;
-    for (const QStringList &sourceRow : rowSource.table.rows) {
-        const QString dn = sourceRow.at(dnColumn).trimmed();
-        bool isNumber = false;
-        const double value = dn.toDouble(&isNumber);
-        if (!isNumber || value <= previous)
-            Fail(QStringLiteral("%1: DN %2 is not in ascending order").arg(table.name, dn));
-        previous = value;
-        QStringList row { dn };
-        for (const Column &column : table.columns) {
-            const QString name = column.source.isEmpty() ? table.rows : column.source;
-            QString text = Field(sources.at(name), name, dn, column.field);
-            if (text.isEmpty() && !column.sameDrillingSource.isEmpty()) {
-                const Source &other = sources.at(column.sameDrillingSource);
-                bool same = other.rowOfDn.contains(dn);
-                for (const char *f : { "D", "K", "L", "n" }) {
-                    const QString field = QString::fromLatin1(f);
-                    same = same
-                        && Field(sources.at(name), name, dn, field)
-                            == Field(other, column.sameDrillingSource, dn, field);
-                }
-                if (same)
-                    text = Field(other, column.sameDrillingSource, dn, column.field);
-            }
-            row.append(text);
-        }
-        rows.append(row);
+public:
+    explicit Flanges(const QString &folder)
+        : m_folder(folder)
+    {
     }
-    return rows;
+
+    const Source &Get(const QString &name)
+    {
+        auto found = m_sources.find(name);
+        if (found == m_sources.end())
+            found = m_sources.emplace(name, Load(m_folder, name)).first;
+        return found->second;
+    }
+
+    const PressureClass &ClassOf(const QString &pn) const
+    {
+        for (const PressureClass &c : Classes()) {
+            if (c.pn == pn)
+                return c;
+        }
+        Fail(QStringLiteral("no pressure class PN%1").arg(pn));
+    }
+
+    // Every figure a cross-check source has for the class equals the shipped one.
+    void Check(const CrossCheck &check)
+    {
+        const Source &other = Get(check.source);
+        QStringList pns;
+        if (!check.pn.isEmpty())
+            pns.append(check.pn);
+        else {
+            for (const PressureClass &c : Classes())
+                pns.append(c.pn);
+        }
+        QStringList differing;
+        for (const QString &pn : pns) {
+            const PressureClass &c = ClassOf(pn);
+            const ClassRows figures = RowsOf(Get(c.figures), c.pn);
+            const ClassRows drilling = RowsOf(Get(c.drilling), c.pn);
+            const ClassRows theirs = RowsOf(other, check.pn);
+            for (const QString &dn : theirs.dns) {
+                if (!figures.Has(dn))
+                    continue;
+                for (const QString &pair : check.fields) {
+                    const QString ours = pair.section(QLatin1Char('='), 0, 0);
+                    const QString field = pair.section(QLatin1Char('='), 1, 1);
+                    const bool isDrilling = kDrillingFields.contains(ours) && c.drilling != check.source;
+                    const QString ourValue = (isDrilling ? drilling : figures).Field(dn, ours);
+                    const QString theirValue = theirs.Field(dn, field);
+                    if (theirValue.isEmpty() || SameFigure(ourValue, theirValue))
+                        continue;
+                    const QString key = dn + QLatin1Char(':') + field;
+                    if (check.known.contains(key))
+                        differing.append(key);
+                    else
+                        Fail(QStringLiteral("PN%1 DN%2 %3: %4 here, %5 in %6.csv")
+                                 .arg(pn, dn, ours, ourValue, theirValue, check.source));
+                }
+            }
+        }
+        for (const QString &known : check.known) {
+            if (!differing.contains(known))
+                Fail(QStringLiteral("%1.csv: the difference %2 listed as known is gone").arg(check.source, known));
+        }
+    }
+
+    // The table of a type in a class: one row per DN of the class's figures, ascending.
+    void WriteTable(const QString &outFolder, const FlangeType &type, const QString &pn)
+    {
+        const PressureClass &c = ClassOf(pn);
+        const ClassRows figures = RowsOf(Get(c.figures), c.pn);
+        const ClassRows drilling = RowsOf(Get(c.drilling), c.pn);
+        const ClassRows pipe = RowsOf(Get(kPipeOd), QString());
+        const QString name = type.code + QStringLiteral("PN") + c.mpa;
+        if (figures.dns.isEmpty())
+            Fail(QStringLiteral("%1: %2.csv has no rows of PN%3").arg(name, c.figures, c.pn));
+        QStringList header { kDn };
+        for (const Column &column : type.columns)
+            header.append(column.title);
+        QList<QStringList> rows;
+        double previous = -1;
+        for (const QString &dn : figures.dns) {
+            bool isNumber = false;
+            const double value = dn.toDouble(&isNumber);
+            if (!isNumber || value <= previous)
+                Fail(QStringLiteral("%1: DN %2 is not in ascending order").arg(name, dn));
+            previous = value;
+            if (!drilling.Has(dn))
+                Fail(QStringLiteral("%1: DN %2 has no drilling in %3.csv").arg(name, dn, c.drilling));
+            QStringList row { dn };
+            for (const Column &column : type.columns) {
+                switch (column.from) {
+                case From::Figures:
+                    row.append(column.onlyWhere.isEmpty() || !figures.Field(dn, column.onlyWhere).isEmpty()
+                            ? figures.Field(dn, column.field)
+                            : QString());
+                    break;
+                case From::Drilling:
+                    row.append(drilling.Field(dn, column.field));
+                    break;
+                case From::PipeOdB:
+                    row.append(pipe.Field(dn, QStringLiteral("B_series_OD")));
+                    break;
+                case From::Nothing:
+                    row.append(QString());
+                    break;
+                }
+            }
+            rows.append(row);
+        }
+        Write(outFolder, name, header, rows);
+    }
+
+private:
+    QString m_folder;
+    std::map<QString, Source> m_sources;
+};
+
+const QString kIndexSourceLeftOpen = QStringLiteral("unverified");
+
+// The Chinese text of each English note of the index sources, by the note.
+QHash<QString, QString> Notes(const QString &path)
+{
+    CsvTable table;
+    QString error;
+    if (!ReadCsvFile(path, table, error))
+        Fail(error);
+    if (table.header != QStringList { QStringLiteral("原注"), QStringLiteral("备注") })
+        Fail(QStringLiteral("%1: the header is not 原注,备注").arg(path));
+    QHash<QString, QString> notes;
+    for (int r = 0; r < table.rows.size(); ++r) {
+        const QString note = table.rows.at(r).at(0).trimmed();
+        if (notes.contains(note) || table.rows.at(r).at(1).trimmed().isEmpty())
+            Fail(QStringLiteral("%1: line %2: the note is repeated or has no text").arg(path).arg(r + 2));
+        notes.insert(note, table.rows.at(r).at(1).trimmed());
+    }
+    return notes;
 }
 
-// The standards index: the source's columns, and whether a source confirms the row.
-void WriteIndex(const QString &sourceFolder, const QString &outFolder, const QString &sourceName, const QString &table)
+// The standards index: the source's columns, whether a source confirms the row, the note in Chinese.
+void WriteIndex(const QString &sourceFolder, const QHash<QString, QString> &notes, QSet<QString> &notesUsed,
+    const QString &outFolder, const QString &sourceName, const QString &table)
 {
     const Source source = Load(sourceFolder, sourceName);
     const QStringList expected { QStringLiteral("标准号"), QStringLiteral("名称"), QStringLiteral("年份"),
@@ -272,8 +453,19 @@ void WriteIndex(const QString &sourceFolder, const QString &outFolder, const QSt
         where = where.trimmed();
         if (where == kIndexSourceLeftOpen)
             where.clear();
-        rows.append({ in.at(0), in.at(1), in.at(2), open ? QStringLiteral("待核实") : QStringLiteral("有来源"),
-            in.at(3), where });
+        const QString original = in.at(3).trimmed();
+        QString note;
+        if (!original.isEmpty()) {
+            if (!notes.contains(original))
+                Fail(QStringLiteral("%1.csv: line %2: the note \"%3\" has no Chinese text in the notes file")
+                         .arg(sourceName)
+                         .arg(r + 2)
+                         .arg(original));
+            note = notes.value(original);
+            notesUsed.insert(original);
+        }
+        rows.append(
+            { in.at(0), in.at(1), in.at(2), open ? QStringLiteral("待核实") : QStringLiteral("有来源"), note, where });
     }
     Write(outFolder, table,
         { QStringLiteral("标准号"), QStringLiteral("名称"), QStringLiteral("年份"), QStringLiteral("核实情况"),
@@ -287,21 +479,25 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() < 3)
-        Fail(QStringLiteral("usage: davaro-maketables SOURCE_FOLDER OUTPUT_FOLDER TABLE..."));
+    if (args.size() < 4)
+        Fail(QStringLiteral("usage: davaro-maketables SOURCE_FOLDER NOTES_FILE OUTPUT_FOLDER TABLE..."));
     const QString sourceFolder = args.at(0);
-    const QString outFolder = args.at(1);
-    const QStringList expected = args.mid(2);
+    const QString notesFile = args.at(1);
+    const QString outFolder = args.at(2);
+    const QStringList expected = args.mid(3);
 
-    const std::vector<FlangeTable> flanges = FlangeTables();
+    const std::vector<FlangeType> types = FlangeTypes();
     const std::vector<std::pair<QString, QString>> indexes { { QStringLiteral("STD_INDEX_GB"),
                                                                  QStringLiteral("standard_GB") },
         { QStringLiteral("STD_INDEX_HG"), QStringLiteral("standard_HG") },
         { QStringLiteral("STD_INDEX_JB"), QStringLiteral("standard_JB") },
         { QStringLiteral("STD_INDEX_OTHER"), QStringLiteral("standard_") } };
+    Flanges flanges(sourceFolder);
     QStringList made;
-    for (const FlangeTable &table : flanges)
-        made.append(table.name);
+    for (const FlangeType &type : types) {
+        for (const QString &pn : type.pns)
+            made.append(type.code + QStringLiteral("PN") + flanges.ClassOf(pn).mpa);
+    }
     for (const auto &index : indexes)
         made.append(index.second);
     QStringList sortedMade = made;
@@ -312,27 +508,21 @@ int main(int argc, char *argv[])
         Fail(QStringLiteral("the build expects %1, the tool makes %2")
                  .arg(sortedExpected.join(QLatin1Char(' ')), sortedMade.join(QLatin1Char(' '))));
 
-    std::map<QString, Source> sources;
-    for (const FlangeTable &table : flanges) {
-        QStringList names { table.rows };
-        for (const Column &column : table.columns) {
-            names.append(column.source);
-            names.append(column.sameDrillingSource);
-        }
-        for (const QString &name : names) {
-            if (!name.isEmpty() && !sources.count(name))
-                sources.emplace(name, Load(sourceFolder, name));
-        }
-    }
+    for (const CrossCheck &check : CrossChecks())
+        flanges.Check(check);
     if (!QDir().mkpath(outFolder))
         Fail(QStringLiteral("cannot make %1").arg(outFolder));
-    for (const FlangeTable &table : flanges) {
-        QStringList header { kDn };
-        for (const Column &column : table.columns)
-            header.append(column.title);
-        Write(outFolder, table.name, header, FlangeRows(table, sources));
+    for (const FlangeType &type : types) {
+        for (const QString &pn : type.pns)
+            flanges.WriteTable(outFolder, type, pn);
     }
+    const QHash<QString, QString> notes = Notes(notesFile);
+    QSet<QString> notesUsed;
     for (const auto &index : indexes)
-        WriteIndex(sourceFolder, outFolder, index.first, index.second);
+        WriteIndex(sourceFolder, notes, notesUsed, outFolder, index.first, index.second);
+    for (auto it = notes.cbegin(); it != notes.cend(); ++it) {
+        if (!notesUsed.contains(it.key()))
+            Fail(QStringLiteral("%1: the note \"%2\" is in no index source").arg(notesFile, it.key()));
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -42,21 +43,35 @@ bool ScaledDigits(double magnitude, int shift, std::int64_t &digits)
     return true;
 }
 
-// Writes digits / 10^decimals with exactly that many decimals; returns the end.
+// Writes digits / 10^decimals with exactly that many decimals; returns the end. Two digits at a time:
+// this is the innermost loop of writing ten million rows.
 char *WriteFixedDigits(char *out, std::int64_t digits, int decimals)
 {
-    char reversed[24];
-    int length = 0;
-    do {
-        reversed[length++] = static_cast<char>('0' + digits % 10);
-        digits /= 10;
-    } while (digits != 0);
-    while (length < decimals + 1)
-        reversed[length++] = '0';
-    for (int i = length - 1; i >= 0; --i) {
-        if (i == decimals - 1)
-            *out++ = '.';
-        *out++ = reversed[i];
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    char buffer[24];
+    char *const end = buffer + sizeof buffer;
+    char *first = end;
+    auto value = static_cast<std::uint64_t>(digits);
+    while (value >= 100) {
+        first -= 2;
+        std::memcpy(first, kPairs + value % 100 * 2, 2);
+        value /= 100;
+    }
+    if (value >= 10) {
+        first -= 2;
+        std::memcpy(first, kPairs + value * 2, 2);
+    } else {
+        *--first = static_cast<char>('0' + value);
+    }
+    while (end - first < decimals + 1)
+        *--first = '0';
+    const std::ptrdiff_t whole = end - first - decimals;
+    out = std::copy(first, first + whole, out);
+    if (decimals > 0) {
+        *out++ = '.';
+        out = std::copy(first + whole, end, out);
     }
     return out;
 }
@@ -272,6 +287,14 @@ char *FillTable::WriteRow(std::int64_t index, char *out, char separator) const
         out = WriteText(column, numbers, out);
     }
     return out;
+}
+
+FillTable MakeFillTable(const FillInput &input)
+{
+    if (input.vessel == FillInput::Sphere)
+        return FillTable::Sphere(input.diameterMm, input.densityKgPerM3, input.stepMm);
+    return FillTable::Horizontal(
+        input.diameterMm, input.lengthMm, input.densityKgPerM3, input.stepMm, input.elliptical);
 }
 
 std::vector<FillRow> BuildHorizontalFillTable(

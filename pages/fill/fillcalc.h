@@ -12,6 +12,19 @@
 #include <string>
 #include <vector>
 
+// The inputs of a gauging table, with the values the page and davaro-calc start from.
+struct FillInput
+{
+    enum Vessel { Horizontal = 0, Sphere = 1 };
+    int vessel = Horizontal;
+    int diameterMm = 2600; // D, inside diameter of the shell or the sphere
+    int lengthMm = 8630; // L, shell plus straight flanges; horizontal only
+    double densityKgPerM3 = 870.0;
+    int stepMm = 10; // level step, 1 to 1000
+    bool elliptical = true; // 2:1 elliptical heads, else hemispherical; horizontal only
+    double volumeStepM3 = 1.0; // the step of a table by volume
+};
+
 // The texts of one row, as the list shows them.
 struct FillRow
 {
@@ -72,6 +85,9 @@ private:
     double m_radius = 0;
     double m_full = 0;
 };
+
+// The table of those inputs (FillTable::Horizontal or FillTable::Sphere).
+FillTable MakeFillTable(const FillInput &input);
 
 // The number of rows of a table of that diameter and step (see FillTable::rowCount).
 std::int64_t FillRowCount(int diameterMm, int stepMm);

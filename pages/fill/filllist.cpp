@@ -1,9 +1,15 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/fill/filllist.h"
 
+#include "platform/message.h"
+
+#include <QApplication>
 #include <QBrush>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -170,6 +176,7 @@ FillListView::FillListView(QWidget *parent)
 void FillListView::SetTable(const FillTable &table)
 {
     m_current = -1;
+    m_anchor = -1;
     m_currentSelected = false;
     m_model->SetTable(table);
     SetWindow(0, m_pageRows + 1);
@@ -300,8 +307,96 @@ void FillListView::ScrollToRow(std::int64_t row)
     row = std::clamp<std::int64_t>(row, 0, total - 1);
     SetTop(row);
     m_current = row;
+    m_anchor = row;
     m_currentSelected = true;
     ShowSelection();
+}
+
+void FillListView::SelectRange(std::int64_t anchor, std::int64_t row)
+{
+    const std::int64_t total = m_model->totalRows();
+    if (total == 0)
+        return;
+    row = std::clamp<std::int64_t>(row, 0, total - 1);
+    BringRowIntoView(row);
+    m_current = row;
+    m_anchor = std::clamp<std::int64_t>(anchor, 0, total - 1);
+    m_currentSelected = true;
+    ShowSelection();
+}
+
+bool FillListView::SelectedRows(std::int64_t &first, std::int64_t &last) const
+{
+    if (m_current < 0 || !m_currentSelected)
+        return false;
+    const std::int64_t anchor = m_anchor >= 0 ? m_anchor : m_current;
+    first = std::min(anchor, m_current);
+    last = std::max(anchor, m_current);
+    return true;
+}
+
+QString FillListView::CopyText(QString *message) const
+{
+    std::int64_t first = 0;
+    std::int64_t last = m_model->totalRows() - 1;
+    SelectedRows(first, last);
+    const std::int64_t rows = last - first + 1;
+    if (rows > kMaxCopyRows) {
+        if (message) {
+            *message = QStringLiteral("要复制 %1 行，超过一次所能复制的 %2 行：请选定较少的行，或导出 CSV。")
+                           .arg(rows)
+                           .arg(kMaxCopyRows);
+        }
+        return QString();
+    }
+    QStringList titles;
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        titles << m_model->headerData(column, Qt::Horizontal).toString();
+    QString text = titles.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    std::string lines;
+    char line[FillTable::kMaxRowText + 1];
+    for (std::int64_t row = first; row <= last; ++row) {
+        char *end = m_model->table().WriteRow(row, line, '\t');
+        *end++ = '\n';
+        lines.append(line, end);
+    }
+    return text + QString::fromStdString(lines);
+}
+
+void FillListView::Copy()
+{
+    QString message;
+    const QString text = CopyText(&message);
+    if (!message.isEmpty()) {
+        ShowMessage(message);
+        return;
+    }
+    QApplication::clipboard()->setText(text);
+}
+
+void FillListView::keyPressEvent(QKeyEvent *event)
+{
+    if (event == QKeySequence::Copy) {
+        Copy();
+        event->accept();
+        return;
+    }
+    m_extending = event->modifiers() & Qt::ShiftModifier;
+    QTableView::keyPressEvent(event);
+    // As with a click, the base class selects the new current row alone at the end.
+    if (m_extending)
+        ShowSelection();
+    m_extending = false;
+}
+
+void FillListView::mousePressEvent(QMouseEvent *event)
+{
+    m_extending = event->modifiers() & Qt::ShiftModifier;
+    QTableView::mousePressEvent(event);
+    // The base class selects the clicked row after making it current: show the whole range again.
+    if (m_extending)
+        ShowSelection();
+    m_extending = false;
 }
 
 void FillListView::SetWindow(std::int64_t first, int size)
@@ -384,6 +479,20 @@ void FillListView::ShowSelection()
     } else {
         selection->clear();
     }
+    // The rest of the selected rows, as far as the window shows them.
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    const int columns = m_model->columnCount();
+    if (SelectedRows(first, last) && first < last && columns > 0) {
+        const std::int64_t top = m_model->firstRow();
+        const std::int64_t from = std::max(first, top) - top;
+        const std::int64_t to = std::min<std::int64_t>(last, top + m_model->rowCount() - 1) - top;
+        if (from <= to) {
+            selection->select(QItemSelection(m_model->index(static_cast<int>(from), 0),
+                                  m_model->index(static_cast<int>(to), columns - 1)),
+                QItemSelectionModel::Select);
+        }
+    }
     m_remapping = wasRemapping;
 }
 
@@ -392,6 +501,14 @@ void FillListView::OnCurrentChanged(const QModelIndex &current)
     if (m_remapping)
         return;
     m_current = current.isValid() ? m_model->firstRow() + current.row() : -1;
+    // A click or a key with Shift held extends the selection from the anchor; without, it moves it.
+    const bool extend = m_extending && m_anchor >= 0;
+    if (!extend) {
+        m_anchor = m_current;
+        return;
+    }
+    m_currentSelected = true;
+    ShowSelection();
 }
 
 void FillListView::updateGeometries()

@@ -86,6 +86,7 @@ public:
     // The width that lets that many equal columns fit beside the vertical scroll bar.
     int EqualColumnWidth(int columns) const;
 
+    const FillTable &table() const { return m_model->table(); }
     // The texts of any table row, computed on demand.
     FillRow ItemRow(std::int64_t row) const;
 
@@ -97,6 +98,21 @@ public:
     // Rows fully in view.
     int pageRows() const { return m_pageRows; }
 
+    // The selected table rows: from the anchor (where a press without Shift left it) to the current
+    // row. False when no row is selected.
+    bool SelectedRows(std::int64_t &first, std::int64_t &last) const;
+    // Selects rows anchor .. row and makes row current (as Shift with a click or a key does).
+    void SelectRange(std::int64_t anchor, std::int64_t row);
+
+    // Copy takes at most this many rows to the clipboard.
+    static constexpr std::int64_t kMaxCopyRows = 100000;
+    // The selected rows (all rows when none is selected) with the title row, tab-separated, each line
+    // ending in a line break: what Ctrl+C puts on the clipboard. Empty, with the reason in message,
+    // beyond kMaxCopyRows.
+    QString CopyText(QString *message = nullptr) const;
+    // Ctrl+C: the text to the clipboard, or the reason as a message.
+    void Copy();
+
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 protected:
@@ -104,6 +120,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void SetWindow(std::int64_t first, int size);
@@ -119,6 +137,8 @@ private:
     int m_pageRows = 1;
     int m_equalWidth = 0;
     std::int64_t m_current = -1;
+    std::int64_t m_anchor = -1; // the other end of the selected rows
+    bool m_extending = false; // the key or click being handled has Shift held
     bool m_currentSelected = false;
     bool m_syncing = false; // the view moves its own scroll bar
     bool m_remapping = false; // the selection follows the window

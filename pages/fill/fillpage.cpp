@@ -2,12 +2,17 @@
 #include "pages/fill/fillpage.h"
 
 #include "pages/fill/fillcalc.h"
+#include "pages/fill/fillcurve.h"
+#include "pages/fill/fillexport.h"
+#include "pages/fill/fillleveldialog.h"
 #include "pages/fill/filllist.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
 #include "ui_fillpage.h"
 
 #include <QColorDialog>
+#include <QFileDialog>
+#include <QMenu>
 
 namespace {
 
@@ -30,11 +35,16 @@ CVolumn::CVolumn(QWidget *parent)
     GrowWithSheet(ui->listTable);
     m_list = ui->listTable;
     m_chooseColor = [](QWidget *owner, const QColor &initial) { return QColorDialog::getColor(initial, owner); };
+    m_chooseFile = [](QWidget *owner, const QString &caption, const QString &filter, const QString &suggested) {
+        return QFileDialog::getSaveFileName(owner, caption, suggested, filter);
+    };
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
 
     connect(ui->buttonCompute, &QPushButton::clicked, this, &CVolumn::OnCompute);
     connect(ui->buttonTextColor, &QPushButton::clicked, this, &CVolumn::OnTextColor);
     connect(ui->buttonBackColor, &QPushButton::clicked, this, &CVolumn::OnBackColor);
     connect(ui->comboVesselKind, &QComboBox::currentIndexChanged, this, &CVolumn::OnVesselTypeChange);
+    connect(m_list, &QWidget::customContextMenuRequested, this, &CVolumn::OnListMenu);
 }
 
 CVolumn::~CVolumn() = default;
@@ -92,8 +102,14 @@ void CVolumn::ComputeHorizontal()
     m_list->DeleteAllItems();
     if (m_nStep == 0)
         return;
-    const bool elliptical = ui->comboHeadKind->currentText() == QString::fromUtf8(kEllipticalHeads);
-    ShowTable(FillTable::Horizontal(m_nDiameter, m_nLength, m_dDensity, m_nStep, elliptical));
+    FillInput input;
+    input.vessel = FillInput::Horizontal;
+    input.diameterMm = m_nDiameter;
+    input.lengthMm = m_nLength;
+    input.densityKgPerM3 = m_dDensity;
+    input.stepMm = m_nStep;
+    input.elliptical = ui->comboHeadKind->currentText() == QString::fromUtf8(kEllipticalHeads);
+    ShowTable(input);
 }
 
 void CVolumn::ComputeSphere()
@@ -102,11 +118,17 @@ void CVolumn::ComputeSphere()
     m_list->DeleteAllItems();
     if (m_nStep == 0)
         return;
-    ShowTable(FillTable::Sphere(m_nDiameter, m_dDensity, m_nStep));
+    FillInput input;
+    input.vessel = FillInput::Sphere;
+    input.diameterMm = m_nDiameter;
+    input.densityKgPerM3 = m_dDensity;
+    input.stepMm = m_nStep;
+    ShowTable(input);
 }
 
-void CVolumn::ShowTable(const FillTable &table)
+void CVolumn::ShowTable(const FillInput &input)
 {
+    const FillTable table = MakeFillTable(input);
     // Only a diameter of -2^31 with a step of -1 gets here (2^31 rows), but it must not wrap.
     if (table.rowCount() > FillListView::kMaxRows) {
         ShowMessage(QStringLiteral("液面高度的行数（%1 行）超过列表所能显示的 %2 行，请加大液位高度间隔。")
@@ -114,7 +136,47 @@ void CVolumn::ShowTable(const FillTable &table)
                         .arg(FillListView::kMaxRows));
         return;
     }
+    m_listed = input;
     m_list->SetTable(table);
+}
+
+QMenu *CVolumn::CreateListMenu(QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    const bool rows = m_list->itemCount() > 0;
+    menu->addAction(QStringLiteral("导出 CSV…"), this, [this]() { OnExport(false); })->setEnabled(rows);
+    menu->addAction(QStringLiteral("导出 Excel…"), this, [this]() { OnExport(true); })->setEnabled(rows);
+    menu->addAction(QStringLiteral("复制"), m_list, &FillListView::Copy)->setEnabled(rows);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("由容积求液位…"), this, &CVolumn::OnLevelFromVolume)->setEnabled(rows);
+    menu->addAction(QStringLiteral("曲线图…"), this, &CVolumn::OnCurve)->setEnabled(rows);
+    return menu;
+}
+
+void CVolumn::OnListMenu(const QPoint &position)
+{
+    QMenu *menu = CreateListMenu(this);
+    menu->exec(m_list->viewport()->mapToGlobal(position));
+    menu->deleteLater();
+}
+
+void CVolumn::OnExport(bool xlsx)
+{
+    ExportFillTable(this, m_chooseFile, xlsx ? FillFileFormat::Xlsx : FillFileFormat::Csv, RowsOf(m_list->table()),
+        FillInputCells(m_listed, false));
+}
+
+void CVolumn::OnLevelFromVolume()
+{
+    FillLevelDialog dialog(m_listed, m_chooseFile, this);
+    dialog.exec();
+}
+
+void CVolumn::OnCurve()
+{
+    FillCurveDialog dialog(m_listed, m_chooseFile, this);
+    dialog.resize(dialog.sizeHint());
+    dialog.exec();
 }
 
 void CVolumn::OnTextColor()

@@ -2,14 +2,16 @@
 // The fill coefficient page: the gauging table of a horizontal vessel or a spherical tank.
 #pragma once
 
+#include "pages/fill/fillcalc.h"
+#include "pages/fill/fillcurve.h"
 #include "platform/propertypage.h"
 
 #include <QColor>
 #include <functional>
 #include <memory>
 
-class FillTable;
 class FillListView;
+class QMenu;
 
 namespace Ui {
 class CVolumn;
@@ -28,8 +30,16 @@ public:
     using ColorChooser = std::function<QColor(QWidget *parent, const QColor &initial)>;
     void SetColorChooser(ColorChooser chooser) { m_chooseColor = std::move(chooser); }
 
+    // The save dialog behind the exports; tests put their own answer here.
+    void SetFileChooser(FillFileChooser chooser) { m_chooseFile = std::move(chooser); }
+
     FillListView *list() const { return m_list; }
     bool tableShown() const { return m_bTableShown; }
+    // The inputs of the table in the list (valid while the list has rows).
+    const FillInput &listedInput() const { return m_listed; }
+
+    // The list's context menu, as a right click opens it.
+    QMenu *CreateListMenu(QWidget *parent);
 
 protected:
     void OnInitDialog() override;
@@ -43,15 +53,22 @@ private:
 
     void ComputeHorizontal();
     void ComputeSphere();
-    // Shows the table unless it has more rows than the list can hold (then says so).
-    void ShowTable(const FillTable &table);
+    // Shows the table of those inputs unless it has more rows than the list can hold (then says so).
+    void ShowTable(const FillInput &input);
+    void OnListMenu(const QPoint &position);
+    void OnExport(bool xlsx);
+    void OnLevelFromVolume();
+    void OnCurve();
 
     std::unique_ptr<Ui::CVolumn> ui;
     FillListView *m_list = nullptr;
-    int m_nDiameter = 2600;
-    int m_nLength = 8630;
-    double m_dDensity = 870.0;
-    int m_nStep = 10;
+    // The defaults are FillInput's, as davaro-calc's are.
+    int m_nDiameter = FillInput {}.diameterMm;
+    int m_nLength = FillInput {}.lengthMm;
+    double m_dDensity = FillInput {}.densityKgPerM3;
+    int m_nStep = FillInput {}.stepMm;
     bool m_bTableShown = false;
     ColorChooser m_chooseColor;
+    FillFileChooser m_chooseFile;
+    FillInput m_listed;
 };

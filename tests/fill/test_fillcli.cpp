@@ -2,8 +2,12 @@
 // davaro-calc fill: the list's texts as tab-separated lines, refusals with the page's messages.
 #include "cli/command.h"
 #include "pages/fill/fillcalc.h"
+#include "pages/fill/filllevel.h"
 #include "tests/common/testenv.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <sstream>
 
@@ -19,6 +23,15 @@ private slots:
     void refuses_data();
     void refuses();
     void streamsLongTables();
+    void level_data();
+    void level();
+    void levelRefuses_data();
+    void levelRefuses();
+    void byVolume();
+    void writesFiles_data();
+    void writesFiles();
+    void fileRefusals_data();
+    void fileRefusals();
 };
 
 namespace {
@@ -30,9 +43,9 @@ struct Run
     QString errors;
 };
 
-Run RunFill(const QStringList &args)
+Run RunFill(const QStringList &args, const char *command = "fill")
 {
-    std::vector<std::string> argv { "fill" };
+    std::vector<std::string> argv { command };
     for (const QString &arg : args)
         argv.push_back(arg.toStdString());
     std::ostringstream out, err;
@@ -108,21 +121,181 @@ void TestFillCli::refuses()
     QTEST(run.errors, "error");
 }
 
-// Every row of a long table, exactly the texts FillTable gives.
+// Every row of a long table, byte for byte what one thread writing FillTable's rows in order gives
+// (the rows are formatted in blocks on all cores).
 void TestFillCli::streamsLongTables()
 {
-    const Run run = RunFill({ QStringLiteral("D=300000"), QStringLiteral("step=1"), QStringLiteral("density=1.5") });
-    QCOMPARE(run.status, 0);
-    QCOMPARE(run.lines.size(), 300001);
+    std::vector<std::string> argv { "fill", "D=300000", "step=1", "density=1.5" };
+    std::ostringstream out, err;
+    QCOMPARE(CliMain(argv, out, err), 0);
     const FillTable table = FillTable::Horizontal(300000, 8630, 1.5, 1, true);
-    for (int r = 0; r < 300000; r += 997) {
-        const FillRow row = table.Row(r);
-        QCOMPARE(
-            run.lines[r + 1].toStdString(), row.level + '\t' + row.coefficient + '\t' + row.volume + '\t' + row.weight);
+    std::string expected = "液面高度\t充满系数\t容积\t液体重量\n";
+    char line[FillTable::kMaxRowText + 1];
+    for (std::int64_t r = 0; r < table.rowCount(); ++r) {
+        char *end = table.WriteRow(r, line, '\t');
+        *end++ = '\n';
+        expected.append(line, end);
     }
-    QCOMPARE(run.lines.last(),
-        QString::fromStdString(table.Row(299999).level + '\t' + table.Row(299999).coefficient + '\t'
-            + table.Row(299999).volume + '\t' + table.Row(299999).weight));
+    QVERIFY(out.str() == expected);
+    const FillRow last = table.Row(299999);
+    QVERIFY(out.str().ends_with("\n1\t" + last.coefficient + '\t' + last.volume + '\t' + last.weight + '\n'));
+}
+
+void TestFillCli::level_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("printed");
+    const FillVessel vessel { FillInput {} };
+    QTest::newRow("half the defaults") << QStringList { "V=" + QString::number(vessel.fullVolumeM3() / 2, 'g', 17) }
+                                       << "level=1300.00";
+    QTest::newRow("empty") << QStringList { "V=0" } << "level=0.00";
+    QTest::newRow("the list's full volume") << QStringList { "V=50.4206" } << "level=2600.00";
+    QTest::newRow("1 m3 by weight") << QStringList { "W=870" }
+                                    << "level=" + QString::number(vessel.LevelFor(1), 'f', 2);
+    QTest::newRow("sphere, half") << QStringList { "vessel=1", "D=2000", "V=2.0943951023931953" } << "level=1000.00";
+    QTest::newRow("0.9 L in D 3200 L 12000") << QStringList { "D=3200", "L=12000", "V=0.0009" }
+                                             << "level="
+            + QString::number(
+                [] {
+                    FillInput input;
+                    input.diameterMm = 3200;
+                    input.lengthMm = 12000;
+                    return FillVessel(input).LevelFor(0.0009);
+                }(),
+                'f', 2);
+}
+
+void TestFillCli::level()
+{
+    QFETCH(QStringList, args);
+    const Run run = RunFill(args, "fill-level");
+    QCOMPARE(run.errors, QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.lines.size(), 1);
+    QTEST(run.lines.first(), "printed");
+}
+
+void TestFillCli::levelRefuses_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("error");
+    const QString either = QStringLiteral("davaro-calc: fill-level: give either V= (m3) or W= (kg)\n");
+    QTest::newRow("neither") << QStringList() << either;
+    QTest::newRow("both") << QStringList { "V=1", "W=870" } << either;
+    QTest::newRow("negative") << QStringList { "V=-0.5" }
+                              << "davaro-calc: fill-level: V=-0.5 lies outside the vessel: 0 to 50.4205724 m3\n";
+    QTest::newRow("above full") << QStringList { "V=51" }
+                                << "davaro-calc: fill-level: V=51 lies outside the vessel: 0 to 50.4205724 m3\n";
+    QTest::newRow("weight above full") << QStringList { "W=1e6" }
+                                       << "davaro-calc: fill-level: W=1e6 lies outside the vessel: 0 to 43865.898 kg\n";
+    QTest::newRow("weight without density") << QStringList { "W=10",
+        "density=0" } << "davaro-calc: fill-level: a level from a weight needs a density above 0\n";
+    QTest::newRow("no diameter") << QStringList { "D=0", "V=1" }
+                                 << "davaro-calc: fill-level: D must be above 0 and L not below 0\n";
+    QTest::newRow("not a number") << QStringList { "V=lots" } << "davaro-calc: V: 请键入一个数。\n";
+    QTest::newRow("step out of range") << QStringList { "V=1", "step=0" }
+                                       << QStringLiteral("davaro-calc: step: “请填入一个在1和1000之间的整数。”\n");
+}
+
+void TestFillCli::levelRefuses()
+{
+    QFETCH(QStringList, args);
+    const Run run = RunFill(args, "fill-level");
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.lines, QStringList());
+    QTEST(run.errors, "error");
+}
+
+// Rows at every stepV m³, each with the level fill-level gives for its volume.
+void TestFillCli::byVolume()
+{
+    const Run run = RunFill({ QStringLiteral("by=volume"), QStringLiteral("stepV=5") });
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.lines.size(), 11);
+    QCOMPARE(run.lines[1], QStringLiteral("2521.01\t0.992\t50.\t43500."));
+    for (int r = 1; r <= 10; ++r) {
+        const QString volume = run.lines[r].section(QLatin1Char('\t'), 2, 2);
+        QCOMPARE(volume.toDouble(), 5.0 * (11 - r));
+        const Run level = RunFill({ QStringLiteral("V=") + volume }, "fill-level");
+        QCOMPARE(level.lines.value(0), QStringLiteral("level=") + run.lines[r].section(QLatin1Char('\t'), 0, 0));
+    }
+    QCOMPARE(RunFill({ QStringLiteral("by=volume"), QStringLiteral("stepV=0") }).errors,
+        QStringLiteral("davaro-calc: fill: stepV must be a volume above 0 m3, got '0'\n"));
+    QCOMPARE(RunFill({ QStringLiteral("by=volume"), QStringLiteral("stepV=1e-12") }).errors,
+        QStringLiteral("davaro-calc: fill: stepV 1e-12 gives more than 2147483647 rows; take a larger step\n"));
+    QCOMPARE(RunFill({ QStringLiteral("by=height") }).errors,
+        QStringLiteral("davaro-calc: fill: by must be level or volume, got 'height'\n"));
+}
+
+void TestFillCli::writesFiles_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("xlsx");
+    QTest::newRow("csv") << QStringList { "vessel=1" } << "t.csv" << false;
+    QTest::newRow("csv by default") << QStringList { "vessel=1" } << "t.txt" << false;
+    QTest::newRow("xlsx by name") << QStringList { "vessel=1" } << "t.XLSX" << true;
+    QTest::newRow("xlsx by format") << QStringList { "vessel=1", "format=xlsx" } << "t.dat" << true;
+    QTest::newRow("by volume") << QStringList { "by=volume", "stepV=2" } << "v.csv" << false;
+}
+
+// out= writes the rows into the file, nothing to standard output.
+void TestFillCli::writesFiles()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, file);
+    QFETCH(bool, xlsx);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    const Run printed = RunFill(args);
+    const Run run = RunFill(args + QStringList { QStringLiteral("out=") + path });
+    QCOMPARE(run.errors, QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.lines, QStringList());
+    QFile in(path);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    if (xlsx) {
+        QVERIFY(bytes.startsWith("PK\x03\x04"));
+        return;
+    }
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF液面高度(mm),充满系数,容积(m³),液体重量(kg)\r\n"));
+    QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+    lines.removeFirst();
+    lines.removeLast();
+    QStringList expected = printed.lines.mid(1);
+    expected.replaceInStrings(QStringLiteral("\t"), QStringLiteral(","));
+    QCOMPARE(lines, expected);
+}
+
+void TestFillCli::fileRefusals_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("unknown format") << QStringList { "format=ods" } << 2
+                                    << "davaro-calc: fill: format must be csv or xlsx, got 'ods'\n";
+    QTest::newRow("too long for a worksheet")
+        << QStringList { "D=1048576", "step=1", "format=xlsx" } << 2
+        << "davaro-calc: fill: 表格有 1048576 行，超过 Excel 工作表所能容纳的 1048575 行，请加大间隔或导出 CSV。\n";
+    QTest::newRow("no such folder") << QStringList { "sub=missing" } << 1
+                                    << "davaro-calc: fill: DIR/missing/t.csv: No such file or directory\n";
+}
+
+// A refused or failed file leaves nothing behind and prints nothing on standard output.
+void TestFillCli::fileRefusals()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("t.csv"));
+    if (args.removeAll(QStringLiteral("sub=missing")) > 0)
+        path = dir.filePath(QStringLiteral("missing/t.csv"));
+    const Run run = RunFill(args + QStringList { QStringLiteral("out=") + path });
+    QTEST(run.status, "status");
+    QCOMPARE(run.lines, QStringList());
+    QCOMPARE(run.errors, error.replace(QStringLiteral("DIR"), dir.path()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestFillCli)

@@ -1,17 +1,30 @@
 // davaro2000 - engineering calculator for process plant design.
 // The fill coefficient page offscreen, through its controls.
+#include "pages/fill/fillcurve.h"
+#include "pages/fill/fillexport.h"
 #include "pages/fill/filllist.h"
 #include "pages/fill/fillpage.h"
 #include "platform/message.h"
 #include "tests/common/testenv.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <climits>
 
 #include "platform/picturewidget.h"
@@ -30,9 +43,53 @@ struct Fixture
             initials << initial;
             return answers.isEmpty() ? QColor() : answers.takeFirst();
         });
+        page.SetFileChooser([this](QWidget *, const QString &caption, const QString &, const QString &) {
+            asked << caption;
+            return files.isEmpty() ? QString() : files.takeFirst();
+        });
         QVERIFY(QTest::qWaitForWindowExposed(&page));
     }
 
+    // Opens the list's context menu with a right click; returns its entries (" (off)" after a
+    // disabled one) and chooses the entry choose, if given. drive runs on the modal dialog the entry
+    // opens, which is closed after it.
+    QStringList openMenu(const QString &choose = QString(), const std::function<void(QDialog *)> &drive = {})
+    {
+        QStringList entries;
+        bool drove = false;
+        QTimer::singleShot(0, &page, [&]() {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QAction *chosen = nullptr;
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                entries << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+                if (action->text() == choose)
+                    chosen = action;
+            }
+            menu->close();
+            if (drive) {
+                QTimer::singleShot(0, &page, [&]() {
+                    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                    if (!dialog)
+                        return;
+                    drove = true;
+                    drive(dialog);
+                    dialog->reject();
+                });
+            }
+            if (chosen)
+                chosen->trigger();
+        });
+        const QPoint at(20, 10);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list()->viewport(), &event);
+        if (drive && !drove)
+            QTest::qFail("no dialog came", __FILE__, __LINE__);
+        return entries;
+    }
     template <typename T> T *child(const char *name) { return page.findChild<T *>(QString::fromLatin1(name)); }
     QLineEdit *edit(const char *name) { return child<QLineEdit>(name); }
     void click(const char *name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
@@ -49,7 +106,28 @@ struct Fixture
     CVolumn page;
     QList<QColor> answers;
     QList<QColor> initials;
+    QStringList files; // answers of the save dialog
+    QStringList asked; // its captions
 };
+
+// Pictures to look at, when DAVARO_SHOTS names a folder.
+void SaveShot(QWidget *widget, const char *name)
+{
+    const QString folder = qEnvironmentVariable("DAVARO_SHOTS");
+    if (!folder.isEmpty())
+        widget->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+QString Lines(const FillTable &table, std::int64_t first, std::int64_t last)
+{
+    QString text = QStringLiteral("液面高度\t充满系数\t容积\t液体重量\n");
+    for (std::int64_t r = first; r <= last; ++r) {
+        const FillRow row = table.Row(r);
+        text += QString::fromStdString(row.level + '\t' + row.coefficient + '\t' + row.volume + '\t' + row.weight)
+            + '\n';
+    }
+    return text;
+}
 
 } // namespace
 
@@ -72,6 +150,15 @@ private slots:
     void tenMillionRows();
     void keyboardMovesThroughTheWholeTable();
     void rowCountLimit();
+    void copies_data();
+    void copies();
+    void copyLimit();
+    void contextMenu();
+    void exportsFromTheMenu_data();
+    void exportsFromTheMenu();
+    void xlsxLimitBeforeTheSaveDialog();
+    void levelFromVolumeDialog();
+    void curveDialog();
 };
 
 void TestFillPage::opensWithDefaults()
@@ -83,6 +170,14 @@ void TestFillPage::opensWithDefaults()
     QCOMPARE(f.edit("editLength")->text(), QStringLiteral("8630"));
     QCOMPARE(f.edit("editDensity")->text(), QStringLiteral("870"));
     QCOMPARE(f.edit("editStep")->text(), QStringLiteral("10"));
+    // Those are the calculation's defaults, which davaro-calc takes too.
+    const FillInput defaults;
+    QCOMPARE(f.edit("editDiameter")->text().toInt(), defaults.diameterMm);
+    QCOMPARE(f.edit("editLength")->text().toInt(), defaults.lengthMm);
+    QCOMPARE(f.edit("editDensity")->text().toDouble(), defaults.densityKgPerM3);
+    QCOMPARE(f.edit("editStep")->text().toInt(), defaults.stepMm);
+    QCOMPARE(f.child<QComboBox>("comboVesselKind")->currentIndex(), defaults.vessel);
+    QCOMPARE(f.child<QComboBox>("comboHeadKind")->currentIndex() == 0, defaults.elliptical);
     QCOMPARE(f.child<QComboBox>("comboVesselKind")->currentText(), QStringLiteral("卧式容器"));
     QCOMPARE(f.child<QComboBox>("comboVesselKind")->itemText(1), QStringLiteral("球    罐"));
     QCOMPARE(f.child<QComboBox>("comboHeadKind")->currentText(), QStringLiteral("椭圆形封头"));
@@ -417,6 +512,256 @@ void TestFillPage::rowCountLimit()
             QStringLiteral("液面高度的行数（2147483648 行）超过列表所能显示的 2147483647 行，请加大液位高度间隔。") }));
     QCOMPARE(f.list()->itemCount(), 0);
     QCOMPARE(f.list()->model()->rowCount(), 0);
+}
+
+void TestFillPage::copies_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::newRow("nothing selected: all rows") << "none" << 0 << 259;
+    QTest::newRow("one row, clicked") << "click" << 3 << 3;
+    QTest::newRow("Shift+click") << "shift-click" << 1 << 4;
+    QTest::newRow("Shift+Down from a click") << "shift-keys" << 2 << 5;
+    QTest::newRow("Shift+PageDown past the window") << "shift-page" << 0 << 0;
+}
+
+// Ctrl+C puts the selected rows, with the titles, tab-separated on the clipboard.
+void TestFillPage::copies()
+{
+    QFETCH(QString, how);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    Fixture f;
+    f.click("buttonCompute");
+    FillListView *list = f.list();
+    auto rowCentre = [list](int windowRow) { return list->visualRect(list->model()->index(windowRow, 1)).center(); };
+    if (how == QLatin1String("click")) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(3));
+    } else if (how == QLatin1String("shift-click")) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowCentre(4));
+    } else if (how == QLatin1String("shift-keys")) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(2));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+    } else if (how == QLatin1String("shift-page")) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(0));
+        QTest::keyClick(list, Qt::Key_PageDown, Qt::ShiftModifier);
+        QTest::keyClick(list, Qt::Key_PageDown, Qt::ShiftModifier);
+        last = int(list->currentRow());
+        QVERIFY(last > list->pageRows());
+        // The rows of the range in view are shown selected, whatever the window.
+        QVERIFY(list->selectionModel()->isRowSelected(0, QModelIndex()));
+        QVERIFY(list->selectionModel()->isRowSelected(list->pageRows() - 1, QModelIndex()));
+    }
+    QApplication::clipboard()->clear();
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), Lines(list->table(), first, last));
+}
+
+void TestFillPage::copyLimit()
+{
+    Fixture f;
+    MessageCapture messages;
+    f.type("editDiameter", QStringLiteral("1000000"));
+    f.type("editStep", QStringLiteral("1"));
+    f.click("buttonCompute");
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(f.list(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(messages.messages(),
+        QStringList {
+            QStringLiteral("要复制 1000000 行，超过一次所能复制的 100000 行：请选定较少的行，或导出 CSV。") });
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+    // A range within the limit is copied.
+    f.list()->SelectRange(999999, 999990);
+    QTest::keyClick(f.list(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), Lines(f.list()->table(), 999990, 999999));
+}
+
+void TestFillPage::contextMenu()
+{
+    Fixture f;
+    const QStringList entries { QStringLiteral("导出 CSV…"), QStringLiteral("导出 Excel…"), QStringLiteral("复制"),
+        QStringLiteral("由容积求液位…"), QStringLiteral("曲线图…") };
+    QStringList off;
+    for (const QString &entry : entries)
+        off << entry + QStringLiteral(" (off)");
+    QCOMPARE(f.openMenu(), off);
+    f.click("buttonCompute");
+    QCOMPARE(f.openMenu(), entries);
+    // "复制" from the menu copies as Ctrl+C does.
+    QApplication::clipboard()->clear();
+    f.openMenu(QStringLiteral("复制"));
+    QCOMPARE(QApplication::clipboard()->text(), Lines(f.list()->table(), 0, 259));
+    QMenu *menu = f.page.CreateListMenu(&f.page);
+    menu->popup(f.list()->mapToGlobal(QPoint(60, 40)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    SaveShot(menu, "fill-menu");
+    menu->close();
+    delete menu;
+}
+
+void TestFillPage::exportsFromTheMenu_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("csv") << "导出 CSV…"
+                         << "table.csv"
+                         << "导出 CSV";
+    QTest::newRow("csv, suffix added") << "导出 CSV…"
+                                       << "table"
+                                       << "导出 CSV";
+    QTest::newRow("xlsx") << "导出 Excel…"
+                          << "table.xlsx"
+                          << "导出 Excel";
+}
+
+// The menu's exports write the listed table (not the boxes changed since) through the save dialog.
+void TestFillPage::exportsFromTheMenu()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, file);
+    Fixture f;
+    MessageCapture messages;
+    QTemporaryDir dir;
+    f.chooseVessel(1);
+    f.click("buttonCompute");
+    f.type("editDiameter", QStringLiteral("999"));
+    f.files << dir.filePath(file);
+    f.openMenu(entry);
+    QCOMPARE(f.asked.size(), 1);
+    QTEST(f.asked.first(), "caption");
+    const bool xlsx = entry.contains(QLatin1String("Excel"));
+    const QString written = dir.filePath(file.contains(QLatin1Char('.')) ? file : file + QStringLiteral(".csv"));
+    QVERIFY(QFile::exists(written));
+    QCOMPARE(messages.messages(), QStringList());
+    QFile in(written);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    if (xlsx) {
+        QVERIFY(bytes.startsWith("PK"));
+        return;
+    }
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 260 + 2);
+    QCOMPARE(lines[1], QStringLiteral("2600,1.0000,9.203,8006.4"));
+    QCOMPARE(lines[260], QStringLiteral("10,0.0000,0.000,0.4"));
+}
+
+void TestFillPage::xlsxLimitBeforeTheSaveDialog()
+{
+    Fixture f;
+    MessageCapture messages;
+    f.type("editDiameter", QStringLiteral("2000000"));
+    f.type("editStep", QStringLiteral("1"));
+    f.click("buttonCompute");
+    f.openMenu(QStringLiteral("导出 Excel…"));
+    QCOMPARE(messages.messages().size(), 1);
+    QCOMPARE(messages.last(), QString::fromStdString(XlsxRowLimitMessage(2000000)));
+    QCOMPARE(f.asked, QStringList());
+}
+
+// The dialog opened from the menu, inside its exec(): a level from a volume and from a weight, a
+// volume out of range, and the table by volume step listed and exported.
+void TestFillPage::levelFromVolumeDialog()
+{
+    Fixture f;
+    MessageCapture messages;
+    QTemporaryDir dir;
+    f.click("buttonCompute");
+    const FillVessel vessel { FillInput {} };
+    f.openMenu(QStringLiteral("由容积求液位…"), [&](QDialog *dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("由容积求液位"));
+        auto *value = dialog->findChild<QLineEdit *>(QStringLiteral("editQuantity"));
+        auto *solve = dialog->findChild<QPushButton *>(QStringLiteral("buttonSolve"));
+        auto *label = dialog->findChild<QLabel *>(QStringLiteral("labelLevel"));
+        auto *quantity = dialog->findChild<QComboBox *>(QStringLiteral("comboQuantity"));
+        value->setText(QString::number(vessel.fullVolumeM3() / 2, 'g', 17));
+        solve->click();
+        QCOMPARE(label->text(), QStringLiteral("液面高度h：1300.00 mm"));
+        quantity->setCurrentIndex(1);
+        value->setText(QStringLiteral("870"));
+        solve->click();
+        QCOMPARE(label->text(), QStringLiteral("液面高度h：%1 mm").arg(vessel.LevelFor(1.0), 0, 'f', 2));
+        value->setText(QStringLiteral("1e9"));
+        solve->click();
+        QCOMPARE(messages.last(),
+            QStringLiteral("液体重量应在 0 至 %1 kg 之间。").arg(vessel.fullVolumeM3() * 870, 0, 'g', 9));
+        QCOMPARE(label->text(), QString());
+        value->setText(QStringLiteral("heavy"));
+        solve->click();
+        QCOMPARE(messages.last(), QStringLiteral("请键入一个数。"));
+
+        auto *step = dialog->findChild<QLineEdit *>(QStringLiteral("editVolumeStep"));
+        QCOMPARE(step->text(), QStringLiteral("1"));
+        step->setText(QStringLiteral("5"));
+        dialog->findChild<QPushButton *>(QStringLiteral("buttonList"))->click();
+        auto *view = dialog->findChild<QTableView *>(QStringLiteral("listVolumeTable"));
+        QCOMPARE(view->model()->rowCount(), 10);
+        QCOMPARE(view->model()->index(9, 2).data().toString(), QStringLiteral("5."));
+        QCOMPARE(view->model()->index(9, 0).data().toString(), QString::number(vessel.LevelFor(5), 'f', 2));
+        SaveShot(dialog, "fill-level-dialog");
+        step->setText(QStringLiteral("0"));
+        dialog->findChild<QPushButton *>(QStringLiteral("buttonList"))->click();
+        QCOMPARE(messages.last(), QStringLiteral("容积间隔应大于 0。"));
+        step->setText(QStringLiteral("2.5"));
+        f.files << dir.filePath(QStringLiteral("by volume.csv"));
+        dialog->findChild<QPushButton *>(QStringLiteral("buttonExportCsv"))->click();
+    });
+    QFile in(dir.filePath(QStringLiteral("by volume.csv")));
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(in.readAll().mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 20 + 2);
+    QCOMPARE(lines[20].section(QLatin1Char(','), 0, 0), QString::number(vessel.LevelFor(2.5), 'f', 2));
+}
+
+// The curve dialog of a ten-million-row table, inside its exec(): the crosshair follows the mouse
+// and reads the exact volume; PNG and SVG exports.
+void TestFillPage::curveDialog()
+{
+    Fixture f;
+    MessageCapture messages;
+    QTemporaryDir dir;
+    f.type("editDiameter", QStringLiteral("10000000"));
+    f.type("editStep", QStringLiteral("1"));
+    f.click("buttonCompute");
+    f.openMenu(QStringLiteral("曲线图…"), [&](QDialog *dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("曲线图"));
+        auto *curve = dialog->findChild<FillCurveWidget *>(QStringLiteral("curve"));
+        QVERIFY(curve);
+        const QRectF plot = curve->PlotArea(curve->size());
+        const QPointF centre = plot.center();
+        QMouseEvent move(QEvent::MouseMove, centre, curve->mapToGlobal(centre), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(curve, &move);
+        QVERIFY(!std::isnan(curve->crossLevel()));
+        DAVARO_COMPARE_NEAR(curve->crossLevel(), 5e6, 1e7 / plot.width());
+        const FillInput listed = f.page.listedInput();
+        const FillVessel vessel(listed);
+        curve->SetCrossLevel(5e6);
+        QCOMPARE(curve->crossText(),
+            QStringLiteral("h = 5000000.00 mm   V = %1 m³   φ = 0.500").arg(vessel.VolumeAt(5e6), 0, 'g', 6));
+        SaveShot(dialog, "fill-curve");
+        if (qEnvironmentVariableIsSet("DAVARO_SHOTS")) {
+            FillCurveDialog small(FillInput {}, {});
+            small.resize(small.sizeHint());
+            small.show();
+            small.curve()->SetCrossLevel(2300);
+            SaveShot(&small, "fill-curve-defaults");
+        }
+        f.files << dir.filePath(QStringLiteral("curve.png")) << dir.filePath(QStringLiteral("curve"));
+        dialog->findChild<QPushButton *>(QStringLiteral("buttonExportPng"))->click();
+        dialog->findChild<QPushButton *>(QStringLiteral("buttonExportSvg"))->click();
+        const QImage image(dir.filePath(QStringLiteral("curve.png")));
+        QCOMPARE(image.size(), curve->size());
+        QFile svg(dir.filePath(QStringLiteral("curve.svg")));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QByteArray drawing = svg.readAll();
+        QVERIFY(drawing.contains("<svg"));
+        QVERIFY(drawing.contains("液面高度"));
+    });
+    QCOMPARE(messages.messages(), QStringList());
 }
 
 QTEST_MAIN(TestFillPage)

@@ -219,7 +219,7 @@ private slots:
         QVERIFY2(run.err.contains(reason), qPrintable(run.err));
         QCOMPARE(Digest(db), before);
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("nowhere.dat"))));
-        QCOMPARE(ReadTable(m_db, QStringLiteral("PLPN1_6")).rows.size(), 20);
+        QCOMPARE(ReadTable(m_db, QStringLiteral("PLPN1_6")).rows.size(), 29);
     }
 
     // Another program is writing the database: the import waits its turn, then gives up unchanged.

@@ -1,7 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 // The built flange.dat and ft.lib as the program reads them: through the data source "flange" and
 // the ODBC driver, tables by the pages' names, columns, spot values from the sources, one row per DN,
-// a provenance row for every table, and the head tables agreeing with ft.lib.
+// flange geometry that can be drilled, thicknesses that rise with the class, a provenance row for
+// every table, and the head tables agreeing with ft.lib.
 #include "data/csv.h"
 #include "data/datasource.h"
 #include "tests/common/testenv.h"
@@ -9,11 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -56,11 +60,32 @@ QString Cell(const Table &table, int row, const QString &column)
     return c < 0 || row >= table.rows.size() ? QStringLiteral("<none>") : table.rows.at(row).at(c);
 }
 
-const QStringList kFlangeTables { QStringLiteral("PLPN0_6"), QStringLiteral("PLPN1_0"), QStringLiteral("PLPN1_6"),
-    QStringLiteral("PLPN2_5"), QStringLiteral("SOPN0_6"), QStringLiteral("SOPN1_0"), QStringLiteral("SOPN1_6"),
-    QStringLiteral("SOPN2_5"), QStringLiteral("SOPN4_0"), QStringLiteral("WNPN1_0"), QStringLiteral("WNPN1_6"),
-    QStringLiteral("WNPN2_5"), QStringLiteral("WNPN4_0"), QStringLiteral("BLPN0_6"), QStringLiteral("BLPN1_0"),
-    QStringLiteral("BLPN1_6"), QStringLiteral("BLPN2_5"), QStringLiteral("BLPN4_0") };
+// The classes each flange type ships in, lowest first.
+const QList<std::pair<QString, QStringList>> kFlangeClasses {
+    { QStringLiteral("PL"),
+        { QStringLiteral("0_6"), QStringLiteral("1_0"), QStringLiteral("1_6"), QStringLiteral("2_5") } },
+    { QStringLiteral("SO"),
+        { QStringLiteral("0_6"), QStringLiteral("1_0"), QStringLiteral("1_6"), QStringLiteral("2_5"),
+            QStringLiteral("4_0") } },
+    { QStringLiteral("WN"),
+        { QStringLiteral("1_0"), QStringLiteral("1_6"), QStringLiteral("2_5"), QStringLiteral("4_0"),
+            QStringLiteral("6_3"), QStringLiteral("10_0") } },
+    { QStringLiteral("BL"),
+        { QStringLiteral("0_6"), QStringLiteral("1_0"), QStringLiteral("1_6"), QStringLiteral("2_5"),
+            QStringLiteral("4_0"), QStringLiteral("6_3"), QStringLiteral("10_0") } },
+};
+
+QStringList FlangeTables()
+{
+    QStringList names;
+    for (const auto &[type, classes] : kFlangeClasses) {
+        for (const QString &pn : classes)
+            names.append(type + QStringLiteral("PN") + pn);
+    }
+    return names;
+}
+
+const QString kThickness = QStringLiteral("法兰厚度C");
 
 QStringList Split(const char *utf8)
 {
@@ -75,6 +100,19 @@ CsvTable Source(const QString &name)
     if (!ReadCsvFile(path, table, error))
         qFatal("%s", qPrintable(error));
     return table;
+}
+
+// One field of a source's row of a class and size; "<none>" when the source has no such row.
+QString SourceField(const CsvTable &table, const QString &pn, const QString &dn, const QString &field)
+{
+    const qsizetype pnColumn = table.header.indexOf(QStringLiteral("PN"));
+    const qsizetype dnColumn = table.header.indexOf(QStringLiteral("DN"));
+    const qsizetype column = table.header.indexOf(field);
+    for (const QStringList &row : table.rows) {
+        if (column >= 0 && row.at(dnColumn) == dn && (pnColumn < 0 || row.at(pnColumn) == pn))
+            return row.at(column);
+    }
+    return QStringLiteral("<none>");
 }
 
 QMap<QString, QStringList> ByDn(const CsvTable &table, const QStringList &fields)
@@ -114,35 +152,22 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("columns");
+        // Every table of one type has the same columns, whatever its class.
         const QStringList pl
             = Split("公称通径DN,钢管外径A,钢管外径B,法兰外径D,螺栓孔中心圆直径K,螺栓孔直径L,螺栓数量n,螺纹Th,"
                     "法兰厚度C,法兰内径B1,密封面直径d,密封面高度f1");
         const QStringList so
             = Split("公称通径DN,钢管外径A,钢管外径B,法兰外径D,螺栓孔中心圆直径K,螺栓孔直径L,螺栓数量n,螺纹Th,"
-                    "法兰内径B1,密封面直径d,密封面高度f1");
+                    "法兰厚度C,法兰内径B1,法兰颈外径N,法兰高度H,密封面直径d,密封面高度f1");
         const QStringList wn
             = Split("公称通径DN,钢管外径A,钢管外径B,法兰外径D,螺栓孔中心圆直径K,螺栓孔直径L,螺栓数量n,螺纹Th,"
                     "法兰厚度C,法兰颈外径N,颈部壁厚S,直段高度H1,法兰高度H,密封面直径d,密封面高度f1");
         const QStringList bl = Split(
             "公称通径DN,法兰外径D,螺栓孔中心圆直径K,螺栓孔直径L,螺栓数量n,螺纹Th,法兰厚度C,密封面直径d,密封面高度f1");
-        const QStringList drilling = Split("公称通径DN,法兰外径D,螺栓孔中心圆直径K,螺栓孔直径L,螺栓数量n,螺纹Th");
-        const QStringList pipeDrilling
-            = Split("公称通径DN,钢管外径A,钢管外径B,法兰外径D,螺栓孔中心圆直径K,螺栓孔直径L,螺栓数量n,螺纹Th");
-        for (const char *t : { "PLPN1_6", "PLPN2_5" })
-            QTest::newRow(t) << t << pl;
-        for (const char *t : { "SOPN1_6", "SOPN2_5", "SOPN4_0" })
-            QTest::newRow(t) << t << so;
-        for (const char *t : { "WNPN1_0", "WNPN1_6", "WNPN2_5", "WNPN4_0" })
-            QTest::newRow(t) << t << wn;
-        for (const char *t : { "BLPN1_0", "BLPN1_6", "BLPN2_5", "BLPN4_0" })
-            QTest::newRow(t) << t << bl;
-        QTest::newRow("PLPN1_0") << "PLPN1_0" << (pipeDrilling + QStringList { QStringLiteral("法兰厚度C") });
-        QTest::newRow("SOPN1_0") << "SOPN1_0"
-                                 << (pipeDrilling
-                                        + Split("法兰厚度C,法兰内径B1,法兰颈外径N,法兰高度H,密封面直径d,密封面高度f1"));
-        QTest::newRow("PLPN0_6") << "PLPN0_6" << pipeDrilling;
-        QTest::newRow("SOPN0_6") << "SOPN0_6" << pipeDrilling;
-        QTest::newRow("BLPN0_6") << "BLPN0_6" << drilling;
+        const QMap<QString, QStringList> ofType { { QStringLiteral("PL"), pl }, { QStringLiteral("SO"), so },
+            { QStringLiteral("WN"), wn }, { QStringLiteral("BL"), bl } };
+        for (const QString &table : FlangeTables())
+            QTest::newRow(qPrintable(table)) << table << ofType.value(table.left(2));
         const QStringList index = Split("标准号,名称,年份,核实情况,备注,来源");
         for (const char *t : { "standard_GB", "standard_HG", "standard_JB", "standard_" })
             QTest::newRow(t) << t << index;
@@ -161,22 +186,83 @@ private slots:
         QVERIFY(!t.rows.isEmpty());
     }
 
-    // One row per DN, ascending, and every row of a flange table has its drilling.
+    void flangeRows_data()
+    {
+        QTest::addColumn<QString>("table");
+        for (const QString &table : FlangeTables())
+            QTest::newRow(qPrintable(table)) << table;
+    }
+    // One row per DN, ascending; every row has its drilling, and a flange can be drilled to it: the
+    // bolt circle inside the rim with the holes clear of the edge and of each other, bolts in fours,
+    // rim and bolt circle growing with the size.
     void flangeRows()
     {
-        for (const QString &name : kFlangeTables) {
-            const Table t = Read(QStringLiteral("select all * from ") + name);
-            QVERIFY2(t.ok, qPrintable(name));
-            double previous = 0;
-            for (int r = 0; r < t.rows.size(); ++r) {
-                bool number = false;
-                const double dn = t.rows.at(r).at(0).toDouble(&number);
-                QVERIFY2(number && dn > previous, qPrintable(name + QLatin1Char(' ') + t.rows.at(r).at(0)));
-                previous = dn;
-                for (const char *column : { "法兰外径D", "螺栓孔中心圆直径K", "螺栓孔直径L", "螺栓数量n", "螺纹Th" })
-                    QVERIFY2(!Cell(t, r, QString::fromUtf8(column)).isEmpty(), qPrintable(name));
+        QFETCH(QString, table);
+        const Table t = Read(QStringLiteral("select all * from ") + table);
+        QVERIFY(t.ok);
+        double previousDn = 0;
+        double previousD = 0;
+        double previousK = 0;
+        for (int r = 0; r < t.rows.size(); ++r) {
+            const QString where = table + QStringLiteral(" DN") + t.rows.at(r).at(0);
+            bool number = false;
+            const double dn = t.rows.at(r).at(0).toDouble(&number);
+            QVERIFY2(number && dn > previousDn, qPrintable(where));
+            previousDn = dn;
+            QVERIFY2(!Cell(t, r, QStringLiteral("螺纹Th")).isEmpty(), qPrintable(where));
+            bool ok[4] = {};
+            const double d = Cell(t, r, QStringLiteral("法兰外径D")).toDouble(&ok[0]);
+            const double k = Cell(t, r, QStringLiteral("螺栓孔中心圆直径K")).toDouble(&ok[1]);
+            const double l = Cell(t, r, QStringLiteral("螺栓孔直径L")).toDouble(&ok[2]);
+            const int n = Cell(t, r, QStringLiteral("螺栓数量n")).toInt(&ok[3]);
+            QVERIFY2(ok[0] && ok[1] && ok[2] && ok[3], qPrintable(where));
+            QVERIFY2(k + l < d, qPrintable(where));
+            QVERIFY2(n > 0 && n % 4 == 0, qPrintable(where));
+            QVERIFY2(M_PI * k / n > l, qPrintable(where));
+            QVERIFY2(d > previousD && k > previousK, qPrintable(where));
+            previousD = d;
+            previousK = k;
+        }
+    }
+
+    // At one size and type a higher class is never thinner, except where the standard itself has it so.
+    void thicknessRisesWithClass()
+    {
+        // "type DN lower higher": each as the source gives it.
+        const QStringList exceptions {
+            // EN1092-1_2018_PN6_to_PN40_full.csv, type 05 DN700: C4 PN6 40, PN10 38.
+            QStringLiteral("BL 700 0_6 1_0"),
+        };
+        QStringList found;
+        for (const auto &[type, classes] : kFlangeClasses) {
+            QList<QMap<QString, double>> thickness;
+            for (const QString &pn : classes) {
+                const Table t = Read(QStringLiteral("select all * from %1PN%2").arg(type, pn));
+                QVERIFY(t.ok);
+                QMap<QString, double> byDn;
+                for (int r = 0; r < t.rows.size(); ++r) {
+                    bool number = false;
+                    const double c = Cell(t, r, kThickness).toDouble(&number);
+                    if (number)
+                        byDn.insert(t.rows.at(r).at(0), c);
+                }
+                QVERIFY2(!byDn.isEmpty(), qPrintable(type + pn));
+                thickness.append(byDn);
+            }
+            for (int low = 0; low < classes.size(); ++low) {
+                for (int high = low + 1; high < classes.size(); ++high) {
+                    for (auto it = thickness.at(low).cbegin(); it != thickness.at(low).cend(); ++it) {
+                        if (!thickness.at(high).contains(it.key()) || thickness.at(high).value(it.key()) >= it.value())
+                            continue;
+                        const QString pair
+                            = QStringList { type, it.key(), classes.at(low), classes.at(high) }.join(QLatin1Char(' '));
+                        QVERIFY2(exceptions.contains(pair), qPrintable(pair));
+                        found.append(pair);
+                    }
+                }
             }
         }
+        QCOMPARE(found, exceptions);
     }
 
     void spotValues_data()
@@ -199,20 +285,40 @@ private slots:
         row("WNPN1_6", "100", "颈部壁厚S", "3.6");
         row("WNPN1_6", "100", "直段高度H1", "12");
         row("WNPN1_6", "100", "钢管外径B", "108");
-        // EN 1092-1:2002 where the sources differ: eight bolts at DN65, the 2002 thicknesses.
+        // EN 1092-1:2018 in every class where the sources differ: eight bolts at DN65 (GB/T 9119-2010
+        // has four), the 2018 thicknesses and bores (2002: WN DN15 C 14; HG/T 20592-2009 B series:
+        // SO DN65 B1 78), and no raised face height beside a thickness that includes it.
         row("PLPN1_0", "65", "螺栓数量n", "8");
         row("PLPN1_6", "65", "螺栓数量n", "8");
-        row("WNPN1_6", "15", "法兰厚度C", "14");
+        row("WNPN1_6", "15", "法兰厚度C", "16");
         row("WNPN4_0", "600", "法兰厚度C", "72");
+        row("BLPN1_6", "20", "法兰厚度C", "18");
         row("PLPN1_0", "10", "螺纹Th", "M12");
         row("PLPN1_0", "300", "法兰厚度C", "26");
-        row("PLPN1_0", "350", "法兰厚度C", "");
+        row("PLPN1_0", "350", "法兰厚度C", "30");
         row("SOPN1_0", "65", "钢管外径B", "76");
-        row("SOPN1_0", "65", "法兰内径B1", "78");
+        row("SOPN1_0", "65", "法兰内径B1", "77.5");
+        row("WNPN1_6", "100", "密封面高度f1", "");
         row("BLPN4_0", "600", "螺纹Th", "M45");
         row("SOPN0_6", "100", "法兰外径D", "210");
         row("SOPN0_6", "100", "螺栓数量n", "4");
         row("BLPN0_6", "600", "螺纹Th", "M24");
+        // The PN 0.6 thicknesses and hubs, and DN10 of PN 0.6.
+        row("PLPN0_6", "10", "法兰外径D", "75");
+        row("SOPN0_6", "100", "法兰厚度C", "16");
+        row("SOPN0_6", "100", "法兰颈外径N", "130");
+        // Past DN600: the drilling always, the type's own figures where the source has them.
+        row("BLPN1_0", "3000", "法兰外径D", "3405");
+        row("BLPN1_0", "3000", "螺纹Th", "M56");
+        row("BLPN1_0", "3000", "法兰厚度C", "");
+        row("PLPN0_6", "2000", "法兰厚度C", "96");
+        row("WNPN2_5", "1000", "法兰厚度C", "63");
+        row("WNPN2_5", "1000", "颈部壁厚S", "");
+        row("BLPN0_6", "700", "法兰厚度C", "40");
+        // A slip-on size without the slip-on hub is no slip-on flange: its shared figures stay empty.
+        row("SOPN0_6", "350", "法兰外径D", "490");
+        row("SOPN0_6", "350", "法兰厚度C", "");
+        row("SOPN0_6", "350", "法兰内径B1", "");
     }
     void spotValues()
     {
@@ -226,12 +332,116 @@ private slots:
         QCOMPARE(Cell(t, 0, column), value);
     }
 
+    // The PN 6.3 and 10.0 tables against the transcriptions they come from: the drilling from the
+    // cross-checked table, the rest from the full one. PN63 DN400 n and PN100 DN200 K are where the
+    // sources differ (another table gives 20 and 355); the cross-checked value is shipped.
+    void newClassesAgainstSources_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("dn");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        const char *crossChecked = "EN1092-1_PN63_PN100_connection_crosschecked";
+        const char *full = "EN1092-1_2018_PN63_PN100_full";
+        const auto row = [](const char *table, const char *dn, const char *column, const char *source,
+                             const char *field, const char *value) {
+            QTest::addRow("%s DN%s %s", table, dn, field)
+                << table << dn << QString::fromUtf8(column) << source << field << value;
+        };
+        row("WNPN6_3", "100", "法兰外径D", crossChecked, "D", "250");
+        row("WNPN6_3", "100", "螺纹Th", crossChecked, "bolt", "M24");
+        row("WNPN6_3", "400", "螺栓数量n", crossChecked, "n", "16");
+        row("WNPN6_3", "10", "法兰厚度C", full, "C2_type11_12", "20");
+        row("WNPN6_3", "100", "法兰颈外径N", full, "N1_type11_hub", "138");
+        row("WNPN6_3", "400", "法兰高度H", full, "H2_type11_overall", "160");
+        row("WNPN6_3", "400", "直段高度H1", full, "H3_type11_straight", "20");
+        row("WNPN6_3", "400", "钢管外径A", full, "A_pipe_OD", "406.4");
+        row("WNPN6_3", "400", "颈部壁厚S", full, "S_type11_wall", "");
+        row("BLPN6_3", "400", "螺栓数量n", crossChecked, "n", "16");
+        row("BLPN6_3", "400", "法兰厚度C", crossChecked, "C4_type05", "60");
+        row("BLPN6_3", "200", "密封面直径d", full, "d1_RF", "285");
+        row("WNPN10_0", "200", "螺栓孔中心圆直径K", crossChecked, "K", "360");
+        row("WNPN10_0", "350", "螺纹Th", crossChecked, "bolt", "M45");
+        row("WNPN10_0", "350", "法兰厚度C", crossChecked, "C2_type11", "74");
+        row("WNPN10_0", "150", "法兰颈外径N", full, "N1_type11_hub", "210");
+        row("WNPN10_0", "350", "法兰高度H", full, "H2_type11_overall", "189");
+        row("BLPN10_0", "200", "螺栓孔中心圆直径K", crossChecked, "K", "360");
+        row("BLPN10_0", "100", "螺栓孔直径L", crossChecked, "L", "30");
+        row("BLPN10_0", "10", "法兰外径D", crossChecked, "D", "100");
+        row("BLPN10_0", "350", "法兰厚度C", full, "C4_type05", "74");
+    }
+    void newClassesAgainstSources()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, dn);
+        QFETCH(QString, column);
+        QFETCH(QString, source);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        const QString pn = table.endsWith(QStringLiteral("6_3")) ? QStringLiteral("63") : QStringLiteral("100");
+        QCOMPARE(SourceField(Source(source), pn, dn, field), value);
+        const Table t = Read(QStringLiteral("select * from %1 where 公称通径DN=?").arg(table), { dn });
+        QVERIFY(t.ok);
+        QCOMPARE(t.rows.size(), 1);
+        QCOMPARE(Cell(t, 0, column), value);
+    }
+
+    // The PN 6.3 and 10.0 sizes: the full table's, without the PN100 DN400 and DN500 of one source.
+    void newClassSizes_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("WNPN6_3") << "WNPN6_3"
+                                 << "10"
+                                 << "400" << 17;
+        QTest::newRow("BLPN6_3") << "BLPN6_3"
+                                 << "10"
+                                 << "400" << 17;
+        QTest::newRow("WNPN10_0") << "WNPN10_0"
+                                  << "10"
+                                  << "350" << 16;
+        QTest::newRow("BLPN10_0") << "BLPN10_0"
+                                  << "10"
+                                  << "350" << 16;
+        QTest::newRow("PLPN0_6") << "PLPN0_6"
+                                 << "10"
+                                 << "2000" << 29;
+        QTest::newRow("SOPN1_0") << "SOPN1_0"
+                                 << "10"
+                                 << "3000" << 34;
+        QTest::newRow("WNPN1_6") << "WNPN1_6"
+                                 << "10"
+                                 << "2000" << 29;
+        QTest::newRow("BLPN2_5") << "BLPN2_5"
+                                 << "10"
+                                 << "1000" << 24;
+        QTest::newRow("SOPN4_0") << "SOPN4_0"
+                                 << "10"
+                                 << "600" << 20;
+    }
+    void newClassSizes()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(int, rows);
+        const Table t = Read(QStringLiteral("select all * from ") + table);
+        QVERIFY(t.ok);
+        QCOMPARE(t.rows.size(), rows);
+        QCOMPARE(t.rows.first().at(0), first);
+        QCOMPARE(t.rows.last().at(0), last);
+    }
+
     // What no source had is not shipped: those pages show the program's message for a missing table.
     void unsourcedTablesAbsent_data()
     {
         QTest::addColumn<QString>("table");
-        for (const char *t : { "PLPN0_25", "BLPN0_25", "WNPN6_3", "BLPN25_0", "HG21515_95", "HG21524_95",
-                 "JB_T4712_92_表2", "JB_T4713_92_A" })
+        for (const char *t : { "PLPN0_25", "BLPN0_25", "WNPN16_0", "WNPN25_0", "BLPN16_0", "BLPN25_0", "HG21515_95",
+                 "HG21524_95", "JB_T4712_92_表2", "JB_T4713_92_A" })
             QTest::newRow(t) << QString::fromUtf8(t);
     }
     void unsourcedTablesAbsent()
@@ -257,16 +467,25 @@ private slots:
         }
         QStringList tables = QSqlDatabase::database(kConnection).tables();
         tables.removeAll(QStringLiteral("provenance"));
-        QVERIFY(tables.size() >= kFlangeTables.size() + 7);
+        QVERIFY(tables.size() >= FlangeTables().size() + 7);
         for (const QString &table : tables)
             QVERIFY2(rowOf.contains(table), qPrintable(table));
         for (const QString &name : rowOf.keys())
             QVERIFY2(tables.contains(name) || name == QStringLiteral("ft.lib"), qPrintable(name));
-        // The edition followed where the sources differ is said.
-        QVERIFY(Cell(provenance, rowOf.value(QStringLiteral("PLPN1_0")), QStringLiteral("标准及版本"))
-                    .contains(QStringLiteral("EN 1092-1:2002")));
-        QVERIFY(Cell(provenance, rowOf.value(QStringLiteral("WNPN1_6")), QStringLiteral("标准及版本"))
-                    .contains(QStringLiteral("EN 1092-1:2002")));
+        // Every flange table says its edition, its source with the commit, and that the HG classes are
+        // taken to be the EN ones.
+        for (const QString &table : FlangeTables()) {
+            const int r = rowOf.value(table, -1);
+            QVERIFY2(r >= 0, qPrintable(table));
+            const QString edition = Cell(provenance, r, QStringLiteral("标准及版本"));
+            QVERIFY2(edition.startsWith(QStringLiteral("EN 1092-1:2018 ")), qPrintable(table));
+            QVERIFY2(edition.contains(QStringLiteral("未与 HG 原文核对")), qPrintable(table));
+            const QString source = Cell(provenance, r, QStringLiteral("来源"));
+            QVERIFY2(source.contains(QStringLiteral("@26f9c07fab3ef0f0fac201b3aed74272159c8bf8")), qPrintable(table));
+            QVERIFY2(source.contains(QStringLiteral("复核：")), qPrintable(table));
+            QVERIFY2(Cell(provenance, r, QStringLiteral("缺项")).contains(QStringLiteral("密封面高度f1")),
+                qPrintable(table));
+        }
         QCOMPARE(Cell(provenance, rowOf.value(QStringLiteral("EHA1")), QStringLiteral("计算或转录")),
             QStringLiteral("计算"));
     }
@@ -299,6 +518,10 @@ private slots:
                 unverified ? QStringLiteral("待核实") : QStringLiteral("有来源"));
             QVERIFY(!Cell(t, r, QStringLiteral("来源")).contains(QStringLiteral("check before shipping")));
             open += unverified ? 1 : 0;
+            // The note in Chinese wherever the source has one.
+            const QString note = Cell(t, r, QStringLiteral("备注"));
+            QCOMPARE(note.isEmpty(), csv.rows.at(r).at(3).trimmed().isEmpty());
+            QVERIFY2(note.isEmpty() || note.contains(QRegularExpression(QStringLiteral("\\p{Han}"))), qPrintable(note));
         }
         QVERIFY(open > 0 && open < t.rows.size());
     }

@@ -1,0 +1,438 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "pages/fill/fillexport.h"
+
+#include "pages/fill/filllevel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <locale.h>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+namespace {
+
+// Rows per block: a block of typical rows is about 300 KB, formatted in under a millisecond.
+constexpr std::int64_t kBlockRows = 8192;
+constexpr int kMaxThreads = 16;
+
+// Formats rows [first, first + count) into text, growing it as needed.
+void FormatBlock(const FillRowSource &rows, std::int64_t first, std::int64_t count, char separator,
+    std::string_view lineEnd, std::vector<char> &text)
+{
+    const std::size_t room = FillTable::kMaxRowText + lineEnd.size();
+    if (text.size() < room)
+        text.resize(std::max<std::size_t>(room, static_cast<std::size_t>(count) * 48));
+    std::size_t used = 0;
+    for (std::int64_t r = first; r < first + count; ++r) {
+        if (text.size() - used < room)
+            text.resize(text.size() * 2);
+        char *end = rows.write(r, text.data() + used, separator);
+        end = std::copy(lineEnd.begin(), lineEnd.end(), end);
+        used = static_cast<std::size_t>(end - text.data());
+    }
+    text.resize(used);
+}
+
+// Blocks are formatted by a team of threads into a ring of slots and handed to the sink by the
+// calling thread in block order; a slot is reused once its block is written, so at most two blocks
+// per thread are ever held.
+bool WriteParallel(
+    const FillRowSource &rows, char separator, std::string_view lineEnd, const FillSink &sink, int threads)
+{
+    const std::int64_t blocks = (rows.rows + kBlockRows - 1) / kBlockRows;
+    const int slotCount = 2 * threads;
+    struct Slot
+    {
+        std::vector<char> text;
+        std::int64_t block = -1; // the block the text holds, -1 while empty
+    };
+    std::vector<Slot> slots(static_cast<std::size_t>(slotCount));
+    std::mutex mutex;
+    std::condition_variable filled, emptied;
+    std::int64_t written = 0; // blocks handed to the sink
+    bool stop = false;
+    std::atomic<std::int64_t> next { 0 };
+
+    auto work = [&]() {
+        std::vector<char> text;
+        for (;;) {
+            const std::int64_t block = next.fetch_add(1);
+            if (block >= blocks)
+                return;
+            Slot &slot = slots[static_cast<std::size_t>(block % slotCount)];
+            {
+                std::unique_lock lock(mutex);
+                emptied.wait(lock, [&] { return stop || block < written + slotCount; });
+                if (stop)
+                    return;
+                text.swap(slot.text);
+            }
+            const std::int64_t first = block * kBlockRows;
+            FormatBlock(rows, first, std::min(kBlockRows, rows.rows - first), separator, lineEnd, text);
+            {
+                std::lock_guard lock(mutex);
+                slot.text.swap(text);
+                slot.block = block;
+            }
+            filled.notify_all();
+        }
+    };
+    std::vector<std::thread> team;
+    team.reserve(static_cast<std::size_t>(threads));
+    for (int t = 0; t < threads; ++t)
+        team.emplace_back(work);
+
+    bool ok = true;
+    for (std::int64_t block = 0; block < blocks && ok; ++block) {
+        Slot &slot = slots[static_cast<std::size_t>(block % slotCount)];
+        {
+            std::unique_lock lock(mutex);
+            filled.wait(lock, [&] { return slot.block == block; });
+        }
+        // The slot is the writer's until written moves past it.
+        ok = sink(slot.text.data(), slot.text.size());
+        {
+            std::lock_guard lock(mutex);
+            slot.block = -1;
+            written = block + 1;
+            stop = !ok;
+        }
+        emptied.notify_all();
+    }
+    for (std::thread &thread : team)
+        thread.join();
+    return ok;
+}
+
+std::string NumberText(double value)
+{
+    char text[64];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+std::string SystemReason()
+{
+    return std::strerror(errno);
+}
+
+// A file written beside its final name, renamed over it when complete, removed on failure.
+class FileBeside
+{
+public:
+    explicit FileBeside(const std::string &path)
+        : m_path(path)
+    {
+        static std::atomic<unsigned> counter { 0 };
+        const std::size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            m_temp = folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".part";
+            // 0666 less the umask, as the file would have had if written in place.
+            m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (m_fd < 0)
+            m_error = SystemReason();
+    }
+    ~FileBeside()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_done && !m_temp.empty())
+            ::unlink(m_temp.c_str());
+    }
+    FileBeside(const FileBeside &) = delete;
+    FileBeside &operator=(const FileBeside &) = delete;
+
+    bool opened() const { return m_fd >= 0; }
+    const std::string &temp() const { return m_temp; }
+    const std::string &error() const { return m_error; }
+
+    bool Write(const char *data, std::size_t size)
+    {
+        while (size > 0) {
+            const ssize_t n = ::write(m_fd, data, size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                m_error = n < 0 ? SystemReason() : std::string("nothing written");
+                return false;
+            }
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    // Closes the descriptor (for writers that open the file by name).
+    bool Close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0) {
+            m_error = SystemReason();
+            return false;
+        }
+        return true;
+    }
+    bool Commit()
+    {
+        if (m_fd >= 0 && !Close())
+            return false;
+        if (::rename(m_temp.c_str(), m_path.c_str()) != 0) {
+            m_error = SystemReason();
+            return false;
+        }
+        m_done = true;
+        return true;
+    }
+
+private:
+    std::string m_path;
+    std::string m_temp;
+    std::string m_error;
+    int m_fd = -1;
+    bool m_done = false;
+};
+
+std::string WriteCsv(FileBeside &file, const FillRowSource &rows)
+{
+    std::string head = "\xEF\xBB\xBF";
+    const std::vector<std::string> &titles = FillFileTitles();
+    for (std::size_t c = 0; c < titles.size(); ++c)
+        head += (c > 0 ? "," : "") + titles[c];
+    head += "\r\n";
+    if (!file.Write(head.data(), head.size()))
+        return file.error();
+    if (!WriteFillRows(rows, ',', "\r\n", [&](const char *data, std::size_t size) { return file.Write(data, size); }))
+        return file.error();
+    return std::string();
+}
+
+// The number format that shows a value with the digits of its list text: "0", "0.", "0.000",
+// "0.0E+000" (the list's exponent forms have three exponent digits).
+std::string NumberFormatOf(std::string_view text)
+{
+    const std::size_t point = text.find('.');
+    const std::size_t e = text.find('e');
+    if (point == std::string_view::npos)
+        return "0";
+    const std::size_t decimals = (e == std::string_view::npos ? text.size() : e) - point - 1;
+    std::string format = "0." + std::string(decimals, '0');
+    if (e != std::string_view::npos)
+        format += "E+000";
+    return format;
+}
+
+// libxlsxwriter prints its numbers with the C library's "%.16G", which follows LC_NUMERIC: under a
+// comma-decimal locale (as a desktop session sets it for the program) the sheet would hold "2,5".
+// The calling thread takes the C numeric rules while it writes; other threads are not touched.
+class CNumericRules
+{
+public:
+    CNumericRules()
+    {
+        m_own = duplocale(LC_GLOBAL_LOCALE);
+        if (m_own) {
+            m_own = newlocale(LC_NUMERIC_MASK, "C", m_own);
+            if (m_own)
+                m_previous = uselocale(m_own);
+        }
+    }
+    ~CNumericRules()
+    {
+        if (m_own) {
+            uselocale(m_previous);
+            freelocale(m_own);
+        }
+    }
+    CNumericRules(const CNumericRules &) = delete;
+    CNumericRules &operator=(const CNumericRules &) = delete;
+
+private:
+    locale_t m_own = nullptr;
+    locale_t m_previous = nullptr;
+};
+
+std::string XlsxReason(lxw_error error)
+{
+    return lxw_strerror(error);
+}
+
+std::string WriteXlsx(FileBeside &file, const FillRowSource &rows, const std::vector<FillInputCell> &inputs)
+{
+    // libxlsxwriter opens the file by its name; its own scratch files go to TMPDIR, not to /tmp.
+    if (!file.Close())
+        return file.error();
+    const CNumericRules numbers;
+    const char *tmpdir = std::getenv("TMPDIR");
+    lxw_workbook_options options {};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = tmpdir && *tmpdir ? const_cast<char *>(tmpdir) : nullptr;
+    // The sheet's scratch file gets a buffer of a megabyte instead of stdio's few kilobytes; it must
+    // outlive the workbook, which closes that file.
+    std::vector<char> scratchBuffer(1 << 20);
+    lxw_workbook *book = workbook_new_opt(file.temp().c_str(), &options);
+    if (!book)
+        return "cannot start the workbook";
+    lxw_worksheet *table = workbook_add_worksheet(book, "容积表");
+    if (table && table->optimize_tmpfile)
+        std::setvbuf(table->optimize_tmpfile, scratchBuffer.data(), _IOFBF, scratchBuffer.size());
+    lxw_worksheet *inputSheet = workbook_add_worksheet(book, "输入数据");
+    lxw_format *bold = workbook_add_format(book);
+    format_set_bold(bold);
+    std::map<std::string, lxw_format *, std::less<>> formats;
+    auto formatOf = [&](std::string_view text) {
+        std::string key = NumberFormatOf(text);
+        auto found = formats.find(key);
+        if (found != formats.end())
+            return found->second;
+        lxw_format *format = workbook_add_format(book);
+        format_set_num_format(format, key.c_str());
+        return formats.emplace(std::move(key), format).first->second;
+    };
+
+    lxw_error error = LXW_NO_ERROR;
+    const std::vector<std::string> &titles = FillFileTitles();
+    for (std::size_t c = 0; c < titles.size() && !error; ++c)
+        error = worksheet_write_string(table, 0, static_cast<lxw_col_t>(c), titles[c].c_str(), bold);
+    worksheet_set_column(table, 0, 3, 14, nullptr);
+    worksheet_freeze_panes(table, 1, 0);
+    char line[FillTable::kMaxRowText + 1];
+    for (std::int64_t r = 0; r < rows.rows && !error; ++r) {
+        char *const end = rows.write(r, line, '\t');
+        *end = '\0';
+        char *first = line;
+        const auto row = static_cast<lxw_row_t>(r + 1);
+        for (lxw_col_t column = 0; column < 4 && !error; ++column) {
+            char *last = column < 3 ? std::find(first, end, '\t') : end;
+            double value = 0;
+            const auto parsed = std::from_chars(first, last, value);
+            if (parsed.ptr == last && parsed.ec == std::errc() && std::isfinite(value)) {
+                error = worksheet_write_number(
+                    table, row, column, value, formatOf(std::string_view(first, last - first)));
+            } else {
+                *last = '\0'; // the list's text of a value that is not a number ("nan", "inf")
+                error = worksheet_write_string(table, row, column, first, nullptr);
+            }
+            first = last + 1;
+        }
+    }
+    // libxlsxwriter does not check its writes into the sheet's scratch file: a full disk there would
+    // give a workbook without its rows. All rows but the last are in that file by now.
+    if (!error && table->optimize_tmpfile
+        && (std::fflush(table->optimize_tmpfile) != 0 || std::ferror(table->optimize_tmpfile))) {
+        const std::string reason = SystemReason();
+        workbook_close(book);
+        return reason;
+    }
+    worksheet_set_column(inputSheet, 0, 0, 22, nullptr);
+    worksheet_set_column(inputSheet, 1, 1, 14, nullptr);
+    for (std::size_t i = 0; i < inputs.size() && !error; ++i) {
+        const auto row = static_cast<lxw_row_t>(i);
+        error = worksheet_write_string(inputSheet, row, 0, inputs[i].label.c_str(), nullptr);
+        double value = 0;
+        const std::string &text = inputs[i].value;
+        const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (!error && inputs[i].number && parsed.ptr == text.data() + text.size() && parsed.ec == std::errc())
+            error = worksheet_write_number(inputSheet, row, 1, value, nullptr);
+        else if (!error)
+            error = worksheet_write_string(inputSheet, row, 1, text.c_str(), nullptr);
+    }
+    const lxw_error closed = workbook_close(book);
+    if (error)
+        return XlsxReason(error);
+    if (closed)
+        return XlsxReason(closed);
+    return std::string();
+}
+
+} // namespace
+
+FillRowSource RowsOf(const FillTable &table)
+{
+    return { table.rowCount(),
+        [table](std::int64_t index, char *out, char separator) { return table.WriteRow(index, out, separator); } };
+}
+
+FillRowSource RowsOf(const FillVolumeTable &table)
+{
+    return { table.rowCount(),
+        [table](std::int64_t index, char *out, char separator) { return table.WriteRow(index, out, separator); } };
+}
+
+bool WriteFillRows(
+    const FillRowSource &rows, char separator, std::string_view lineEnd, const FillSink &sink, int threads)
+{
+    if (threads <= 0)
+        threads = static_cast<int>(std::thread::hardware_concurrency());
+    threads = std::clamp(threads, 1, kMaxThreads);
+    if (rows.rows <= kBlockRows || threads == 1) {
+        std::vector<char> text;
+        for (std::int64_t first = 0; first < rows.rows; first += kBlockRows) {
+            FormatBlock(rows, first, std::min(kBlockRows, rows.rows - first), separator, lineEnd, text);
+            if (!sink(text.data(), text.size()))
+                return false;
+        }
+        return true;
+    }
+    return WriteParallel(rows, separator, lineEnd, sink, threads);
+}
+
+const std::vector<std::string> &FillFileTitles()
+{
+    static const std::vector<std::string> titles { "液面高度(mm)", "充满系数", "容积(m³)", "液体重量(kg)" };
+    return titles;
+}
+
+std::vector<FillInputCell> FillInputCells(const FillInput &input, bool byVolume)
+{
+    const bool horizontal = input.vessel != FillInput::Sphere;
+    std::vector<FillInputCell> cells;
+    cells.push_back({ "容器类型", horizontal ? "卧式容器" : "球罐", false });
+    cells.push_back({ horizontal ? "筒体内径D(mm)" : "罐体内径D(mm)", std::to_string(input.diameterMm) });
+    if (horizontal) {
+        cells.push_back({ "筒体+直边长度L(mm)", std::to_string(input.lengthMm) });
+        cells.push_back({ "封头类型", input.elliptical ? "椭圆形封头" : "圆形封头", false });
+    }
+    cells.push_back({ "流体密度(kg/m³)", NumberText(input.densityKgPerM3) });
+    if (byVolume)
+        cells.push_back({ "容积间隔(m³)", NumberText(input.volumeStepM3) });
+    else
+        cells.push_back({ "液位高度间隔(mm)", std::to_string(input.stepMm) });
+    return cells;
+}
+
+std::string XlsxRowLimitMessage(std::int64_t rows)
+{
+    return "表格有 " + std::to_string(rows) + " 行，超过 Excel 工作表所能容纳的 " + std::to_string(kMaxXlsxDataRows)
+        + " 行，请加大间隔或导出 CSV。";
+}
+
+std::string WriteFillFile(
+    const std::string &path, FillFileFormat format, const FillRowSource &rows, const std::vector<FillInputCell> &inputs)
+{
+    if (format == FillFileFormat::Xlsx && rows.rows > kMaxXlsxDataRows)
+        return XlsxRowLimitMessage(rows.rows);
+    FileBeside file(path);
+    if (!file.opened())
+        return path + ": " + file.error();
+    const std::string reason = format == FillFileFormat::Csv ? WriteCsv(file, rows) : WriteXlsx(file, rows, inputs);
+    if (!reason.empty())
+        return path + ": " + reason;
+    if (!file.Commit())
+        return path + ": " + file.error();
+    return std::string();
+}

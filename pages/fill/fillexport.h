@@ -1,0 +1,60 @@
+// davaro2000 - engineering calculator for process plant design.
+// Gauging tables leaving the program: rows formatted in chunks on all cores and handed on in order
+// (davaro-calc's standard output, CSV), and the CSV and XLSX files of the page's export and of
+// davaro-calc fill out=FILE. A file is written beside its final name and renamed into place once
+// complete, so a failure (a full disk, a folder that cannot be written) never leaves half a file.
+// Every writer streams: memory stays the same whatever the row count.
+#pragma once
+
+#include "pages/fill/fillcalc.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class FillVolumeTable;
+
+// The rows of a level table or a volume table, for the writers below.
+struct FillRowSource
+{
+    std::int64_t rows = 0;
+    // Writes row index's four texts, separated by separator, at out (FillTable::kMaxRowText bytes).
+    std::function<char *(std::int64_t index, char *out, char separator)> write;
+};
+FillRowSource RowsOf(const FillTable &table);
+FillRowSource RowsOf(const FillVolumeTable &table);
+
+// Formats every row (each line ending in lineEnd) on up to threads cores (0: all of them) and hands
+// the text to sink in row order, in blocks. Stops at the first block the sink refuses (false).
+using FillSink = std::function<bool(const char *data, std::size_t size)>;
+bool WriteFillRows(
+    const FillRowSource &rows, char separator, std::string_view lineEnd, const FillSink &sink, int threads = 0);
+
+// The column titles of a file, with units.
+const std::vector<std::string> &FillFileTitles();
+
+// One line of the inputs sheet: a label and a value (a number where number is true).
+struct FillInputCell
+{
+    std::string label;
+    std::string value;
+    bool number = true;
+};
+// The inputs of a table, as the inputs sheet lists them; byVolume adds the volume step.
+std::vector<FillInputCell> FillInputCells(const FillInput &input, bool byVolume);
+
+enum class FillFileFormat { Csv, Xlsx };
+
+// A worksheet holds 1 048 576 rows, one of them the header.
+inline constexpr std::int64_t kMaxXlsxDataRows = 1048575;
+// The message for a table too long for a worksheet.
+std::string XlsxRowLimitMessage(std::int64_t rows);
+
+// Writes the table to path: CSV as UTF-8 with a byte order mark, CRLF line ends and a header row;
+// XLSX with real numbers in the list's digits, the header frozen and the inputs on a second sheet.
+// Returns an empty text on success, else the reason (nothing is then left at path or beside it; a
+// file already at path stays as it was).
+std::string WriteFillFile(const std::string &path, FillFileFormat format, const FillRowSource &rows,
+    const std::vector<FillInputCell> &inputs);

@@ -1,0 +1,175 @@
+// davaro2000 - engineering calculator for process plant design.
+// davaro-calc tables and table against the shipped database: the checklist names every table the
+// table pages ask for, once, with what the database holds of it, and the new flange classes print
+// as an engineer looks them up.
+#include "data/datasource.h"
+#include "tests/common/runcli.h"
+#include "tests/common/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The fields of the line of a TAB-separated listing whose first field is key; empty when none.
+QStringList LineOf(const QString &listing, const QString &key)
+{
+    for (const QString &line : listing.split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.first() == key)
+            return fields;
+    }
+    return {};
+}
+
+} // namespace
+
+class TestCmdTables : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitTestEnvironment(); }
+    void init() { FailOnAnyWarning(); }
+
+    void listsEveryPageTableOnce()
+    {
+        const CliRun run = RunCli(QStringLiteral("tables"), {});
+        QCOMPARE(run.status, 0);
+        // Missing tables are the listing's business: no message for each of them.
+        QCOMPARE(run.err, QString());
+        QVERIFY(run.out.endsWith(QLatin1Char('\n')));
+        QStringList lines = run.out.split(QLatin1Char('\n'));
+        lines.removeLast();
+        QCOMPARE(lines.takeFirst(), QStringLiteral("表名\t状态\t行数\t出处"));
+        // 28 flange tables (PL 5, SO 5, WN 8, BL 10 classes), 10 manholes, 9 saddle tables (the 18
+        // models share them) and 2 leg tables, 4 standards groups.
+        QCOMPARE(lines.size(), 28 + 10 + 9 + 2 + 4);
+        QSet<QString> names;
+        for (const QString &line : lines) {
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            QCOMPARE(fields.size(), 4);
+            QVERIFY2(!names.contains(fields.at(0)), qPrintable(line));
+            names.insert(fields.at(0));
+            QVERIFY2(fields.at(1) == QStringLiteral("有") || fields.at(1) == QStringLiteral("缺"), qPrintable(line));
+            if (fields.at(1) == QStringLiteral("缺"))
+                QCOMPARE(fields.mid(2), (QStringList { QStringLiteral("0"), QString() }));
+        }
+        QCOMPARE(lines.first().section(QLatin1Char('\t'), 0, 0), QStringLiteral("PLPN0_25"));
+        QCOMPARE(lines.last().section(QLatin1Char('\t'), 0, 0), QStringLiteral("standard_"));
+        QVERIFY(!DataSourceExists());
+    }
+
+    void tableStates_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("provenance");
+        QTest::newRow("new class") << "WNPN6_3"
+                                   << "有"
+                                   << "17"
+                                   << "EN 1092-1:2018 表16 PN63 11型带颈对焊法兰，DN10~400；";
+        QTest::newRow("new blind") << "BLPN10_0"
+                                   << "有"
+                                   << "16"
+                                   << "EN 1092-1:2018 表17 PN100 05型法兰盖，DN10~350；";
+        QTest::newRow("past DN600") << "PLPN1_6"
+                                    << "有"
+                                    << "29"
+                                    << "EN 1092-1:2018 PN16 01型板式平焊法兰，DN10~2000；";
+        QTest::newRow("index") << "standard_"
+                               << "有"
+                               << "31"
+                               << "其他标准（NB、TSG、SH、DL、ISO、EN、ASME 等）目录：标准号、名称、年份";
+        QTest::newRow("no source for the class") << "WNPN16_0"
+                                                 << "缺"
+                                                 << "0"
+                                                 << "";
+        QTest::newRow("no class") << "PLPN0_25"
+                                  << "缺"
+                                  << "0"
+                                  << "";
+        QTest::newRow("manhole") << "HG21515_95"
+                                 << "缺"
+                                 << "0"
+                                 << "";
+        QTest::newRow("saddle") << "JB_T4712_92_表10"
+                                << "缺"
+                                << "0"
+                                << "";
+        QTest::newRow("leg") << "JB_T4713_92_B"
+                             << "缺"
+                             << "0"
+                             << "";
+    }
+    void tableStates()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, state);
+        QFETCH(QString, rows);
+        QFETCH(QString, provenance);
+        const QStringList fields = LineOf(RunCli(QStringLiteral("tables"), {}).out, table);
+        QCOMPARE(fields.size(), 4);
+        QCOMPARE(fields.at(1), state);
+        QCOMPARE(fields.at(2), rows);
+        QVERIFY2(fields.at(3).startsWith(provenance), qPrintable(fields.at(3)));
+        QCOMPARE(fields.at(3).isEmpty(), provenance.isEmpty());
+    }
+
+    // An office works down the list: a table it imports shows at once, a table without a provenance
+    // row shows none.
+    void importedTableShows()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString db = dir.filePath(QStringLiteral("flange.dat"));
+        QVERIFY(QFile::copy(QDir(BuildBinFolder()).filePath(QStringLiteral("flange.dat")), db));
+        QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner));
+        QFile csv(dir.filePath(QStringLiteral("WNPN16_0.csv")));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("公称通径DN,法兰外径D\n10,100\n15,105\n");
+        csv.close();
+        const CliRun imported = RunCli(QStringLiteral("import"),
+            { QStringLiteral("name=WNPN16_0"), QStringLiteral("file=") + csv.fileName(), QStringLiteral("db=") + db });
+        QCOMPARE(imported.status, 0);
+        SetDataFolderOverride(dir.path());
+        const auto restore = qScopeGuard([] { SetDataFolderOverride(BuildBinFolder()); });
+        const CliRun run = RunCli(QStringLiteral("tables"), {});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(LineOf(run.out, QStringLiteral("WNPN16_0")).mid(0, 3),
+            (QStringList { QStringLiteral("WNPN16_0"), QStringLiteral("有"), QStringLiteral("2") }));
+        QCOMPARE(LineOf(run.out, QStringLiteral("WNPN25_0")).at(1), QStringLiteral("缺"));
+    }
+
+    // The new classes as looked up: DN100 with its drilling.
+    void tableShowsTheNewClasses_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("drilling");
+        QTest::newRow("WNPN6_3") << "WNPN6_3" << QStringList { "250", "200", "26", "8", "M24" };
+        QTest::newRow("BLPN10_0") << "BLPN10_0" << QStringList { "265", "210", "30", "8", "M27" };
+    }
+    void tableShowsTheNewClasses()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, drilling);
+        const CliRun run = RunCli(QStringLiteral("table"), { QStringLiteral("name=") + table });
+        QCOMPARE(run.status, 0);
+        const QStringList header = LineOf(run.out, QStringLiteral("公称通径DN"));
+        const QStringList row = LineOf(run.out, QStringLiteral("100"));
+        QCOMPARE(row.size(), header.size());
+        QStringList shown;
+        for (const char *column : { "法兰外径D", "螺栓孔中心圆直径K", "螺栓孔直径L", "螺栓数量n", "螺纹Th" })
+            shown.append(row.value(header.indexOf(QString::fromUtf8(column))));
+        QCOMPARE(shown, drilling);
+        QVERIFY(run.err.startsWith(QStringLiteral("表名：") + table + QLatin1Char('\n')));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCmdTables)
+#include "test_cmd_tables.moc"
