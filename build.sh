@@ -3,7 +3,8 @@
 #
 #   ./build.sh run    install what is missing, build, start davaro2000 on its embedded database
 #   ./build.sh test   install what is missing, build, run the whole test suite with no display,
-#                     then again built with AddressSanitizer and UndefinedBehaviorSanitizer
+#                     then the end-to-end suite on X servers of its own (Xvfb, openbox, trayer),
+#                     then the offscreen suite again built with AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,9 +12,13 @@ PACKAGES=(cmake g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6svg6-dev libqt6sql6-odbc libqt6sql6-sqlite
   unixodbc unixodbc-dev odbcinst libsqliteodbc sqlite3
   fonts-wqy-microhei xvfb xauth libbenchmark-dev poppler-utils
+  openbox trayer xdotool x11-utils qt6-translations-l10n
   postgresql odbc-postgresql
   python3-fluids locales
   libxlsxwriter-dev python3-openpyxl)
+
+# Locales the tests run the program in: a Chinese desktop, and a comma-decimal one.
+LOCALES=(zh_CN de_DE)
 
 install_packages() {
   local missing=()
@@ -28,12 +33,12 @@ install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 }
 
-# The comma-decimal locale that the locale test runs the program under.
-generate_locale() {
-  locale -a 2>/dev/null | grep -qix 'de_DE.utf8' && return 0
+generate_locales() {
   local sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
+  for l in "${LOCALES[@]}"; do
+    locale -a 2>/dev/null | grep -qix "$l.utf8" || $sudo localedef -i "$l" -f UTF-8 "$l.UTF-8"
+  done
 }
 
 jobs() { nproc 2>/dev/null || echo 2; }
@@ -52,11 +57,14 @@ case "${1:-}" in
     ;;
   test)
     install_packages
-    generate_locale
+    generate_locales
     build build -DDAVARO_WERROR=ON
-    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)")
+    # The offscreen suite, then the program on X servers of its own (label x11); the sanitizer
+    # build runs the offscreen suite only.
+    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)" -LE x11)
+    (cd build && ctest --output-on-failure -j"$(jobs)" -L x11)
     build build-sanitize -DDAVARO_SANITIZE=ON -DDAVARO_BENCH=OFF -DDAVARO_WERROR=ON
-    (cd build-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)")
+    (cd build-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)" -LE x11)
     ;;
   *)
     echo "usage: $0 run | test" >&2

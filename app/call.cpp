@@ -10,31 +10,34 @@
 #include "platform/propertypage.h"
 #include "platform/settings.h"
 
-#include "pages/parts/partspage.h"
-#include "pages/pad/padpage.h"
-#include "pages/head/headpage.h"
 #include "pages/fill/fillpage.h"
 #include "pages/flange/flangepage.h"
+#include "pages/head/headpage.h"
 #include "pages/manhole/manholepage.h"
-#include "pages/support/supportpage.h"
-#include "pages/standards/standardspage.h"
+#include "pages/pad/padpage.h"
+#include "pages/parts/partspage.h"
 #include "pages/roof/roofpage.h"
-#include "pages/stairway/stairwaypage.h"
 #include "pages/sphere/spherepage.h"
+#include "pages/stairway/stairwaypage.h"
+#include "pages/standards/standardspage.h"
+#include "pages/support/supportpage.h"
 
 #include <QAudioDevice>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMediaDevices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSoundEffect>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -47,26 +50,27 @@ struct MenuItem
 
 // Menu 168, in order.
 constexpr MenuItem kMenuItems[] = {
-    {"  零  件  [&L]", 32771, "CTube"},
-    {"  补强圈  [&R]", 32772, "CRing"},
-    {"  封  头  [&E]", 32773, "CEllipse"},
-    {"　充满系数[&C]", 32774, "CVolumn"},
-    {"　管法兰  [&F]", 32775, "CFlange"},
-    {"  人  孔  [&M]", 32782, "CMan"},
-    {"  容器支座[&D]", 32784, "CBrase"},
-    {"  标准大全[&S]", 49998, "CStandardDlg"},
-    {"　罐顶设计[&T]", 32776, "CTankTopDlg"},
-    {"  盘  梯  [&P]", 32781, "CPanTi"},
-    {"　球  罐  [&B]", 32777, "CQTKDLG"},
-    {"　关  于  [&A]", 32778, "CAboutPage"},
-    {"▲选 项...[&O]", kCommandOptions, nullptr},
+    { "  零  件  [&L]", 32771, "CTube" },
+    { "  补强圈  [&R]", 32772, "CRing" },
+    { "  封  头  [&E]", 32773, "CEllipse" },
+    { "　充满系数[&C]", 32774, "CVolumn" },
+    { "　管法兰  [&F]", 32775, "CFlange" },
+    { "  人  孔  [&M]", 32782, "CMan" },
+    { "  容器支座[&D]", 32784, "CBrase" },
+    { "  标准大全[&S]", 49998, "CStandardDlg" },
+    { "　罐顶设计[&T]", 32776, "CTankTopDlg" },
+    { "  盘  梯  [&P]", 32781, "CPanTi" },
+    { "　球  罐  [&B]", 32777, "CQTKDLG" },
+    { "　关  于  [&A]", 32778, "CAboutPage" },
+    { "▲选 项...[&O]", kCommandOptions, nullptr },
 };
 
 } // namespace
 
 CAll::CAll(QWidget *parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+            | Qt::WindowCloseButtonHint)
     , m_menuBar(new QMenuBar(this))
     , m_menu(nullptr)
     , m_tabs(new QTabWidget(this))
@@ -175,6 +179,7 @@ void CAll::BuildButtons()
     m_minimize->setText(QStringLiteral("最小化"));
     // Button 1 is the sheet's default button, as the OK button it replaces was.
     m_minimize->setDefault(true);
+    m_minimize->setAutoDefault(false);
     m_exit->setObjectName(QStringLiteral("buttonExit"));
     m_exit->setProperty("controlId", 2);
     m_exit->setText(QStringLiteral("退  出"));
@@ -183,6 +188,10 @@ void CAll::BuildButtons()
 
 void CAll::AddPage(PropertyPage *page)
 {
+    // A focused auto-default button would take the default from the sheet's, and give it back to
+    // "最小化" alone: the pages that answer Enter with their own button would lose it for good.
+    for (QPushButton *button : page->findChildren<QPushButton *>())
+        button->setAutoDefault(false);
     m_pages.append(page);
     m_tabs->addTab(page, QIcon(QStringLiteral(":/app/tab.svg")), page->caption());
 }
@@ -259,7 +268,24 @@ int CAll::exec()
         // Inside the loop, so the sheet is shown and its messages have a window to belong to.
         QTimer::singleShot(0, this, [this]() { m_jobs->Open(m_startJob); });
     }
-    return QDialog::exec();
+    // QDialog::exec ends its loop whenever the dialog is hidden, but the sheet hides into the
+    // notification area and lives on: the run lasts until done() ("退  出", Esc, the close box).
+    setResult(QDialog::Rejected);
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
+    loop.exec(QEventLoop::DialogExec);
+    return result();
+}
+
+void CAll::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // The first size is the default one; what the user adds to it, the pages' growing controls take.
+    if (!m_defaultSize.isValid())
+        m_defaultSize = event->size();
+    for (PropertyPage *shown : std::as_const(m_pages))
+        shown->SetSheetGrowth(event->size() - m_defaultSize);
 }
 
 void CAll::OnTimer()
@@ -282,11 +308,17 @@ void CAll::OnTimer()
 
 void CAll::OnAlwaysOnTop()
 {
-    const bool wasVisible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, m_alwaysOnTop->isChecked());
-    if (wasVisible)
-        show();
-    if (!m_alwaysOnTop->isChecked()) {
+    const bool onTop = m_alwaysOnTop->isChecked();
+    // setWindowFlag would re-create the window, hiding it on the way. The flag goes to the window
+    // as it is instead, and the window manager moves it in or out of the topmost band; position,
+    // size, focus and the current tab stay as they are.
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    overrideWindowFlags(flags);
+    if (QWindow *window = windowHandle())
+        window->setFlags(flags);
+    if (!onTop) {
+        // Out of the band and in front of the ordinary windows.
         raise();
         activateWindow();
     }
@@ -303,8 +335,8 @@ void CAll::OnCommand(int commandId)
 void CAll::OnMinimizeToTray()
 {
     const QIcon icon(QStringLiteral(":/app/davaro2000.svg"));
-    const bool added = m_trayIcon->AddIcon(this, kTrayCallbackMessage, windowTitle(), icon, kTrayIconId,
-                                           [this](int commandId) { OnCommand(commandId); });
+    const bool added = m_trayIcon->AddIcon(
+        this, kTrayCallbackMessage, windowTitle(), icon, kTrayIconId, [this](int commandId) { OnCommand(commandId); });
     // Without a tray the sheet stays, so it is never left without a way back.
     if (added)
         hide();

@@ -44,8 +44,9 @@ public:
     explicit CAll(QWidget *parent = nullptr);
     ~CAll() override;
 
-    // Creates the data source, then runs the sheet. Returns Rejected at once, without showing the
-    // sheet, when the data source cannot be created.
+    // Creates the data source, then runs the sheet until it is done ("退  出", Esc, the close box);
+    // hiding it into the notification area does not end the run. Returns Rejected at once, without
+    // showing the sheet, when the data source cannot be created.
     int exec() override;
 
     // Window creation: the data source, then the 50 ms start-up timer. False: creation aborted.
@@ -106,6 +107,9 @@ public:
     QAction *printSheetAction() const { return m_printSheet; }
     QAction *exportSheetAction() const { return m_exportSheet; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void OnTimer();
     void OnOptions();
@@ -128,6 +132,7 @@ private:
     bool m_dataSourceCreated = false;
     bool m_timerFired = false;
     bool m_soundRequested = false;
+    QSize m_defaultSize; // the size the sheet first took: the templates' own
     JobController *m_jobs = nullptr;
     QString m_startJob;
     QAction *m_printSheet = nullptr;

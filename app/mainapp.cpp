@@ -6,10 +6,14 @@
 #include "platform/singleinstance.h"
 
 #include <QFont>
-#include <clocale>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <clocale>
 
-CMainApp::CMainApp(int &argc, char **argv) : QApplication(argc, argv)
+CMainApp::CMainApp(int &argc, char **argv)
+    : QApplication(argc, argv)
 {
     // QApplication takes the user's locale for the C library; numbers in boxes and reports are
     // always written with a decimal point.
@@ -17,8 +21,8 @@ CMainApp::CMainApp(int &argc, char **argv) : QApplication(argc, argv)
     InstallSwitches(this);
     setApplicationName(QStringLiteral("davaro2000"));
     setOrganizationName(QString::fromLatin1(kSettingsOrganisation));
-    setApplicationDisplayName(QStringLiteral("Davaro 2000"));
     setWindowIcon(QIcon(QStringLiteral(":/app/davaro2000.svg")));
+    LoadQtTranslations(QLocale::system());
     // The templates are laid out for a 12 px font (one dialog unit = 1.5 px across, 1.625 px down).
     QFont font = QApplication::font();
     font.setPixelSize(12);
@@ -28,6 +32,17 @@ CMainApp::CMainApp(int &argc, char **argv) : QApplication(argc, argv)
 CMainApp::~CMainApp()
 {
     InstallSwitches(nullptr);
+}
+
+bool CMainApp::LoadQtTranslations(const QLocale &locale)
+{
+    // Qt's own dialogs and standard buttons speak the user's language (Debian's Qt translations).
+    if (!m_qtTranslator) {
+        m_qtTranslator = new QTranslator(this);
+        installTranslator(m_qtTranslator);
+    }
+    return m_qtTranslator->load(
+        locale, QStringLiteral("qt"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 CMainApp *CMainApp::instance()

@@ -7,6 +7,9 @@
 
 #include <QApplication>
 
+class QLocale;
+class QTranslator;
+
 class CMainApp : public QApplication, public SwitchSettings
 {
     Q_OBJECT
@@ -20,7 +23,13 @@ public:
     // Reads AutoCellSize, FillColor and Sound, in that order; a missing key is created empty.
     void LoadSettings();
 
+    // Installs Qt's own catalogue for the locale (the user's at start). False where there is none.
+    bool LoadQtTranslations(const QLocale &locale);
+
     static CMainApp *instance();
+
+private:
+    QTranslator *m_qtTranslator = nullptr;
 };
 
 // The message of a second start.

@@ -15,21 +15,26 @@ class SystemTrayBackend : public TrayBackend
 public:
     SystemTrayBackend()
     {
-        QObject::connect(&m_icon, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (!onMouseMessage)
-                return;
-            switch (reason) {
-            case QSystemTrayIcon::Context:
-                onMouseMessage(kIconRightButtonUp);
-                break;
-            case QSystemTrayIcon::DoubleClick:
-                onMouseMessage(kIconLeftDoubleClick);
-                break;
-            default:
-                onMouseMessage(kIconLeftButtonUp);
-                break;
-            }
-        });
+        // Queued: "show" hides the icon, and on X11 hiding it destroys the icon's window, which must
+        // not happen inside that window's own mouse handler.
+        QObject::connect(
+            &m_icon, &QSystemTrayIcon::activated, &m_icon,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (!onMouseMessage)
+                    return;
+                switch (reason) {
+                case QSystemTrayIcon::Context:
+                    onMouseMessage(kIconRightButtonUp);
+                    break;
+                case QSystemTrayIcon::DoubleClick:
+                    onMouseMessage(kIconLeftDoubleClick);
+                    break;
+                default:
+                    onMouseMessage(kIconLeftButtonUp);
+                    break;
+                }
+            },
+            Qt::QueuedConnection);
     }
     bool Available() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
     bool Show(const QIcon &icon, const QString &tip) override
@@ -54,7 +59,8 @@ std::unique_ptr<TrayBackend> MakeSystemTrayBackend()
     return std::make_unique<SystemTrayBackend>();
 }
 
-CTrayIcon::CTrayIcon(std::unique_ptr<TrayBackend> backend) : m_backend(std::move(backend))
+CTrayIcon::CTrayIcon(std::unique_ptr<TrayBackend> backend)
+    : m_backend(std::move(backend))
 {
     m_backend->onMouseMessage = [this](int message) { OnIconMessage(m_id, message); };
 }
@@ -65,7 +71,7 @@ CTrayIcon::~CTrayIcon()
 }
 
 bool CTrayIcon::AddIcon(QWidget *owner, int callbackMessage, const QString &tip, const QIcon &icon, int id,
-                        std::function<void(int commandId)> sendCommand)
+    std::function<void(int commandId)> sendCommand)
 {
     if (!m_backend->Available() || !owner) {
         m_bIconShown = false;

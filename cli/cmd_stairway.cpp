@@ -36,7 +36,7 @@ int RunStairway(const CliValues &v, std::ostream &out, std::ostream &err)
     CliPrintReport(out, FormatStairwayReport(result));
     if (result.tooManyBrackets) {
         // The page shows this in a box; the positions are missing, so it is no success.
-        err << "davaro-calc: stairway: " << StairwayBracketLimitMessage() << '\n';
+        err << "davaro-calc: stairway: " << StairwayBracketLimitMessage(result) << '\n';
         return 1;
     }
     return 0;

@@ -3,8 +3,12 @@
 
 #include "platform/dataexchange.h"
 
+#include <algorithm>
+
 PropertyPage::PropertyPage(int templateId, const QString &caption, QWidget *parent)
-    : QWidget(parent), m_templateId(templateId), m_caption(caption)
+    : QWidget(parent)
+    , m_templateId(templateId)
+    , m_caption(caption)
 {
     setProperty("controlId", templateId);
 }
@@ -32,6 +36,46 @@ QSize PropertyPage::sizeHint() const
     if (used.isEmpty())
         return QWidget::sizeHint();
     return QSize(used.right() + 8, used.bottom() + 8);
+}
+
+void PropertyPage::GrowWithSheet(QWidget *control, Qt::Orientations directions)
+{
+    if (m_placed.isEmpty() && m_growing.isEmpty()) {
+        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            m_placed.append({ child, child->geometry() });
+    }
+    for (qsizetype i = 0; i < m_placed.size(); ++i) {
+        if (m_placed.at(i).control == control) {
+            m_growing.append({ control, m_placed.at(i).templateGeometry, directions });
+            m_placed.removeAt(i);
+            break;
+        }
+    }
+    SetSheetGrowth(m_growth);
+}
+
+void PropertyPage::SetSheetGrowth(const QSize &growth)
+{
+    m_growth = growth.expandedTo(QSize(0, 0));
+    for (const Growing &grower : m_growing) {
+        QRect rect = grower.templateGeometry;
+        if (grower.directions & Qt::Horizontal)
+            rect.setWidth(rect.width() + m_growth.width());
+        if (grower.directions & Qt::Vertical)
+            rect.setHeight(rect.height() + m_growth.height());
+        grower.control->setGeometry(rect);
+    }
+    for (const Placed &placed : m_placed) {
+        QPoint shift;
+        for (const Growing &grower : m_growing) {
+            const QRect &from = grower.templateGeometry;
+            if ((grower.directions & Qt::Horizontal) && placed.templateGeometry.left() > from.right())
+                shift.setX(std::max(shift.x(), m_growth.width()));
+            if ((grower.directions & Qt::Vertical) && placed.templateGeometry.top() > from.bottom())
+                shift.setY(std::max(shift.y(), m_growth.height()));
+        }
+        placed.control->move(placed.templateGeometry.topLeft() + shift);
+    }
 }
 
 void PropertyPage::OnInitDialog()

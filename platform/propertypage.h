@@ -4,6 +4,8 @@
 // inputs, lists and results while other tabs are shown.
 #pragma once
 
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -33,6 +35,14 @@ public:
     // The template's extent: the controls laid out at their absolute places, with a margin.
     QSize sizeHint() const override;
 
+    // At the sheet's default size every control stands where its template puts it. When the user
+    // enlarges the window, the controls given here grow by what the sheet has grown (in the
+    // directions given), and the controls wholly to their right or below them move along, so the
+    // template's layout is kept, stretched at those controls.
+    void GrowWithSheet(QWidget *control, Qt::Orientations directions = Qt::Horizontal | Qt::Vertical);
+    // The sheet's size beyond its default size (the sheet calls it as it is resized).
+    void SetSheetGrowth(const QSize &growth);
+
 protected:
     // The base writes the fields onto the controls; pages call it first, then fill their lists.
     virtual void OnInitDialog();
@@ -42,6 +52,21 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    struct Placed
+    {
+        QWidget *control;
+        QRect templateGeometry;
+    };
+    struct Growing
+    {
+        QWidget *control;
+        QRect templateGeometry;
+        Qt::Orientations directions;
+    };
+    QList<Growing> m_growing;
+    QList<Placed> m_placed; // the other controls, at their template places
+    QSize m_growth;
+
     int m_templateId;
     QString m_caption;
     bool m_initialized = false;

@@ -48,8 +48,8 @@ bool ReadSwitchSetting(const QString &key)
         }
         return false;
     }
-    const QString text = settings->value(key).toString();
-    return text.startsWith(QLatin1Char('1'));
+    // The switch has always been read as one character: a longer text ("10", "1x") is no switch.
+    return settings->value(key).toString() == QLatin1String("1");
 }
 
 bool SettingsWritable()

@@ -18,8 +18,8 @@ inline constexpr const char *kKeySound = "Sound";
 
 std::unique_ptr<QSettings> OpenSettings();
 
-// On exactly when the stored text begins with '1'. A missing key is created without a value (empty
-// text) and reads as off.
+// On exactly when the stored text is "1". A missing key is created without a value (empty text)
+// and reads as off.
 bool ReadSwitchSetting(const QString &key);
 
 // Stores "1" or "0". False when the store cannot be written (nothing is then written).

@@ -286,7 +286,7 @@ CalcSheet StairwaySheet(const StairwayInput &in)
     sheet.steps = std::move(trace.steps);
     sheet.report = FormatStairwayReport(result);
     if (result.tooManyBrackets)
-        sheet.notes = { StairwayBracketLimitMessage() };
+        sheet.notes = { StairwayBracketLimitMessage(result) };
     return sheet;
 }
 

@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -188,6 +189,18 @@ int FillListView::EqualColumnWidth(int columns) const
 {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     return std::max(1, (width() - 2 * frameWidth() - scrollBar) / std::max(1, columns));
+}
+
+void FillListView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    // The page sets w once, for the template's width; a list the user widens shares its new width.
+    const int columns = m_model->columnCount();
+    if (columns == 0 || m_equalWidth == 0 || event->size().width() == event->oldSize().width())
+        return;
+    m_equalWidth = EqualColumnWidth(columns);
+    FitColumns();
+    SyncScrollBar();
 }
 
 void FillListView::FitColumns()

@@ -33,6 +33,7 @@ CVolumn::CVolumn(QWidget *parent)
     , ui(std::make_unique<Ui::CVolumn>())
 {
     ui->setupUi(this);
+    GrowWithSheet(ui->listTable);
     m_list = ui->listTable;
     m_chooseColor = [](QWidget *owner, const QColor &initial) { return QColorDialog::getColor(initial, owner); };
     m_chooseFile = [](QWidget *owner, const QString &caption, const QString &filter, const QString &suggested) {

@@ -8,6 +8,9 @@
 #include "sheet/sheets.h"
 #include "ui_partspage.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
@@ -60,12 +63,23 @@ CTube::CTube(QWidget *parent)
     , m_ui(new Ui::CTube)
 {
     m_ui->setupUi(this);
+    // The lists get the height the user gives the window; the columns keep their widths.
+    GrowWithSheet(m_ui->listPipe, Qt::Vertical);
+    GrowWithSheet(m_ui->listSection, Qt::Vertical);
     m_listPipe = m_ui->listPipe;
 
     // These three boxes take digits only, as typed; the program may still write any number there.
     const QRegularExpression digits(QStringLiteral("[0-9]*"));
     for (QLineEdit *box : { m_ui->editLength, m_ui->editReducerLength, m_ui->editSectionLength })
         box->setValidator(new QRegularExpressionValidator(digits, box));
+
+    // Enter in a box of one calculator presses that calculator's button.
+    for (QWidget *box : { m_ui->editOuterDiameter, m_ui->editLength, m_ui->editWallThickness })
+        m_enterButtons.insert(box, m_ui->buttonCalcPipe);
+    for (QWidget *box : { m_ui->editBigEnd, m_ui->editSmallEnd, m_ui->editReducerLength, m_ui->editReducerThickness })
+        m_enterButtons.insert(box, m_ui->buttonCalcReducer);
+    for (QWidget *box : { m_ui->editPressure, m_ui->editJointFactor, m_ui->editStress })
+        m_enterButtons.insert(box, m_ui->buttonCalcWallThickness);
 
     // Message map.
     connect(m_ui->listPipe, &QListWidget::itemSelectionChanged, this, &CTube::OnSelchangePipeList);
@@ -82,6 +96,29 @@ CTube::CTube(QWidget *parent)
 }
 
 CTube::~CTube() = default;
+
+void CTube::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier);
+    if (!enter) {
+        PropertyPage::keyPressEvent(event);
+        return;
+    }
+    // The sheet would press the first of the three default buttons, whichever box has the focus.
+    if (QPushButton *button = m_enterButtons.value(QApplication::focusWidget())) {
+        button->click();
+        return;
+    }
+    // Elsewhere on the page Enter is the sheet's, as on the other pages: its own default button.
+    for (QPushButton *button : window()->findChildren<QPushButton *>()) {
+        if (button->isDefault() && button->isVisible() && button->isEnabled() && !isAncestorOf(button)) {
+            button->click();
+            return;
+        }
+    }
+    event->ignore();
+}
 
 void CTube::DoDataExchange(DataExchange &dx)
 {

@@ -7,12 +7,14 @@
 #include "platform/propertypage.h"
 #include "sheet/calcsheetsource.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
 class QListWidget;
+class QPushButton;
 
 namespace Ui {
 class CTube;
@@ -63,7 +65,9 @@ public:
 protected:
     void OnInitDialog() override;
     void DoDataExchange(DataExchange &dx) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     std::unique_ptr<Ui::CTube> m_ui;
+    QHash<QWidget *, QPushButton *> m_enterButtons; // box -> its calculator's button
 };

@@ -20,6 +20,7 @@ CTankTopDlg::CTankTopDlg(QWidget *parent)
     m_dOverlap = defaults.overlap;
 
     m_ui->setupUi(this);
+    GrowWithSheet(m_ui->editResult);
     m_ui->pictureRoof->SetPicture(QStringLiteral(":/roof/roof.svg"));
 
     // Message map.

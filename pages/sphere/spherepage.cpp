@@ -27,6 +27,7 @@ CQTKDLG::CQTKDLG(QWidget *parent)
     m_nLayout = defaults.layout;
 
     m_ui->setupUi(this);
+    GrowWithSheet(m_ui->editResult);
     m_ui->editAngles->setText(QString::fromStdString(defaults.angles));
     m_ui->pictureScheme->SetPicture(QString::fromLatin1(kOrangePeelPicture));
 

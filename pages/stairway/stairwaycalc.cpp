@@ -56,10 +56,19 @@ StairwayResult ComputeStairway(const StairwayInput &in, CalcTrace *trace)
 
     // The inner stringer's horizontal run at radius R1; the outer one runs beside it at R1 + B, with
     // its run longer in proportion to the radius and the same rise.
-    const double run = r.rise / std::tan(a);
-    const double outerRun = run * (1 + in.stairWidth / in.innerRadius);
-    r.outerLength = std::sqrt(r.rise * r.rise + outerRun * outerRun);
-    r.wrapAngleDeg = run / in.innerRadius * 180 / kPi;
+    // At the usual 45 degrees the run equals the rise, in the closed forms the stairway has always
+    // been drawn with: tan of 45 degrees of the stored pi is 1.000000173, which moves the last printed
+    // digit of about one length in 150.
+    if (in.riseAngleDeg == 45) {
+        const double ratio = 1 + in.stairWidth / in.innerRadius;
+        r.outerLength = r.rise * std::sqrt(1 + ratio * ratio);
+        r.wrapAngleDeg = r.rise * 180 / in.innerRadius / kPi;
+    } else {
+        const double run = r.rise / std::tan(a);
+        const double outerRun = run * (1 + in.stairWidth / in.innerRadius);
+        r.outerLength = std::sqrt(r.rise * r.rise + outerRun * outerRun);
+        r.wrapAngleDeg = run / in.innerRadius * 180 / kPi;
+    }
 
     const double spans = (hp - 1100) / in.bracketSpacing;
     r.bracketCount = Wrap32(std::int64_t(Trunc32(spans)) + 1);
@@ -82,12 +91,22 @@ StairwayResult ComputeStairway(const StairwayInput &in, CalcTrace *trace)
         trace->Add(
             "侧板升高", "V = Hp − H3 + 50", "V = " + hps + " − " + TraceValue(r.lowerEndHeight) + " + 50", V, "mm");
         trace->Add("内侧板展开长度", "Li = V/sin α", "Li = " + V + "/sin " + as, Printf("%.0f", r.innerLength), "mm");
-        trace->Add("内侧板水平投影长", "S = V/tan α", "S = " + V + "/tan " + as, TraceValue(run), "mm");
-        trace->Add("外侧板展开长度", "Lo = √(V² + (S·(1 + B/R1))²)",
-            "Lo = √(" + V + "² + (" + TraceValue(run) + "×(1 + " + TraceInput(in.stairWidth) + "/" + R1 + "))²)",
-            Printf("%.0f", r.outerLength), "mm");
-        trace->Add("盘梯包角", "θ = S/R1·180/π", "θ = " + TraceValue(run) + "/" + R1 + "×180/3.141593",
-            Printf("%.2f", r.wrapAngleDeg), "°");
+        if (in.riseAngleDeg == 45) {
+            // At 45 degrees the run equals the rise: the closed forms the lengths are computed by.
+            trace->Add("外侧板展开长度", "Lo = V·√(1 + (1 + B/R1)²)",
+                "Lo = " + V + "×√(1 + (1 + " + TraceInput(in.stairWidth) + "/" + R1 + ")²)",
+                Printf("%.0f", r.outerLength), "mm");
+            trace->Add("盘梯包角", "θ = V·180/R1/π", "θ = " + V + "×180/" + R1 + "/3.141593",
+                Printf("%.2f", r.wrapAngleDeg), "°");
+        } else {
+            const double run = r.rise / std::tan(a);
+            trace->Add("内侧板水平投影长", "S = V/tan α", "S = " + V + "/tan " + as, TraceValue(run), "mm");
+            trace->Add("外侧板展开长度", "Lo = √(V² + (S·(1 + B/R1))²)",
+                "Lo = √(" + V + "² + (" + TraceValue(run) + "×(1 + " + TraceInput(in.stairWidth) + "/" + R1 + "))²)",
+                Printf("%.0f", r.outerLength), "mm");
+            trace->Add("盘梯包角", "θ = S/R1·180/π", "θ = " + TraceValue(run) + "/" + R1 + "×180/3.141593",
+                Printf("%.2f", r.wrapAngleDeg), "°");
+        }
         trace->Add("三角架个数", "m = [(Hp − 1100)/l3] + 1",
             "m = [(" + hps + " − 1100)/" + TraceInput(in.bracketSpacing) + "] + 1", Printf("%d", r.bracketCount));
     }
@@ -130,7 +149,11 @@ std::string FormatStairwayReport(const StairwayResult &r)
     return text;
 }
 
-std::string StairwayBracketLimitMessage()
+std::string StairwayBracketLimitMessage(const StairwayResult &result)
 {
+    // A count past the 32-bit range (l3 of zero, a platform height out of all proportion) has been
+    // printed as the conversion gave it; it is not a number of brackets.
+    if (result.bracketCount <= kMaxStairwayBrackets)
+        return "三角架个数无法计算（相邻三角架的垂直间距l3为零或平台高度过大），未列出三角架水平位置。";
     return Printf("相邻三角架的垂直间距l3过小：三角架个数超过%d个，未列出三角架水平位置。", kMaxStairwayBrackets);
 }

@@ -50,5 +50,6 @@ StairwayResult ComputeStairway(const StairwayInput &input, CalcTrace *trace = nu
 // The report for the result box: UTF-8, CR LF line breaks.
 std::string FormatStairwayReport(const StairwayResult &result);
 
-// What the page says when the brackets are not listed (tooManyBrackets).
-std::string StairwayBracketLimitMessage();
+// What the page says when the brackets are not listed (tooManyBrackets): over the limit, or a count
+// that cannot be computed at all.
+std::string StairwayBracketLimitMessage(const StairwayResult &result);

@@ -28,6 +28,7 @@ CPanTi::CPanTi(QWidget *parent)
     m_dBottomShellRadius = defaults.bottomShellRadius;
 
     m_ui->setupUi(this);
+    GrowWithSheet(m_ui->editResult);
 
     // Message map.
     connect(m_ui->buttonCalculate, &QPushButton::clicked, this, &CPanTi::OnCalculate);
@@ -112,5 +113,5 @@ void CPanTi::OnCalculate()
     m_ui->editResult->setPlainText(QString::fromStdString(FormatStairwayReport(result)));
     SetLastCalcSheet([in] { return StairwaySheet(in); });
     if (result.tooManyBrackets)
-        ShowMessage(QString::fromStdString(StairwayBracketLimitMessage()));
+        ShowMessage(QString::fromStdString(StairwayBracketLimitMessage(result)));
 }

@@ -5,19 +5,27 @@
 #include "app/optionsdlg.h"
 #include "app/trayicon.h"
 #include "platform/message.h"
+#include "platform/propertypage.h"
 #include "platform/settings.h"
+#include "tests/app/sheetrun.h"
 #include "tests/common/testenv.h"
 #include "ui_optionsdlg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -56,7 +64,7 @@ public:
         popupDefaultBold = menu->defaultAction() && menu->defaultAction()->font().bold();
         return choose >= 0 ? menu->actions().value(choose) : nullptr;
     }
-    QPoint CursorPosition() const override { return {321, 654}; }
+    QPoint CursorPosition() const override { return { 321, 654 }; }
 };
 
 } // namespace
@@ -71,6 +79,10 @@ private slots:
 
     void hideAndShowAgain_data();
     void hideAndShowAgain();
+    void hideAndShowInsideTheRun_data();
+    void hideAndShowInsideTheRun();
+    void enterOnEveryPage_data();
+    void enterOnEveryPage();
     void otherMouseMessagesAndIds();
     void tipIsCutTo63Characters();
     void noTrayKeepsTheSheet();
@@ -81,6 +93,7 @@ private slots:
     void okWithoutSaveAppliesWithoutStoring();
     void unwritableStoreShowsMessage();
     void menuCommandOpensOptions();
+    void qtSpeaksTheUsersLanguage();
 };
 
 void TestShell::hideAndShowAgain_data()
@@ -119,6 +132,99 @@ void TestShell::hideAndShowAgain()
     }
 }
 
+void TestShell::hideAndShowInsideTheRun_data()
+{
+    hideAndShowAgain_data();
+}
+
+void TestShell::hideAndShowInsideTheRun()
+{
+    QFETCH(bool, byMenu);
+    CAll sheet;
+    auto *tray = new FakeTray;
+    tray->choose = 0;
+    sheet.SetTrayBackend(std::unique_ptr<TrayBackend>(tray));
+    QList<bool> visible;
+    const SheetStep minimize = [&]() {
+        sheet.minimizeButton()->click();
+        visible.append(sheet.isVisible());
+    };
+    const SheetStep show = [&]() {
+        sheet.OnTrayMessage(kTrayIconId, byMenu ? kIconRightButtonUp : kIconLeftDoubleClick);
+        visible.append(sheet.isVisible());
+    };
+    // Hidden, the sheet still runs: after "show" it is still there, and only "退  出" ends it.
+    const SheetRun run = RunSheet(sheet, { minimize, show, minimize, show, [&]() { sheet.exitButton()->click(); } });
+    QCOMPARE(run.stepsRun, 5);
+    QCOMPARE(run.result, int(QDialog::Rejected));
+    QCOMPARE(visible, (QList<bool> { false, true, false, true }));
+    QVERIFY(!tray->shown);
+}
+
+void TestShell::enterOnEveryPage_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("box"); // the control with the focus; empty: the focus as the page opens
+    QTest::addColumn<int>("button"); // the button Enter presses; 0: the sheet's "最小化"
+    QTest::newRow("parts pipe") << 0 << "editOuterDiameter" << 1003;
+    QTest::newRow("parts reducer") << 0 << "editSmallEnd" << 1011;
+    QTest::newRow("parts wall") << 0 << "editStress" << 1014;
+    QTest::newRow("parts section") << 0 << "editSectionLength" << 0;
+    QTest::newRow("pad") << 1 << "editShellDiameter" << 0;
+    QTest::newRow("head") << 2 << "editDepth" << 0;
+    QTest::newRow("head list") << 2 << "listDiameter" << 0;
+    QTest::newRow("fill") << 3 << "editDiameter" << 1011;
+    QTest::newRow("flange") << 4 << "" << 0;
+    QTest::newRow("manhole") << 5 << "" << 0;
+    QTest::newRow("support") << 6 << "" << 0;
+    QTest::newRow("standards") << 7 << "" << 0;
+    QTest::newRow("roof") << 8 << "editDomeRadius" << 1003;
+    QTest::newRow("stairway") << 9 << "editShellHeight" << 0;
+    QTest::newRow("sphere") << 10 << "editDiameter" << 1003;
+    QTest::newRow("about") << 11 << "" << 0;
+}
+
+void TestShell::enterOnEveryPage()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, box);
+    QFETCH(int, button);
+    MessageCapture messages; // pages without their data, and the sphere's empty angle list, say so
+    CAll sheet;
+    auto *tray = new FakeTray;
+    tray->choose = 0;
+    sheet.SetTrayBackend(std::unique_ptr<TrayBackend>(tray));
+    QList<QPair<int, int>> clicks; // control id, times
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    bool hidden = false;
+    const SheetRun run = RunSheet(sheet,
+        {
+            [&]() {
+                QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+                // A button clicked on the way must not take the page's Enter away.
+                sheet.SetActivePage(tab);
+                for (QPushButton *pushButton : sheet.page(tab)->findChildren<QPushButton *>()) {
+                    spies.push_back(std::make_unique<QSignalSpy>(pushButton, &QPushButton::clicked));
+                    clicks.append({ pushButton->property("controlId").toInt(), 0 });
+                }
+                QWidget *target
+                    = box.isEmpty() ? QApplication::focusWidget() : sheet.page(tab)->findChild<QWidget *>(box);
+                QVERIFY(target);
+                target->setFocus();
+                QTest::keyClick(target, Qt::Key_Return);
+                hidden = !sheet.isVisible();
+                for (size_t i = 0; i < spies.size(); ++i)
+                    clicks[int(i)].second = spies[i]->count();
+            },
+            [&]() { sheet.OnTrayMessage(kTrayIconId, kIconLeftDoubleClick); },
+            [&]() { sheet.exitButton()->click(); },
+        });
+    QCOMPARE(run.stepsRun, 3);
+    QCOMPARE(hidden, button == 0);
+    for (const auto &[id, times] : clicks)
+        QCOMPARE(qMakePair(id, times), qMakePair(id, id == button ? 1 : 0));
+}
+
 void TestShell::otherMouseMessagesAndIds()
 {
     CAll sheet;
@@ -144,14 +250,14 @@ void TestShell::otherMouseMessagesAndIds()
 void TestShell::tipIsCutTo63Characters()
 {
     auto *tray = new FakeTray;
-    CTrayIcon icon{std::unique_ptr<TrayBackend>(tray)};
+    CTrayIcon icon { std::unique_ptr<TrayBackend>(tray) };
     QWidget owner;
     const QString tip = QString(70, QChar(u'管'));
     QVERIFY(icon.AddIcon(&owner, kTrayCallbackMessage, tip, QIcon(), kTrayIconId, {}));
     QCOMPARE(tray->tip, tip.left(63));
     QCOMPARE(icon.tip().size(), 63);
     // No owner: no icon.
-    CTrayIcon other{std::make_unique<FakeTray>()};
+    CTrayIcon other { std::make_unique<FakeTray>() };
     QVERIFY(!other.AddIcon(nullptr, kTrayCallbackMessage, tip, QIcon(), kTrayIconId, {}));
     QVERIFY(!other.m_bIconShown);
 }
@@ -184,7 +290,7 @@ void TestShell::destructionRemovesTheIcon()
     QVERIFY(hidden);
     // Deleting twice does nothing more.
     auto *tray = new FakeTray;
-    CTrayIcon icon{std::unique_ptr<TrayBackend>(tray)};
+    CTrayIcon icon { std::unique_ptr<TrayBackend>(tray) };
     QWidget owner;
     QVERIFY(icon.AddIcon(&owner, kTrayCallbackMessage, QStringLiteral("x"), QIcon(), kTrayIconId, {}));
     icon.DeleteIcon();
@@ -196,7 +302,7 @@ void TestShell::optionsShowSwitchesInForce()
 {
     OpenSettings()->setValue(QString::fromLatin1(kKeySound), QStringLiteral("1"));
     SwitchSettings &current = CurrentSwitches();
-    current = SwitchSettings{};
+    current = SwitchSettings {};
     current.m_bFillColor = true;
     COptionsDlg dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("选顶"));
@@ -211,16 +317,16 @@ void TestShell::optionsShowSwitchesInForce()
     QCOMPARE(dialog.ui()->groupOptions->title(), QStringLiteral("选  项"));
     QCOMPARE(dialog.ui()->groupTableFormat->title(), QStringLiteral("表格格式"));
     // Every text fits its box.
-    for (QCheckBox *box : {dialog.ui()->checkSound, dialog.ui()->checkAutoCellSize, dialog.ui()->checkFillColor})
+    for (QCheckBox *box : { dialog.ui()->checkSound, dialog.ui()->checkAutoCellSize, dialog.ui()->checkFillColor })
         QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->text()));
-    current = SwitchSettings{};
+    current = SwitchSettings {};
 }
 
 void TestShell::saveThenEscapeStoresWithoutApplying()
 {
     OpenSettings()->clear();
     SwitchSettings &current = CurrentSwitches();
-    current = SwitchSettings{};
+    current = SwitchSettings {};
     COptionsDlg dialog;
     dialog.show();
     dialog.ui()->checkFillColor->click();
@@ -237,7 +343,7 @@ void TestShell::saveThenEscapeStoresWithoutApplying()
     // The next start reads them.
     CMainApp::instance()->LoadSettings();
     QVERIFY(current.m_bFillColor);
-    current = SwitchSettings{};
+    current = SwitchSettings {};
 }
 
 void TestShell::okWithoutSaveAppliesWithoutStoring()
@@ -245,7 +351,7 @@ void TestShell::okWithoutSaveAppliesWithoutStoring()
     OpenSettings()->clear();
     OpenSettings()->setValue(QString::fromLatin1(kKeyAutoCellSize), QStringLiteral("0"));
     SwitchSettings &current = CurrentSwitches();
-    current = SwitchSettings{};
+    current = SwitchSettings {};
     COptionsDlg dialog;
     dialog.show();
     dialog.ui()->checkAutoCellSize->click();
@@ -257,7 +363,7 @@ void TestShell::okWithoutSaveAppliesWithoutStoring()
     QVERIFY(!current.m_bFillColor);
     QCOMPARE(OpenSettings()->value(QString::fromLatin1(kKeyAutoCellSize)).toString(), QStringLiteral("0"));
     QVERIFY(!OpenSettings()->contains(QString::fromLatin1(kKeySound)));
-    current = SwitchSettings{};
+    current = SwitchSettings {};
 }
 
 void TestShell::unwritableStoreShowsMessage()
@@ -275,7 +381,7 @@ void TestShell::unwritableStoreShowsMessage()
     const bool saved = dialog.OnSave();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QFileInfo(folder).absolutePath());
     QVERIFY(!saved);
-    QCOMPARE(capture.messages(), QStringList{QString::fromLatin1(kCannotSaveMessage)});
+    QCOMPARE(capture.messages(), QStringList { QString::fromLatin1(kCannotSaveMessage) });
     QCOMPARE(OpenSettings()->value(QString::fromLatin1(kKeySound)).toString(), QStringLiteral("0"));
 }
 
@@ -291,6 +397,20 @@ void TestShell::menuCommandOpensOptions()
     });
     sheet.OnPageCommand(kCommandOptions);
     QVERIFY(opened);
+}
+
+void TestShell::qtSpeaksTheUsersLanguage()
+{
+    CMainApp *app = CMainApp::instance();
+    QVERIFY(app->LoadQtTranslations(QLocale(QLocale::Chinese, QLocale::China)));
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok);
+    QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+    // Without a catalogue for the language Qt's English stays.
+    QVERIFY(!app->LoadQtTranslations(QLocale::c()));
+    QMessageBox english;
+    english.setStandardButtons(QMessageBox::Ok);
+    QCOMPARE(english.button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
 }
 
 int main(int argc, char *argv[])

@@ -263,6 +263,9 @@ void TestFillPage::computes()
         for (int column = 0; column < 4; ++column)
             QVERIFY(metrics.horizontalAdvance(f.shown(r, column)) < f.list()->columnWidth(column));
     }
+    // And the four columns fit the list: it does not scroll sideways.
+    QVERIFY2(f.list()->horizontalHeader()->length() <= f.list()->viewport()->width(),
+        qPrintable(QStringLiteral("%1 > %2").arg(f.list()->horizontalHeader()->length()).arg(f.list()->viewport()->width())));
 }
 
 void TestFillPage::exchangeStopsAtTheFirstBadBox_data()

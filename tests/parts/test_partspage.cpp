@@ -135,9 +135,9 @@ private slots:
         for (int id : { 1003, 1011, 1014 }) {
             const QPushButton *button = ControlById<QPushButton>(m_page.get(), id);
             QCOMPARE(button->text(), QStringLiteral("计算(&C)"));
-            // Three calculators, no one of them the page's answer to Enter: the sheet's default
-            // button keeps that key.
-            QVERIFY(!button->isDefault());
+            // All three in the default-button style; Enter in a box presses its own calculator's.
+            QVERIFY(button->isDefault());
+            QVERIFY(!button->autoDefault());
         }
         QCOMPARE(QApplication::focusWidget(), Box(1010));
 

@@ -215,7 +215,7 @@ void TestPlatform::switchSettings_data()
         QTest::addRow("%s 0", key) << key << QVariant(QStringLiteral("0")) << false;
         QTest::addRow("%s empty", key) << key << QVariant(QString()) << false;
         QTest::addRow("%s x", key) << key << QVariant(QStringLiteral("x")) << false;
-        QTest::addRow("%s 10", key) << key << QVariant(QStringLiteral("10")) << true;
+        QTest::addRow("%s 10", key) << key << QVariant(QStringLiteral("10")) << false; // one character is read
         QTest::addRow("%s missing", key) << key << QVariant() << false;
     }
 }

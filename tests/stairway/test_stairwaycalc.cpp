@@ -36,6 +36,8 @@ QString Positions(const QString &report)
 
 } // namespace
 
+Q_DECLARE_METATYPE(StairwayInput)
+
 class TestStairwayCalc : public QObject
 {
     Q_OBJECT
@@ -117,10 +119,46 @@ private slots:
         in.riseAngleDeg = angle;
         const StairwayResult r = ComputeStairway(in);
         const double turned = r.wrapAngleDeg * kPi / 180;
-        DAVARO_COMPARE_NEAR(r.innerLength, std::hypot(r.rise, turned * in.innerRadius), 1e-6);
+        // At 45 degrees the arc is V itself while Li stays V / sin(a) of the stored pi: 9e-4 apart.
+        DAVARO_COMPARE_NEAR(r.innerLength, std::hypot(r.rise, turned * in.innerRadius), angle == 45 ? 1e-3 : 1e-6);
         DAVARO_COMPARE_NEAR(r.outerLength, std::hypot(r.rise, turned * (in.innerRadius + in.stairWidth)), 1e-6);
-        // The inner stringer rises at A: its arc is V / tan(A).
-        DAVARO_COMPARE_NEAR(turned * in.innerRadius, r.rise / std::tan(angle * kPi / 180), 1e-6);
+        // The inner stringer rises at A: its arc is V / tan(A), at 45 degrees exactly V.
+        const double arc = angle == 45 ? r.rise : r.rise / std::tan(angle * kPi / 180);
+        DAVARO_COMPARE_NEAR(turned * in.innerRadius, arc, 1e-6);
+    }
+
+    // At 45 degrees Lo and the wrap angle take their closed forms, to the last printed digit.
+    void fortyFiveDegrees_data()
+    {
+        QTest::addColumn<StairwayInput>("in");
+        QTest::addColumn<QString>("outerLine");
+        QTest::addColumn<QString>("wrapLine");
+        QTest::newRow("defaults") << StairwayInput() << QStringLiteral("外侧板展开长度:11294")
+                                  << QStringLiteral("盘梯包角:143.95");
+        // Lo = 16441.5 by the closed form; V / tan(a) made it 16441.497 and printed 16441.
+        StairwayInput large;
+        large.shellHeight = 10943.863;
+        large.stairWidth = 878.9;
+        large.tankRadius = 15242;
+        large.roofRadius = 27218.2;
+        large.roofHeight = 4668;
+        large.innerRadius = 15448;
+        large.bottomShellRadius = 15248;
+        QTest::newRow("last digit") << large << QStringLiteral("外侧板展开长度:16442")
+                                    << QStringLiteral("盘梯包角:41.91");
+    }
+
+    void fortyFiveDegrees()
+    {
+        QFETCH(StairwayInput, in);
+        QFETCH(QString, outerLine);
+        QFETCH(QString, wrapLine);
+        const StairwayResult r = ComputeStairway(in);
+        QCOMPARE(r.outerLength, r.rise * std::sqrt(1 + std::pow(1 + in.stairWidth / in.innerRadius, 2)));
+        QCOMPARE(r.wrapAngleDeg, r.rise * 180 / in.innerRadius / kPi);
+        const QString report = Report(in);
+        QVERIFY2(report.contains(QStringLiteral("\r\n") + outerLine + QStringLiteral("\r\n")), qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("\r\n") + wrapLine + QStringLiteral("\r\n")), qPrintable(report));
     }
 
     void bracketLines_data()
@@ -165,10 +203,16 @@ private slots:
         QTest::addColumn<double>("platformHeight");
         QTest::addColumn<double>("spacing");
         QTest::addColumn<QString>("countText");
-        QTest::newRow("1001") << 11100.0 << 10.0 << QStringLiteral("1001");
-        QTest::newRow("l3 below 1") << 7316.0 << 0.5 << QStringLiteral("12433");
-        QTest::newRow("l3 tiny: count beyond 32 bits") << 7316.0 << 1e-9 << QStringLiteral("-2147483647");
-        QTest::newRow("l3 zero") << 7316.0 << 0.0 << QStringLiteral("-2147483647");
+        QTest::addColumn<QString>("message");
+        const QString over = QStringLiteral("相邻三角架的垂直间距l3过小：三角架个数超过1000个，未列出三角架水平位置。");
+        // A count that wrapped is no count of brackets, and the message does not call it one.
+        const QString unknown
+            = QStringLiteral("三角架个数无法计算（相邻三角架的垂直间距l3为零或平台高度过大），未列出三角架水平位置。");
+        QTest::newRow("1001") << 11100.0 << 10.0 << QStringLiteral("1001") << over;
+        QTest::newRow("l3 below 1") << 7316.0 << 0.5 << QStringLiteral("12433") << over;
+        QTest::newRow("l3 tiny: count beyond 32 bits") << 7316.0 << 1e-9 << QStringLiteral("-2147483647") << unknown;
+        QTest::newRow("l3 zero") << 7316.0 << 0.0 << QStringLiteral("-2147483647") << unknown;
+        QTest::newRow("H1 1e300") << 1e300 << 1500.0 << QStringLiteral("-2147483647") << unknown;
     }
 
     void bracketLimit()
@@ -176,6 +220,7 @@ private slots:
         QFETCH(double, platformHeight);
         QFETCH(double, spacing);
         QFETCH(QString, countText);
+        QFETCH(QString, message);
         StairwayInput in = FlatAt(platformHeight);
         in.bracketSpacing = spacing;
         const StairwayResult r = ComputeStairway(in);
@@ -186,8 +231,7 @@ private slots:
                                      .arg(countText)
                                      .arg(r.treads)),
             qPrintable(report));
-        QCOMPARE(QString::fromStdString(StairwayBracketLimitMessage()),
-            QStringLiteral("相邻三角架的垂直间距l3过小：三角架个数超过1000个，未列出三角架水平位置。"));
+        QCOMPARE(QString::fromStdString(StairwayBracketLimitMessage(r)), message);
     }
 
     // No real solution: the values print as the C library prints them, counts as converted.

@@ -1,0 +1,257 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "tests/x11/sheetlayout.h"
+
+#include "platform/propertypage.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+SheetLayout::SheetLayout()
+    : m_sheet(std::make_unique<CAll>())
+{
+    // Its pages fill their lists as the real ones do, from a data source of the test's own.
+    m_sheet->OnCreate();
+    m_sheet->show();
+    QCoreApplication::processEvents();
+}
+
+SheetLayout::~SheetLayout() = default;
+
+void SheetLayout::Follow(const QSize &size, int tab)
+{
+    if (m_sheet->size() != size)
+        m_sheet->resize(size);
+    if (m_sheet->tabs()->currentIndex() != tab)
+        m_sheet->SetActivePage(tab);
+    QCoreApplication::processEvents();
+}
+
+QPoint SheetLayout::Centre(const QWidget *control) const
+{
+    return control->mapTo(m_sheet.get(), control->rect().center());
+}
+
+QPoint SheetLayout::AlwaysOnTop() const
+{
+    const QCheckBox *box = m_sheet->alwaysOnTopButton();
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    return box->mapTo(m_sheet.get(), indicator.center());
+}
+
+QPoint SheetLayout::Minimize() const
+{
+    return Centre(m_sheet->minimizeButton());
+}
+
+QPoint SheetLayout::Exit() const
+{
+    return Centre(m_sheet->exitButton());
+}
+
+namespace {
+
+// The bar's scroll arrows, left then right, where it shows them.
+QList<QToolButton *> ScrollArrows(const QTabBar *bar)
+{
+    QList<QToolButton *> arrows;
+    for (QToolButton *arrow : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+        if (arrow->isVisible())
+            arrows.append(arrow);
+    }
+    std::sort(arrows.begin(), arrows.end(), [](QToolButton *a, QToolButton *b) { return a->x() < b->x(); });
+    return arrows;
+}
+
+} // namespace
+
+QPoint SheetLayout::Tab(int index) const
+{
+    const QTabBar *bar = m_sheet->tabs()->tabBar();
+    QRect inView = bar->tabRect(index) & bar->rect();
+    const QList<QToolButton *> arrows = ScrollArrows(bar);
+    if (!arrows.isEmpty())
+        inView &= QRect(0, 0, arrows.first()->x(), bar->height());
+    // Only a tab shown wide enough to hit safely.
+    if (inView.width() < 12)
+        return {};
+    return bar->mapTo(m_sheet.get(), inView.center());
+}
+
+bool SheetLayout::TabIsRightOfView(int index) const
+{
+    const QTabBar *bar = m_sheet->tabs()->tabBar();
+    return bar->tabRect(index).center().x() > bar->width() / 2;
+}
+
+QPoint SheetLayout::ScrollArrow(bool right) const
+{
+    const QList<QToolButton *> arrows = ScrollArrows(m_sheet->tabs()->tabBar());
+    return arrows.size() < 2 ? QPoint() : Centre(right ? arrows.last() : arrows.first());
+}
+
+void SheetLayout::ClickTab(const QPoint &at)
+{
+    QTabBar *bar = m_sheet->tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->mapFrom(m_sheet.get(), at));
+    QCoreApplication::processEvents();
+}
+
+void SheetLayout::ClickScrollArrow(bool right)
+{
+    const QList<QToolButton *> arrows = ScrollArrows(m_sheet->tabs()->tabBar());
+    if (arrows.size() == 2)
+        QTest::mouseClick(right ? arrows.last() : arrows.first(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+QPoint SheetLayout::Box(int tab, const QString &objectName) const
+{
+    const PropertyPage *page = m_sheet->page(tab);
+    for (const QLineEdit *box : page->findChildren<QLineEdit *>()) {
+        const bool wanted = objectName.isEmpty() ? box->isVisible() && box->isEnabled() && !box->isReadOnly()
+                                                 : box->objectName() == objectName;
+        if (wanted)
+            return Centre(box);
+    }
+    return {};
+}
+
+RunningSheet::RunningSheet(const XSession &session)
+    : m_session(session)
+    , m_run(session)
+{
+}
+
+bool RunningSheet::Start()
+{
+    if (!m_run.Start())
+        return false;
+    m_window = m_run.WaitForSheet();
+    if (!m_window)
+        return false;
+    m_layout.Follow(m_session.Geometry(m_window).size(), m_tab);
+    return true;
+}
+
+bool RunningSheet::Click(const QPoint &at, int times)
+{
+    return !at.isNull() && m_session.Click(m_window, at, 1, times);
+}
+
+bool RunningSheet::ChooseTab(int index)
+{
+    m_layout.Follow(m_session.Geometry(m_window).size(), m_tab);
+    for (int arrows = 0; m_layout.Tab(index).isNull(); ++arrows) {
+        const bool right = m_layout.TabIsRightOfView(index);
+        if (arrows > 12 || !Click(m_layout.ScrollArrow(right)))
+            return false;
+        m_layout.ClickScrollArrow(right);
+    }
+    const QPoint at = m_layout.Tab(index);
+    if (!Click(at))
+        return false;
+    m_layout.ClickTab(at);
+    m_tab = index;
+    return m_layout.sheet().tabs()->currentIndex() == index && Sync();
+}
+
+QList<WindowId> RunningSheet::OtherWindows() const
+{
+    QList<WindowId> others;
+    const WindowId icon = m_run.TrayIcon();
+    for (const WindowId window : m_session.Windows(m_run.pid())) {
+        if (window != m_window && window != icon)
+            others.append(window);
+    }
+    return others;
+}
+
+bool RunningSheet::Command(const QString &accessKey, int tab)
+{
+    if (!m_session.Key(QStringLiteral("alt+d")) || !WaitUntil([this]() { return !Menus().isEmpty(); }))
+        return false;
+    if (!m_session.Key(accessKey) || !WaitUntil([this]() { return Menus().isEmpty(); }))
+        return false;
+    if (tab < 0)
+        return true;
+    m_tab = tab;
+    m_layout.Follow(m_session.Geometry(m_window).size(), m_tab);
+    return Sync();
+}
+
+QList<WindowId> RunningSheet::Menus() const
+{
+    QList<WindowId> menus;
+    for (const WindowId window : OtherWindows()) {
+        if (m_session.OverrideRedirect(window))
+            menus.append(window);
+    }
+    return menus;
+}
+
+QList<WindowId> RunningSheet::Dialogs() const
+{
+    QList<WindowId> dialogs;
+    for (const WindowId window : OtherWindows()) {
+        if (!m_session.OverrideRedirect(window))
+            dialogs.append(window);
+    }
+    return dialogs;
+}
+
+bool RunningSheet::Sync()
+{
+    for (int round = 0; round < 20; ++round) {
+        if (!m_session.Key(QStringLiteral("alt+d")))
+            return false;
+        bool menu = false;
+        bool dialog = false;
+        if (!WaitUntil([&]() {
+                menu = !Menus().isEmpty();
+                dialog = !Dialogs().isEmpty();
+                return menu || dialog;
+            }))
+            return false;
+        // Escape closes the drop-down and leaves the menu bar in its keyboard mode (where Enter
+        // would open it again); a second Escape, taken by the bar, ends that mode.
+        if (menu)
+            return m_session.Key(QStringLiteral("Escape")) && WaitUntil([this]() { return Menus().isEmpty(); })
+                && m_session.Key(QStringLiteral("Escape"));
+        ++m_messagesAnswered;
+        if (!m_session.Key(QStringLiteral("Return")) || !WaitUntil([this]() { return Dialogs().isEmpty(); }))
+            return false;
+    }
+    return false;
+}
+
+bool RunningSheet::WaitShown(bool shown, int boundMs)
+{
+    return WaitUntil([&]() { return m_session.Mapped(m_window) == shown; }, boundMs);
+}
+
+WindowId RunningSheet::WaitTrayIcon(int boundMs)
+{
+    WindowId icon = 0;
+    WaitUntil(
+        [&]() {
+            icon = m_run.TrayIcon();
+            return icon != 0;
+        },
+        boundMs);
+    return icon;
+}
+
+bool RunningSheet::Exit()
+{
+    return Click(m_layout.Exit()) && m_run.WaitForExit();
+}
