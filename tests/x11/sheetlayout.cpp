@@ -132,9 +132,9 @@ RunningSheet::RunningSheet(const XSession &session)
 {
 }
 
-bool RunningSheet::Start()
+bool RunningSheet::Start(const QStringList &arguments)
 {
-    if (!m_run.Start())
+    if (!m_run.Start(arguments))
         return false;
     m_window = m_run.WaitForSheet();
     if (!m_window)

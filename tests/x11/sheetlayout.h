@@ -57,8 +57,8 @@ class RunningSheet
 public:
     explicit RunningSheet(const XSession &session);
 
-    // Starts the program and waits until its sheet is shown. False: no sheet came.
-    bool Start();
+    // Starts the program (with these arguments) and waits until its sheet is shown. False: no sheet came.
+    bool Start(const QStringList &arguments = {});
 
     ProgramRun &run() { return m_run; }
     WindowId window() const { return m_window; }

@@ -318,9 +318,9 @@ ProgramRun::~ProgramRun()
     }
 }
 
-bool ProgramRun::Start()
+bool ProgramRun::Start(const QStringList &arguments)
 {
-    m_process.start(QDir(XSession::BinFolder()).filePath(QStringLiteral("davaro2000")), {});
+    m_process.start(QDir(XSession::BinFolder()).filePath(QStringLiteral("davaro2000")), arguments);
     return m_process.waitForStarted(kStepBoundMs);
 }
 
@@ -375,7 +375,7 @@ WindowId ProgramRun::WaitForWindow(const QString &namePattern, int boundMs) cons
 
 WindowId ProgramRun::WaitForSheet() const
 {
-    return WaitForWindow(QStringLiteral("^Davaro 2000$"));
+    return WaitForWindow(QStringLiteral("^Davaro 2000( - .+)?$"));
 }
 
 WindowId ProgramRun::TrayIcon() const

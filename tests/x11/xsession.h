@@ -104,7 +104,8 @@ public:
     ProgramRun(const ProgramRun &) = delete;
     ProgramRun &operator=(const ProgramRun &) = delete;
 
-    bool Start();
+    // arguments: the command line after the program's name (a job file to open).
+    bool Start(const QStringList &arguments = {});
     qint64 pid() const;
     bool Running() const;
     // Waits for the end; false when it did not come within the bound.
@@ -116,7 +117,7 @@ public:
 
     // Waits for a visible window of the run whose title matches; 0 when none came.
     WindowId WaitForWindow(const QString &namePattern, int boundMs = kStartBoundMs) const;
-    // The sheet: waits for its window (title "Davaro 2000").
+    // The sheet: waits for its window (title "Davaro 2000", or "Davaro 2000 - <job>" with a job open).
     WindowId WaitForSheet() const;
     // The icon in the tray host: a small square window of the run.
     WindowId TrayIcon() const;

@@ -1,0 +1,191 @@
+// davaro2000 - engineering calculator for process plant design.
+// Flows through the table pages and saved jobs on a real X server, as a user meets them: the find
+// bar's keys, a grey entry of a drop-down picked, and the question before ending with unsaved
+// changes. One run of the built program per flow.
+#include "app/mainapp.h"
+#include "platform/gridctrl.h"
+#include "platform/propertypage.h"
+#include "tests/common/testenv.h"
+#include "tests/x11/sheetlayout.h"
+#include "tests/x11/xsession.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const int kFlangeTab = 4;
+const int kStandardsTab = 7;
+const int kStairwayTab = 9;
+// Message boxes and questions are captioned with the program file's name.
+const QString kMessageCaption = QStringLiteral("^davaro2000$");
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestX11Flows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init() { FailOnAnyWarning(); }
+    void cleanup();
+
+    void escapeClosesOnlyTheFindBar();
+    void greyEntryPickedGivesTheMessage();
+    void unsavedJobAsksBeforeTheEnd();
+
+private:
+    std::unique_ptr<XSession> m_session;
+};
+
+void TestX11Flows::initTestCase()
+{
+    InitTestEnvironment();
+    m_session = std::make_unique<XSession>();
+    QVERIFY2(m_session->Start(), qPrintable(m_session->error()));
+}
+
+void TestX11Flows::cleanup()
+{
+    const bool left = m_session->DataSourceListed();
+    QFile::remove(m_session->odbcIni());
+    QVERIFY2(!left, "the data source \"flange\" is left in the user's ODBC file");
+}
+
+void TestX11Flows::escapeClosesOnlyTheFindBar()
+{
+    RunningSheet sheet(*m_session);
+    QVERIFY2(sheet.Start(), qPrintable(sheet.run().output()));
+    QVERIFY(sheet.Command(QStringLiteral("s"), kStandardsTab));
+    const auto *grid = sheet.layout().sheet().page(kStandardsTab)->findChild<GridCtrl *>(QStringLiteral("gridTable"));
+    QVERIFY(grid);
+    QVERIFY(sheet.Click(sheet.layout().Centre(grid)));
+
+    // Left to the sheet, Enter would hide it into the tray and Esc would end the program.
+    QVERIFY(m_session->Key(QStringLiteral("ctrl+f")));
+    bool typed = false;
+    m_session->Tool(QStringLiteral("xdotool"), { QStringLiteral("type"), QStringLiteral("GB150") }, &typed);
+    QVERIFY(typed);
+    QVERIFY(m_session->Key(QStringLiteral("Return")));
+    QVERIFY(m_session->Key(QStringLiteral("Escape")));
+    QVERIFY2(sheet.Sync() && sheet.run().Running(), "the sheet is gone after Esc in the find bar");
+    QVERIFY(m_session->Mapped(sheet.window()));
+
+    // The bar closed, the cells have the keys again: Esc there is the sheet's, which ends the run.
+    QVERIFY(m_session->Key(QStringLiteral("Escape")));
+    QVERIFY2(sheet.run().WaitForExit(), "Esc in the cells after the find bar did not end the program");
+    QCOMPARE(sheet.run().exitCode(), 0);
+    QVERIFY(!sheet.run().Crashed());
+}
+
+void TestX11Flows::greyEntryPickedGivesTheMessage()
+{
+    RunningSheet sheet(*m_session);
+    QVERIFY2(sheet.Start(), qPrintable(sheet.run().output()));
+    QVERIFY(sheet.Command(QStringLiteral("f"), kFlangeTab));
+    // The test's own sheet reads the same database: its grey entries are the real one's.
+    const auto *pressure
+        = sheet.layout().sheet().page(kFlangeTab)->findChild<QComboBox *>(QStringLiteral("comboPressure"));
+    QVERIFY(pressure);
+    const auto missing = [&](int i) { return !pressure->itemData(i, Qt::ToolTipRole).toString().isEmpty(); };
+    int grey = -1;
+    int present = -1;
+    for (int i = pressure->count() - 1; i >= 0; --i) {
+        if (missing(i))
+            grey = i;
+        else
+            present = i;
+    }
+    QVERIFY2(grey >= 0 && present >= 0, "the flange page's pressure list lacks a grey or a plain entry");
+
+    // Through the list as a user picks: a click opens it, the arrows go to the entry, Enter takes it.
+    int current = pressure->currentIndex();
+    const auto pick = [&](int entry) {
+        const int steps = entry - current;
+        QStringList keys(std::abs(steps), steps > 0 ? QStringLiteral("Down") : QStringLiteral("Up"));
+        keys.append(QStringLiteral("Return"));
+        current = entry;
+        return sheet.Click(sheet.layout().Centre(pressure)) && WaitUntil([&]() { return !sheet.Menus().isEmpty(); })
+            && m_session->Key(keys.join(QLatin1Char(' ')));
+    };
+    // The page starts on a grey entry: a plain one first, whose table loads without a word.
+    if (missing(current)) {
+        QVERIFY(pick(present));
+        const int answered = sheet.messagesAnswered();
+        QVERIFY(sheet.Sync());
+        QCOMPARE(sheet.messagesAnswered(), answered);
+    }
+    QVERIFY(pick(grey));
+    const WindowId message = sheet.run().WaitForWindow(kMessageCaption, kStepBoundMs);
+    QVERIFY2(message,
+        qPrintable(QStringLiteral("no message for %1: %2").arg(pressure->itemText(grey), sheet.run().output())));
+    QVERIFY(!m_session->OverrideRedirect(message));
+    QVERIFY(m_session->Key(QStringLiteral("Return")));
+    QVERIFY(WaitUntil([&]() { return !m_session->Exists(message) || !m_session->Mapped(message); }));
+    QVERIFY(sheet.run().Running());
+    QVERIFY(m_session->Mapped(sheet.window()));
+    QVERIFY(sheet.Exit());
+    QCOMPARE(sheet.run().exitCode(), 0);
+}
+
+void TestX11Flows::unsavedJobAsksBeforeTheEnd()
+{
+    const QString path = QDir(m_session->home()).filePath(QStringLiteral("vessel.davaro"));
+    const QByteArray written = R"({"format": 1, "pages": {"stairway": {"H1": 9000}}})";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(written), written.size());
+    }
+    RunningSheet sheet(*m_session);
+    QVERIFY2(sheet.Start({ path }), qPrintable(sheet.run().output()));
+    const auto title = [&]() { return m_session->Title(sheet.window()); };
+    QVERIFY2(WaitUntil([&]() { return title() == QStringLiteral("Davaro 2000 - vessel"); }), qPrintable(title()));
+    // What the pages say as they start (a side file this data set lacks) comes in one message.
+    QVERIFY(sheet.Sync());
+
+    QVERIFY(sheet.Command(QStringLiteral("p"), kStairwayTab));
+    QVERIFY(sheet.Click(sheet.layout().Box(kStairwayTab, QStringLiteral("editShellHeight"))));
+    QVERIFY(m_session->Key(QStringLiteral("End 5")));
+    QVERIFY2(WaitUntil([&]() { return title() == QStringLiteral("Davaro 2000 - vessel *"); }), qPrintable(title()));
+
+    // "退  出" asks; Cancel (Esc) keeps the run and its changes.
+    QVERIFY(sheet.Click(sheet.layout().Exit()));
+    WindowId question = sheet.run().WaitForWindow(kMessageCaption, kStepBoundMs);
+    QVERIFY2(question, qPrintable(sheet.run().output()));
+    QVERIFY(m_session->Key(QStringLiteral("Escape")));
+    QVERIFY(WaitUntil([&]() { return !m_session->Exists(question) || !m_session->Mapped(question); }));
+    QVERIFY(sheet.Sync());
+    QVERIFY(sheet.run().Running());
+    QVERIFY(m_session->Mapped(sheet.window()));
+    QCOMPARE(title(), QStringLiteral("Davaro 2000 - vessel *"));
+
+    // Asked again: "丢弃" (Save has the focus, the next button is Discard) ends it, the file untouched.
+    QVERIFY(sheet.Click(sheet.layout().Exit()));
+    question = sheet.run().WaitForWindow(kMessageCaption, kStepBoundMs);
+    QVERIFY2(question, qPrintable(sheet.run().output()));
+    QVERIFY(m_session->Key(QStringLiteral("Tab space")));
+    QVERIFY2(sheet.run().WaitForExit(), qPrintable(sheet.run().output()));
+    QCOMPARE(sheet.run().exitCode(), 0);
+    QVERIFY(!sheet.run().Crashed());
+    QCOMPARE(ReadAll(path), written);
+}
+
+int main(int argc, char *argv[])
+{
+    CMainApp app(argc, argv);
+    TestX11Flows test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_x11_flows.moc"
