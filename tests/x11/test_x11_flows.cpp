@@ -20,8 +20,23 @@ namespace {
 const int kFlangeTab = 4;
 const int kStandardsTab = 7;
 const int kStairwayTab = 9;
-// Message boxes and questions are captioned with the program file's name.
-const QString kMessageCaption = QStringLiteral("^davaro2000$");
+// Message boxes and questions are captioned with the program file's name (and so are Qt's menus and
+// pop-ups, which the manager does not manage).
+const QString kMessageCaption = QStringLiteral("davaro2000");
+
+// The program's message box or question, waited for; 0 when none came.
+WindowId WaitForMessage(const XSession &session, RunningSheet &sheet)
+{
+    WindowId found = 0;
+    WaitUntil([&]() {
+        for (const WindowId dialog : sheet.Dialogs()) {
+            if (session.Title(dialog) == kMessageCaption)
+                found = dialog;
+        }
+        return found != 0 || !sheet.run().Running();
+    });
+    return found;
+}
 
 QByteArray ReadAll(const QString &path)
 {
@@ -126,10 +141,9 @@ void TestX11Flows::greyEntryPickedGivesTheMessage()
         QCOMPARE(sheet.messagesAnswered(), answered);
     }
     QVERIFY(pick(grey));
-    const WindowId message = sheet.run().WaitForWindow(kMessageCaption, kStepBoundMs);
+    const WindowId message = WaitForMessage(*m_session, sheet);
     QVERIFY2(message,
         qPrintable(QStringLiteral("no message for %1: %2").arg(pressure->itemText(grey), sheet.run().output())));
-    QVERIFY(!m_session->OverrideRedirect(message));
     QVERIFY(m_session->Key(QStringLiteral("Return")));
     QVERIFY(WaitUntil([&]() { return !m_session->Exists(message) || !m_session->Mapped(message); }));
     QVERIFY(sheet.run().Running());
@@ -161,7 +175,7 @@ void TestX11Flows::unsavedJobAsksBeforeTheEnd()
 
     // "退  出" asks; Cancel (Esc) keeps the run and its changes.
     QVERIFY(sheet.Click(sheet.layout().Exit()));
-    WindowId question = sheet.run().WaitForWindow(kMessageCaption, kStepBoundMs);
+    WindowId question = WaitForMessage(*m_session, sheet);
     QVERIFY2(question, qPrintable(sheet.run().output()));
     QVERIFY(m_session->Key(QStringLiteral("Escape")));
     QVERIFY(WaitUntil([&]() { return !m_session->Exists(question) || !m_session->Mapped(question); }));
@@ -172,7 +186,7 @@ void TestX11Flows::unsavedJobAsksBeforeTheEnd()
 
     // Asked again: "丢弃" (Save has the focus, the next button is Discard) ends it, the file untouched.
     QVERIFY(sheet.Click(sheet.layout().Exit()));
-    question = sheet.run().WaitForWindow(kMessageCaption, kStepBoundMs);
+    question = WaitForMessage(*m_session, sheet);
     QVERIFY2(question, qPrintable(sheet.run().output()));
     QVERIFY(m_session->Key(QStringLiteral("Tab space")));
     QVERIFY2(sheet.run().WaitForExit(), qPrintable(sheet.run().output()));
