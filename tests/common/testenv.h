@@ -15,6 +15,12 @@ QString InitTestEnvironment();
 // Makes any Qt warning fail the current test function; call it from init() (QTest::ignoreMessage
 // still lets an expected warning through).
 void FailOnAnyWarning();
+// The same, except for the line a read of a table the database lacks logs: for the page flows over
+// the test database, which holds only some of the tables the pages name.
+void FailOnAnyWarningButMissingTables();
+// Expects the one database warning that a read of the missing table logs (SQLite's wording and the
+// server's, which folds an unquoted name to lower case).
+void ExpectMissingTable(const QString &table);
 
 // The folder of the built program and data files, and of the sources (fixtures).
 QString BuildBinFolder();
@@ -24,16 +30,16 @@ QString SourceFolder();
 QString ReportAsPrinted(const std::string &report);
 
 // Numbers compared with a visible tolerance: the failure prints actual, expected and tolerance.
-#define DAVARO_COMPARE_NEAR(actual, expected, tolerance)                                                        \
-    do {                                                                                                        \
-        const double davaroActual = (actual);                                                                   \
-        const double davaroExpected = (expected);                                                               \
-        const double davaroTolerance = (tolerance);                                                             \
-        if (!(std::fabs(davaroActual - davaroExpected) <= davaroTolerance)) {                                   \
-            QFAIL(qPrintable(QStringLiteral("%1 = %2, expected %3 within %4")                                   \
-                                 .arg(QStringLiteral(#actual))                                                  \
-                                 .arg(davaroActual, 0, 'g', 17)                                                 \
-                                 .arg(davaroExpected, 0, 'g', 17)                                               \
-                                 .arg(davaroTolerance, 0, 'g', 3)));                                            \
-        }                                                                                                       \
+#define DAVARO_COMPARE_NEAR(actual, expected, tolerance)                                                               \
+    do {                                                                                                               \
+        const double davaroActual = (actual);                                                                          \
+        const double davaroExpected = (expected);                                                                      \
+        const double davaroTolerance = (tolerance);                                                                    \
+        if (!(std::fabs(davaroActual - davaroExpected) <= davaroTolerance)) {                                          \
+            QFAIL(qPrintable(QStringLiteral("%1 = %2, expected %3 within %4")                                          \
+                                 .arg(QStringLiteral(#actual))                                                         \
+                                 .arg(davaroActual, 0, 'g', 17)                                                        \
+                                 .arg(davaroExpected, 0, 'g', 17)                                                      \
+                                 .arg(davaroTolerance, 0, 'g', 3)));                                                   \
+        }                                                                                                              \
     } while (false)
