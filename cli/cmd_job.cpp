@@ -2,23 +2,29 @@
 // davaro-calc job: every page's report from a saved job, exactly as the page's own command prints it;
 // davaro-calc job init: a job holding every command's defaults, for scripts to start from.
 #include "cli/command.h"
+#include "cli/sheetout.h"
 #include "job/jobfile.h"
+#include "sheet/sheetwriter.h"
 
 #include <QJsonObject>
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
+#include <sstream>
 
 namespace {
 
-const char kJobHelp[] = "usage: davaro-calc job FILE [page=COMMAND] [COMMAND.NAME=VALUE ...]\n"
+const char kJobHelp[] = "usage: davaro-calc job FILE [page=COMMAND] [COMMAND.NAME=VALUE ...] [pdf=FILE]\n"
                         "       davaro-calc job init FILE\n\n"
                         "Prints the report of every page saved in the job FILE (.davaro), each preceded by a line\n"
                         "'== COMMAND ==' when there are several, exactly as 'davaro-calc COMMAND' prints it for the\n"
                         "job's inputs. page= prints one page only. COMMAND.NAME=VALUE replaces one saved input\n"
                         "(e.g. fill.D=3000). Inputs the job does not hold take the command's defaults.\n"
                         "Fields the job file gets wrong are named on stderr and left out; a file that is no job\n"
-                        "exits with 1. 'job init FILE' writes a job of every command's defaults.\n";
+                        "exits with 1. pdf=FILE writes the calculation sheets of those pages into one PDF, with the\n"
+                        "job's project and equipment tag in their headers; when it cannot be written, nothing is\n"
+                        "printed and the exit status is 1. 'job init FILE' writes a job of every command's defaults.\n";
 
 const CliCommand *Command(const std::string &name)
 {
@@ -91,6 +97,7 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
 
     const std::string &path = args[0];
     std::string onlyPage;
+    std::string pdfPath;
     std::vector<std::pair<std::string, std::string>> overrides; // page, NAME=VALUE
     for (size_t a = 1; a < args.size(); ++a) {
         const std::string &arg = args[a];
@@ -100,6 +107,14 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
             return 2;
         }
         const std::string name = arg.substr(0, equals);
+        if (name == "pdf") {
+            if (!pdfPath.empty() || equals + 1 == arg.size()) {
+                err << "davaro-calc: job: pdf must name one file\n";
+                return 2;
+            }
+            pdfPath = arg.substr(equals + 1);
+            continue;
+        }
         if (name == "page") {
             if (!onlyPage.empty()) {
                 err << "davaro-calc: job: page given twice\n";
@@ -138,6 +153,13 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
         if (onlyPage.empty() ? read.job.pages.contains(QLatin1String(page.name)) : onlyPage == page.name)
             pages.push_back(&page);
     }
+    // With pdf=, the reports wait until the sheets are written: a sheet that cannot be written leaves
+    // stdout empty, as the page commands do.
+    std::ostringstream reports;
+    std::ostream &printed = pdfPath.empty() ? out : reports;
+    std::unique_ptr<CliSheetCollector> collector;
+    if (!pdfPath.empty())
+        collector = std::make_unique<CliSheetCollector>();
     int status = 0;
     for (const JobPageSchema *page : pages) {
         std::vector<std::string> commandArgs { page->name };
@@ -152,12 +174,27 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
             if (overridePage == page->name)
                 commandArgs.push_back(assignment);
         }
+        if (collector)
+            commandArgs.push_back("pdf=job");
         if (pages.size() > 1)
-            out << "== " << page->name << " ==\n";
-        status = std::max(status, CliMain(commandArgs, out, err));
+            printed << "== " << page->name << " ==\n";
+        status = std::max(status, CliMain(commandArgs, printed, err));
     }
-    if (pages.empty())
+    if (pages.empty()) {
         err << "davaro-calc: job: " << path << ": the job holds no page with a command\n";
+        return std::max(status, 1);
+    }
+    if (collector) {
+        SheetHeader header;
+        header.projectName = read.job.project;
+        header.equipmentTag = read.job.tag;
+        QString error;
+        if (!WriteSheetsPdf(collector->sheets, header, QString::fromStdString(pdfPath), &error)) {
+            err << "davaro-calc: pdf: " << error.toStdString() << '\n';
+            return 1;
+        }
+        out << reports.str();
+    }
     return status;
 }
 

@@ -14,11 +14,29 @@ CliInput PdfInput()
     return { "pdf", CliInput::Text, "", "the calculation sheet as a PDF file, besides the usual output" };
 }
 
+namespace {
+CliSheetCollector *g_collector = nullptr;
+} // namespace
+
+CliSheetCollector::CliSheetCollector()
+{
+    g_collector = this;
+}
+
+CliSheetCollector::~CliSheetCollector()
+{
+    g_collector = nullptr;
+}
+
 int CliWriteSheet(const CliValues &in, const std::function<CalcSheet()> &sheet, std::ostream &err)
 {
     const std::string &path = in.s("pdf");
     if (path.empty())
         return 0;
+    if (g_collector) {
+        g_collector->sheets.push_back(sheet());
+        return 0;
+    }
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         err << "davaro-calc: pdf: no Qt Gui application to lay the sheet out\n";
         return 1;

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "cli/command.h"
+#include "core/calcsheet.h"
 
 #include <functional>
 #include <iosfwd>
-
-struct CalcSheet;
+#include <vector>
 
 // The input every calculator command takes.
 CliInput PdfInput();
@@ -16,6 +16,18 @@ CliInput PdfInput();
 // written is one line on err and exit status 1, with nothing printed and no file left. Returns 0
 // when there was nothing to do or the file is written.
 int CliWriteSheet(const CliValues &in, const std::function<CalcSheet()> &sheet, std::ostream &err);
+
+// While one lives, the commands' sheets are kept here instead of being written (davaro-calc job puts
+// the sheets of all its pages into one document).
+class CliSheetCollector
+{
+public:
+    CliSheetCollector();
+    ~CliSheetCollector();
+    CliSheetCollector(const CliSheetCollector &) = delete;
+    CliSheetCollector &operator=(const CliSheetCollector &) = delete;
+    std::vector<CalcSheet> sheets;
+};
 
 // Whether the arguments ask for a sheet: davaro-calc then starts Qt Gui on the offscreen platform.
 bool CliWantsSheet(int argc, char *argv[]);

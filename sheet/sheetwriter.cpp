@@ -469,20 +469,32 @@ private:
 
 } // namespace
 
-int PaintSheet(const CalcSheet &sheet, const SheetHeader &header, QPagedPaintDevice *device)
+namespace {
+
+// Paints the sheets one after another, each from a page of its own; the number of pages, 0 on failure.
+int PaintSheets(const std::vector<const CalcSheet *> &sheets, const SheetHeader &header, QPagedPaintDevice *device)
 {
     device->setPageLayout(QPageLayout(
         QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
-    const int pages = Layout(sheet, header, device, nullptr, 0).Run();
+    std::vector<int> pages;
+    for (const CalcSheet *sheet : sheets)
+        pages.push_back(Layout(*sheet, header, device, nullptr, 0).Run());
     QPainter painter;
     if (!painter.begin(device))
         return 0;
     painter.setRenderHint(QPainter::Antialiasing);
-    Layout(sheet, header, device, &painter, pages).Run();
-    return painter.end() ? pages : 0;
+    int total = 0;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        if (i > 0)
+            device->newPage();
+        Layout(*sheets[i], header, device, &painter, pages[i]).Run();
+        total += pages[i];
+    }
+    return painter.end() ? total : 0;
 }
 
-bool WriteSheetPdf(const CalcSheet &sheet, const SheetHeader &header, const QString &path, QString *error)
+bool WritePdf(const std::vector<const CalcSheet *> &sheets, const SheetHeader &header, const QString &path,
+    const QString &title, QString *error)
 {
     QSaveFile file(path);
     const auto fail = [&](const QString &why) {
@@ -497,8 +509,8 @@ bool WriteSheetPdf(const CalcSheet &sheet, const SheetHeader &header, const QStr
         QPdfWriter writer(&file);
         writer.setResolution(600);
         writer.setCreator(QStringLiteral("Davaro2000 V2.0"));
-        writer.setTitle(QStringLiteral("计算书 %1 %2").arg(Q(sheet.page), Q(sheet.title)));
-        if (PaintSheet(sheet, header, &writer) == 0)
+        writer.setTitle(title);
+        if (PaintSheets(sheets, header, &writer) == 0)
             return fail(QStringLiteral("无法生成 PDF"));
     }
     if (file.error() != QFileDevice::NoError)
@@ -509,6 +521,32 @@ bool WriteSheetPdf(const CalcSheet &sheet, const SheetHeader &header, const QStr
         return false;
     }
     return true;
+}
+
+} // namespace
+
+int PaintSheet(const CalcSheet &sheet, const SheetHeader &header, QPagedPaintDevice *device)
+{
+    return PaintSheets({ &sheet }, header, device);
+}
+
+bool WriteSheetPdf(const CalcSheet &sheet, const SheetHeader &header, const QString &path, QString *error)
+{
+    return WritePdf({ &sheet }, header, path, QStringLiteral("计算书 %1 %2").arg(Q(sheet.page), Q(sheet.title)), error);
+}
+
+bool WriteSheetsPdf(
+    const std::vector<CalcSheet> &sheets, const SheetHeader &header, const QString &path, QString *error)
+{
+    std::vector<const CalcSheet *> all;
+    for (const CalcSheet &sheet : sheets)
+        all.push_back(&sheet);
+    if (all.empty()) {
+        if (error)
+            *error = QStringLiteral("%1: 没有可写的计算书").arg(QFileInfo(path).absoluteFilePath());
+        return false;
+    }
+    return WritePdf(all, header, path, QStringLiteral("计算书"), error);
 }
 
 QString SheetFileName(const CalcSheet &sheet, const QDate &date)

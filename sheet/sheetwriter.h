@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <vector>
+
 struct CalcSheet;
 class QPagedPaintDevice;
 
@@ -27,6 +29,11 @@ int PaintSheet(const CalcSheet &sheet, const SheetHeader &header, QPagedPaintDev
 // Writes the sheet as a PDF file: into a file beside path that replaces path only once complete, so
 // a failure leaves no file behind (and an older one as it was). On failure, error holds one line.
 bool WriteSheetPdf(const CalcSheet &sheet, const SheetHeader &header, const QString &path, QString *error);
+
+// Several sheets one after another in one PDF file (a saved job's pages), each numbering its own
+// pages; written as WriteSheetPdf writes one.
+bool WriteSheetsPdf(
+    const std::vector<CalcSheet> &sheets, const SheetHeader &header, const QString &path, QString *error);
 
 // The name a save dialog proposes: "<page>-<yyyy-MM-dd>.pdf".
 QString SheetFileName(const CalcSheet &sheet, const QDate &date);

@@ -56,6 +56,7 @@ private slots:
     void jobArguments_data();
     void jobArguments();
     void initWritesTheCommandDefaults();
+    void sheetsOfTheJobInOneDocument();
 
 private:
     QString m_folder;
@@ -283,6 +284,33 @@ void TestJobFile::initWritesTheCommandDefaults()
     const CalcRun missing = RunCalc({ QStringLiteral("job"), QDir(m_folder).filePath(QStringLiteral("none.davaro")) });
     QCOMPARE(missing.status, 1);
     QVERIFY(missing.err.contains("none.davaro"));
+}
+
+void TestJobFile::sheetsOfTheJobInOneDocument()
+{
+    const QString path = QDir(m_folder).filePath(QStringLiteral("sheets.davaro"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(JobJson("{\"pipe\": {\"D\": 89, \"t\": 4.5}, \"stairway\": {\"H1\": 9000}}"));
+    file.close();
+    const QString pdf = QDir(m_folder).filePath(QStringLiteral("sheets.pdf"));
+    const CalcRun job = RunCalc({ QStringLiteral("job"), path, QStringLiteral("pdf=") + pdf });
+    QCOMPARE(job.status, 0);
+    QCOMPARE(job.out, RunCalc({ QStringLiteral("job"), path }).out);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    QVERIFY(text.waitForFinished(30000));
+    const QString sheets = QString::fromUtf8(text.readAllStandardOutput());
+    // Both pages' sheets, each with the job's project and tag in its header.
+    QCOMPARE(sheets.count(QStringLiteral("P-1")), sheets.count(QStringLiteral("V-101")));
+    QVERIFY2(sheets.count(QStringLiteral("P-1")) >= 2, qPrintable(sheets.left(400)));
+    QVERIFY(sheets.contains(QStringLiteral("9.38")));
+
+    const CalcRun unwritable
+        = RunCalc({ QStringLiteral("job"), path, QStringLiteral("pdf=") + m_folder + QStringLiteral("/none/x.pdf") });
+    QCOMPARE(unwritable.status, 1);
+    QCOMPARE(unwritable.out, QByteArray());
+    QVERIFY(unwritable.err.contains("pdf"));
 }
 
 QTEST_GUILESS_MAIN(TestJobFile)
