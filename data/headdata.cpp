@@ -51,8 +51,6 @@ bool RunLookup(const QString &sql, const QStringList &parameters,
                     for (qsizetype r = 0; r < rows.RowCount(); ++r)
                         visit(rows.columns, rows.values.mid(r * rows.columns.size(), rows.columns.size()));
                     ran = rows.ok;
-                    if (!ran)
-                        LogDatabaseFailure("fetch", query.lastError());
                 }
             }
         }

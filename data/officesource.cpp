@@ -374,11 +374,15 @@ QStringList ServerColumnTitles(const QSqlDatabase &db, const QString &statement,
                                           "join pg_catalog.pg_description d on d.objoid = a.attrelid "
                                           "and d.classoid = 'pg_catalog.pg_class'::pg_catalog.regclass "
                                           "and d.objsubid = a.attnum "
-                                          "where a.attrelid = pg_catalog.to_regclass(?) and a.attnum > 0")))
+                                          "where a.attrelid = pg_catalog.to_regclass(?) and a.attnum > 0"))) {
+            LogDatabaseFailure("prepare", query.lastError());
             return reported;
+        }
         query.addBindValue(table);
-        if (!query.exec())
+        if (!query.exec()) {
+            LogDatabaseFailure("exec", query.lastError());
             return reported;
+        }
         while (query.next()) {
             // Only a comment the name was folded from is a title; any other comment is left alone.
             const QString name = query.value(0).toString();
@@ -411,7 +415,10 @@ bool ReopenServerConnection(QSqlDatabase &db)
         return false;
     ForgetTitles(db.connectionName());
     db.close();
-    return db.open();
+    if (db.open())
+        return true;
+    LogDatabaseFailure("open", db.lastError());
+    return false;
 }
 
 QString LoadFailureMessage(const QSqlDatabase &db, const QString &loaderMessage)

@@ -33,6 +33,13 @@ QString ErrorText(const QSqlError &error)
     return text.isEmpty() ? QStringLiteral("未知错误") : text;
 }
 
+// Logs the driver's reason for a failed step and returns it for the user's message.
+QString Failure(const char *step, const QSqlError &error)
+{
+    LogDatabaseFailure(step, error);
+    return ErrorText(error);
+}
+
 struct SourceTable
 {
     QString name;
@@ -47,19 +54,19 @@ QString ReadSource(const QString &file, std::vector<SourceTable> &tables)
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!db.open())
-        return ErrorText(db.lastError());
+        return Failure("open", db.lastError());
     QSqlQuery list(db);
     list.setForwardOnly(true);
     if (!list.exec(QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' "
                                   "escape '\\' order by name")))
-        return ErrorText(list.lastError());
+        return Failure("exec", list.lastError());
     while (list.next())
         tables.push_back({ list.value(0).toString(), {}, {} });
     for (SourceTable &table : tables) {
         QSqlQuery query(db);
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral("select * from %1").arg(Quoted(table.name))))
-            return QStringLiteral("表 %1：%2").arg(table.name, ErrorText(query.lastError()));
+            return QStringLiteral("表 %1：%2").arg(table.name, Failure("exec", query.lastError()));
         const QSqlRecord record = query.record();
         for (int i = 0; i < record.count(); ++i)
             table.columns.append(record.fieldName(i));
@@ -72,7 +79,7 @@ QString ReadSource(const QString &file, std::vector<SourceTable> &tables)
             }
         }
         if (query.lastError().isValid())
-            return QStringLiteral("表 %1：%2").arg(table.name, ErrorText(query.lastError()));
+            return QStringLiteral("表 %1：%2").arg(table.name, Failure("fetch", query.lastError()));
     }
     if (tables.empty())
         return QStringLiteral("数据库中没有表");
@@ -111,6 +118,7 @@ bool ExecComposed(QSqlDatabase &db, const QString &format, const QStringList &ar
     if (!compose.prepare(
             QStringLiteral("select pg_catalog.format(cast(? as text), %1)").arg(marks.join(QLatin1Char(','))))) {
         error = compose.lastError();
+        LogDatabaseFailure("prepare", error);
         return false;
     }
     compose.addBindValue(format);
@@ -118,6 +126,7 @@ bool ExecComposed(QSqlDatabase &db, const QString &format, const QStringList &ar
         compose.addBindValue(argument);
     if (!compose.exec() || !compose.next()) {
         error = compose.lastError();
+        LogDatabaseFailure("exec", error);
         return false;
     }
     const QString statement = compose.value(0).toString();
@@ -125,6 +134,7 @@ bool ExecComposed(QSqlDatabase &db, const QString &format, const QStringList &ar
     QSqlQuery run(db);
     if (!run.exec(statement)) {
         error = run.lastError();
+        LogDatabaseFailure("exec", error);
         return false;
     }
     return true;
@@ -146,7 +156,7 @@ QString InsertRows(QSqlDatabase &db, const QString &into, const SourceTable &tab
         if (count != prepared) {
             if (!insert.prepare(QStringLiteral("INSERT INTO %1 VALUES %2")
                                     .arg(into, QStringList(count, rowMarks).join(QLatin1Char(',')))))
-                return ErrorText(insert.lastError());
+                return Failure("prepare", insert.lastError());
             prepared = count;
         }
         int mark = 0;
@@ -157,7 +167,7 @@ QString InsertRows(QSqlDatabase &db, const QString &into, const SourceTable &tab
                 insert.bindValue(mark++, table.values[size_t(r * width + c)]);
         }
         if (!insert.exec())
-            return ErrorText(insert.lastError());
+            return Failure("exec", insert.lastError());
     }
     return {};
 }
@@ -168,7 +178,7 @@ QString WriteTable(QSqlDatabase &db, const SourceTable &table, bool postgres)
     const QString name = Quoted(PublishedName(table.name));
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(name)))
-        return ErrorText(query.lastError());
+        return Failure("exec", query.lastError());
     QStringList columns;
     QStringList names;
     for (const QString &column : table.columns) {
@@ -177,7 +187,7 @@ QString WriteTable(QSqlDatabase &db, const SourceTable &table, bool postgres)
     }
     if (!postgres) {
         if (!query.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns.join(QStringLiteral(", ")))))
-            return ErrorText(query.lastError());
+            return Failure("exec", query.lastError());
         return InsertRows(db, name, table, false);
     }
     // PostgreSQL puts a row that does not fit the page being filled into any earlier page with room
@@ -187,13 +197,13 @@ QString WriteTable(QSqlDatabase &db, const SourceTable &table, bool postgres)
     if (!query.exec(QStringLiteral("CREATE TEMPORARY TABLE %1 (\"davaro row\" bigint%2%3) ON COMMIT DROP")
                         .arg(staging, columns.isEmpty() ? QString() : QStringLiteral(", "),
                             columns.join(QStringLiteral(", ")))))
-        return ErrorText(query.lastError());
+        return Failure("exec", query.lastError());
     if (const QString reason = InsertRows(db, staging, table, true); !reason.isEmpty())
         return reason;
     if (!query.exec(QStringLiteral("CREATE TABLE %1 AS SELECT %2 FROM %3 ORDER BY \"davaro row\"")
                         .arg(name, names.join(QStringLiteral(", ")), staging))
         || !query.exec(QStringLiteral("DROP TABLE %1").arg(staging)))
-        return ErrorText(query.lastError());
+        return Failure("exec", query.lastError());
     for (const QString &column : table.columns) {
         if (PublishedName(column) == column)
             continue;
@@ -248,9 +258,9 @@ PublishOutcome PublishDatabase(const QString &databaseFile, const QString &conne
                 db.rollback();
         };
         if (!db.open()) {
-            fail(QStringLiteral("无法连接服务器：%1").arg(ErrorText(db.lastError())));
+            fail(QStringLiteral("无法连接服务器：%1").arg(Failure("open", db.lastError())));
         } else if (!db.transaction()) {
-            fail(QStringLiteral("服务器未作改动：%1").arg(ErrorText(db.lastError())));
+            fail(QStringLiteral("服务器未作改动：%1").arg(Failure("transaction", db.lastError())));
         } else {
             bool written = true;
             for (const SourceTable &table : tables) {
@@ -267,7 +277,7 @@ PublishOutcome PublishDatabase(const QString &databaseFile, const QString &conne
                     progress(table.name, rows);
             }
             if (written && !db.commit())
-                fail(QStringLiteral("服务器未作改动：%1").arg(ErrorText(db.lastError())));
+                fail(QStringLiteral("服务器未作改动：%1").arg(Failure("commit", db.lastError())));
             else if (written)
                 outcome.ok = true;
         }

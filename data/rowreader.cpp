@@ -10,10 +10,29 @@
 #include <QSqlResult>
 #include <QVariant>
 
+#include <algorithm>
+
 #include <sql.h>
 #include <sqlext.h>
 
 namespace {
+
+// The driver's reason for the last failure on the statement, as Qt would report it.
+QSqlError StatementError(SQLHANDLE statement)
+{
+    SQLWCHAR state[6] = {};
+    SQLWCHAR text[512] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    const SQLRETURN status = SQLGetDiagRecW(
+        SQL_HANDLE_STMT, statement, 1, state, &native, text, SQLSMALLINT(sizeof(text) / sizeof(SQLWCHAR)), &length);
+    if (!SQL_SUCCEEDED(status))
+        return QSqlError(QStringLiteral("Unable to fetch row"), QString(), QSqlError::StatementError);
+    const qsizetype count = std::min<qsizetype>(length, qsizetype(sizeof(text) / sizeof(SQLWCHAR)) - 1);
+    return QSqlError(QStringLiteral("Unable to fetch row"),
+        QString::fromUtf16(reinterpret_cast<const char16_t *>(text), count), QSqlError::StatementError,
+        QString::fromUtf16(reinterpret_cast<const char16_t *>(state)));
+}
 
 // QODBC reads each text value through a buffer of the column's declared size (64 KB for a TEXT
 // column of the SQLite driver) that it clears first: clearing memory took most of the time of a large
@@ -39,6 +58,7 @@ bool ReadFromStatement(const QSqlQuery &query, int columns, QStringList &values,
         if (status == SQL_NO_DATA)
             return true;
         if (!SQL_SUCCEEDED(status)) {
+            LogDatabaseFailure("fetch", StatementError(statement));
             failed = true;
             return true;
         }
@@ -51,6 +71,7 @@ bool ReadFromStatement(const QSqlQuery &query, int columns, QStringList &values,
                 if (status == SQL_NO_DATA || (SQL_SUCCEEDED(status) && length == SQL_NULL_DATA))
                     break;
                 if (!SQL_SUCCEEDED(status)) {
+                    LogDatabaseFailure("fetch", StatementError(statement));
                     failed = true;
                     return true;
                 }
@@ -85,6 +106,8 @@ TextRows ReadRowsAsText(QSqlQuery &query)
                 rows.values.append(query.value(i).toString());
         }
         failed = query.lastError().isValid();
+        if (failed)
+            LogDatabaseFailure("fetch", query.lastError());
     }
     rows.ok = !failed;
     if (failed)

@@ -22,4 +22,5 @@ struct TextRows
 // Reads every row of query, which has been executed (forward only suffices). Over QODBC the rows come
 // straight from the ODBC statement through a small buffer, which is many times quicker for a large
 // table than Qt's reading; any other driver is read through Qt.
+// A row that cannot be fetched is logged with the driver's reason and leaves ok false.
 TextRows ReadRowsAsText(QSqlQuery &query);

@@ -8,6 +8,7 @@
 #include "platform/settings.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -149,6 +150,8 @@ std::optional<GridTable> TableLoader::Run(const QString &sql, QStringList *prove
                 query.setForwardOnly(true);
                 if (query.exec(sql))
                     rows = ReadRowsAsText(query);
+                else
+                    LogDatabaseFailure("exec", query.lastError());
             }
         }
         if (rows.ok)
@@ -179,11 +182,20 @@ QStringList TableLoader::LookUpProvenance(const QString &table)
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral("select * from %1 where \"%2\" = ?")
-                           .arg(QString::fromLatin1(kProvenanceTable), QString::fromUtf8(kProvenanceKey))))
+                           .arg(QString::fromLatin1(kProvenanceTable), QString::fromUtf8(kProvenanceKey)))) {
+        LogDatabaseFailure("prepare", query.lastError());
         return lines;
+    }
     query.addBindValue(table);
-    if (!query.exec() || !query.next())
+    if (!query.exec()) {
+        LogDatabaseFailure("exec", query.lastError());
         return lines;
+    }
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            LogDatabaseFailure("fetch", query.lastError());
+        return lines;
+    }
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i)
         lines.append(CleanColumnName(record.fieldName(i)) + QStringLiteral("：") + query.value(i).toString());

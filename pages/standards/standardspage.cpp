@@ -54,6 +54,9 @@ bool CStandardDlg::FindInOtherGroups(const QString &pattern, bool forward)
     const int current = ui->comboStandard->currentIndex();
     for (int step = 1; step < count; ++step) {
         const int group = ((forward ? current + step : current - step) % count + count) % count;
+        // A group whose table the database lacks has nothing to find.
+        if (m_presence.Missing(TableOfGroup(group)))
+            continue;
         const std::optional<GridTable> table = m_loader.Read(TableOfGroup(group));
         if (!table || FindInGridTable(*table, pattern).empty())
             continue;

@@ -52,7 +52,7 @@ class TestApp : public QObject
 
 private slots:
     void initTestCase() { InitTestEnvironment(); }
-    void init() { FailOnAnyWarning(); }
+    void init() { FailOnAnyWarningButMissingTables(); }
     void cleanup()
     {
         RemoveDataSource();

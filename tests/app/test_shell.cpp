@@ -75,7 +75,7 @@ class TestShell : public QObject
 
 private slots:
     void initTestCase() { InitTestEnvironment(); }
-    void init() { FailOnAnyWarning(); }
+    void init() { FailOnAnyWarningButMissingTables(); }
 
     void hideAndShowAgain_data();
     void hideAndShowAgain();

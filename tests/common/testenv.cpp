@@ -49,11 +49,33 @@ QString InitTestEnvironment()
     return folder.path();
 }
 
+namespace {
+
+// What the offscreen platform and a machine without a sound server say is not the program's.
+const char *const kPlatformWarnings = "This plugin does not support|PulseAudioService|QStandardPaths: XDG_RUNTIME_DIR";
+const char *const kMissingTableWarning = "exec failed: (.*no such table: |ERROR: relation \".*\" does not exist)";
+
+} // namespace
+
 void FailOnAnyWarning()
 {
-    // What the offscreen platform and a machine without a sound server say is not the program's.
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(
-        "^(?!This plugin does not support|PulseAudioService|QStandardPaths: XDG_RUNTIME_DIR).*")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!%1).*").arg(QLatin1String(kPlatformWarnings))));
+}
+
+void FailOnAnyWarningButMissingTables()
+{
+    QTest::failOnWarning(QRegularExpression(
+        QStringLiteral("^(?!%1|%2).*").arg(QLatin1String(kPlatformWarnings), QLatin1String(kMissingTableWarning))));
+}
+
+void ExpectMissingTable(const QString &table)
+{
+    const QString name = QRegularExpression::escape(table);
+    const QString folded = QRegularExpression::escape(table.toLower());
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(
+            QStringLiteral("^exec failed: (.*no such table: %1 ?\\(|ERROR: relation \"(%1|%2)\" does not exist)")
+                .arg(name, folded)));
 }
 
 QString ReportAsPrinted(const std::string &report)

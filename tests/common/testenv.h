@@ -15,6 +15,12 @@ QString InitTestEnvironment();
 // Makes any Qt warning fail the current test function; call it from init() (QTest::ignoreMessage
 // still lets an expected warning through).
 void FailOnAnyWarning();
+// The same, except for the line a read of a table the database lacks logs: for the page flows over
+// the test database, which holds only some of the tables the pages name.
+void FailOnAnyWarningButMissingTables();
+// Expects the one database warning that a read of the missing table logs (SQLite's wording and the
+// server's, which folds an unquoted name to lower case).
+void ExpectMissingTable(const QString &table);
 
 // The folder of the built program and data files, and of the sources (fixtures).
 QString BuildBinFolder();

@@ -112,7 +112,7 @@ class TestJobPages : public QObject
 
 private slots:
     void initTestCase() { m_folder = InitTestEnvironment(); }
-    void init() { FailOnAnyWarning(); }
+    void init() { FailOnAnyWarningButMissingTables(); }
 
     void everyInputComesBack();
     void badFieldsAreNamedAndTheRestLoaded();

@@ -11,7 +11,7 @@ class TestFlangePage : public QObject
 
 private slots:
     void initTestCase() { InitTablePageTest(); }
-    void init() { FailOnAnyWarning(); }
+    void init() { FailOnAnyWarningButMissingTables(); }
 
     void opensOnPlWithTheLowestClass()
     {
@@ -124,6 +124,7 @@ private slots:
         MessageCapture messages;
         CFlange page;
         page.EnsureInitialized();
+        ExpectMissingTable(QStringLiteral("PLPN1_6"));
         const MissingTableSeen seen
             = ChooseMissingTable(&page, [&]() { Choose(List(&page, "comboPressure"), QStringLiteral("1.6")); });
         QCOMPARE(TableAsked(page.loader()), QStringLiteral("PLPN1_6"));

@@ -11,7 +11,7 @@ class TestManholePage : public QObject
 
 private slots:
     void initTestCase() { InitTablePageTest(); }
-    void init() { FailOnAnyWarning(); }
+    void init() { FailOnAnyWarningButMissingTables(); }
 
     void opensOnTheAtmosphericManhole()
     {
@@ -91,6 +91,7 @@ private slots:
         MessageCapture messages;
         CMan page;
         page.EnsureInitialized();
+        ExpectMissingTable(QStringLiteral("HG21516_95"));
         const MissingTableSeen seen
             = ChooseMissingTable(&page, [&]() { List(&page, "comboManhole")->setCurrentIndex(1); });
         QCOMPARE(seen.messages, QStringList { QStringLiteral("数据库中无此数据，请更新! ") });

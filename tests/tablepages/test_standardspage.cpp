@@ -9,7 +9,7 @@ class TestStandardsPage : public QObject
 
 private slots:
     void initTestCase() { InitTablePageTest(); }
-    void init() { FailOnAnyWarning(); }
+    void init() { FailOnAnyWarningButMissingTables(); }
 
     void opensOnGb()
     {

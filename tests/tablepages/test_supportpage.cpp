@@ -9,7 +9,7 @@ class TestSupportPage : public QObject
 
 private slots:
     void initTestCase() { InitTablePageTest(); }
-    void init() { FailOnAnyWarning(); }
+    void init() { FailOnAnyWarningButMissingTables(); }
 
     void opensOnTheFirstSaddle()
     {

@@ -78,6 +78,7 @@ private slots:
     void unreadableTables()
     {
         QFETCH(QString, name);
+        ExpectMissingTable(name);
         const Run run = Table(name.toStdString());
         QCOMPARE(run.status, 1);
         QCOMPARE(run.out, QString());

@@ -319,6 +319,7 @@ private slots:
         // A failed load leaves nothing of the table before: no rows, no header, no tooltip; one line
         // names the missing table.
         MessageCapture messages;
+        ExpectMissingTable(QStringLiteral("nothing_here"));
         grid.SetTable(loader.Load(QStringLiteral("nothing_here")));
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(grid.GetRowCount(), 0);

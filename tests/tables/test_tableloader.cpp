@@ -158,21 +158,28 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("emptyText");
+        QTest::addColumn<QString>("reason"); // the driver's, as logged
         QTest::newRow("missing table") << "select all * from PLPN25_0"
-                                       << "未收录表 PLPN25_0：可用 davaro-calc import 导入本单位的标准表";
+                                       << "未收录表 PLPN25_0：可用 davaro-calc import 导入本单位的标准表"
+                                       << "no such table: PLPN25_0";
         QTest::newRow("not a statement") << "select all * from"
-                                         << "";
+                                         << ""
+                                         << "incomplete input";
         QTest::newRow("not a query") << "PRAGMA user_version = 3"
-                                     << "";
+                                     << ""
+                                     << "attempt to write a readonly database";
     }
 
     void failingStatementGivesAnEmptyTable()
     {
         QFETCH(QString, sql);
         QFETCH(QString, emptyText);
+        QFETCH(QString, reason);
         TableLoader loader;
         LoadTable(loader, QStringLiteral("PLPN0_25"), true, true);
         MessageCapture messages;
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^exec failed: .*") + QRegularExpression::escape(reason)));
         const GridTable table = loader.LoadStatement(sql);
         QCOMPARE(messages.messages(), QStringList { QString::fromUtf8(kNoSuchDataMessage) });
         QCOMPARE(QString::fromUtf8(kNoSuchDataMessage), QStringLiteral("数据库中无此数据，请更新! "));
@@ -180,8 +187,9 @@ private slots:
         expected.emptyText = emptyText;
         QCOMPARE(table, expected);
         QVERIFY(loader.provenance().isEmpty());
-        // Read says nothing.
+        // Read shows no message; the driver's reason is still logged.
         messages.clear();
+        ExpectMissingTable(QStringLiteral("PLPN25_0"));
         QVERIFY(!loader.Read(QStringLiteral("PLPN25_0")));
         QVERIFY(loader.Read(QStringLiteral("PLPN0_6")));
         QVERIFY(messages.messages().isEmpty());
@@ -254,6 +262,7 @@ private slots:
     {
         TableLoader loader;
         MessageCapture messages;
+        ExpectMissingTable(QStringLiteral("PLPN0_6 union select 1,2,3"));
         QCOMPARE(LoadTable(loader, QStringLiteral("PLPN0_6 union select 1,2,3"), false, true).rows, 0);
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(loader.Load(QStringLiteral("JB_T4712_92_表2")).rows, 4);

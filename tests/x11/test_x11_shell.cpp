@@ -30,7 +30,7 @@ class TestX11Shell : public QObject
 
 private slots:
     void initTestCase();
-    void init() { FailOnAnyWarning(); }
+    void init() { FailOnAnyWarningButMissingTables(); }
     void cleanup();
 
     void startAndExit();
