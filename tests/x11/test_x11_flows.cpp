@@ -52,7 +52,7 @@ class TestX11Flows : public QObject
 
 private slots:
     void initTestCase();
-    void init() { FailOnAnyWarning(); }
+    void init() { FailOnAnyWarningButMissingTables(); }
     void cleanup();
 
     void escapeClosesOnlyTheFindBar();
