@@ -6,7 +6,8 @@
 
 #include "platform/picturewidget.h"
 
-CAboutPage::CAboutPage(QWidget *parent) : PropertyPage(100, QStringLiteral("ABOUT"), parent)
+CAboutPage::CAboutPage(QWidget *parent)
+    : PropertyPage(100, QStringLiteral("ABOUT"), parent)
 {
     setObjectName(QStringLiteral("aboutPage"));
     // Control 1049 at 81, 14, 158 x 29 dialog units; bold, 28 pixels from the top of the tallest

@@ -52,8 +52,8 @@ void COptionsDlg::accept()
 bool COptionsDlg::OnSave()
 {
     Exchange(true);
-    const QList<QPair<const char *, bool>> values{
-        {kKeyAutoCellSize, m_checkAutoCellSize}, {kKeyFillColor, m_checkFillColor}, {kKeySound, m_checkSound}};
+    const QList<QPair<const char *, bool>> values { { kKeyAutoCellSize, m_checkAutoCellSize },
+        { kKeyFillColor, m_checkFillColor }, { kKeySound, m_checkSound } };
     // Nothing is written unless the whole store can be.
     if (!SettingsWritable()) {
         ShowMessage(QString::fromLatin1(kCannotSaveMessage));

@@ -50,7 +50,7 @@ public:
     // Adds the icon for the owner; the owner's command function receives the menu's commands. True
     // when the icon is shown; false where no tray is available or there is no owner.
     bool AddIcon(QWidget *owner, int callbackMessage, const QString &tip, const QIcon &icon, int id,
-                 std::function<void(int commandId)> sendCommand);
+        std::function<void(int commandId)> sendCommand);
     void DeleteIcon();
     // wParam: the icon id, lParam: the mouse message. 0 for another id or a menu that cannot be
     // made, 1 otherwise.

@@ -2,8 +2,8 @@
 #include "core/textformat.h"
 
 #include <cerrno>
-#include <clocale>
 #include <climits>
+#include <clocale>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>

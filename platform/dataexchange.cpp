@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-DataExchange::DataExchange(QWidget *page, bool saveAndValidate) : m_page(page), m_save(saveAndValidate)
+DataExchange::DataExchange(QWidget *page, bool saveAndValidate)
+    : m_page(page)
+    , m_save(saveAndValidate)
 {
     // The page must not react to its own controls while they are filled or read.
     const QList<QWidget *> children = page->findChildren<QWidget *>();

@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-PictureWidget::PictureWidget(QWidget *parent) : QWidget(parent), m_renderer(new QSvgRenderer(this))
+PictureWidget::PictureWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_renderer(new QSvgRenderer(this))
 {
 }
 

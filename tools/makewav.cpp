@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     const uint32_t samples = 33907;
     const double pi = 3.14159265358979323846;
     // Start time (s) and pitch (Hz) of each tone: C5, E5, G5.
-    const double tones[][2] = {{0.0, 523.25}, {0.35, 659.25}, {0.70, 783.99}};
+    const double tones[][2] = { { 0.0, 523.25 }, { 0.35, 659.25 }, { 0.70, 783.99 } };
     std::vector<uint8_t> data;
     data.reserve(samples);
     for (uint32_t n = 0; n < samples; ++n) {
@@ -56,17 +56,17 @@ int main(int argc, char *argv[])
         data.push_back(static_cast<uint8_t>(std::lround(std::fmax(0.0, std::fmin(255.0, scaled)))));
     }
     std::vector<uint8_t> file;
-    file.insert(file.end(), {'R', 'I', 'F', 'F'});
+    file.insert(file.end(), { 'R', 'I', 'F', 'F' });
     PutU32(file, 36 + samples + (samples & 1));
-    file.insert(file.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    file.insert(file.end(), { 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ' });
     PutU32(file, 16);
     PutU16(file, 1); // PCM
     PutU16(file, 1); // mono
     PutU32(file, rate);
     PutU32(file, rate); // bytes per second
-    PutU16(file, 1);    // block align
-    PutU16(file, 8);    // bits per sample
-    file.insert(file.end(), {'d', 'a', 't', 'a'});
+    PutU16(file, 1); // block align
+    PutU16(file, 8); // bits per sample
+    file.insert(file.end(), { 'd', 'a', 't', 'a' });
     PutU32(file, samples);
     file.insert(file.end(), data.begin(), data.end());
     if (samples & 1)

@@ -28,7 +28,7 @@ void BM_StartupToSheetShown(benchmark::State &state)
     setenv("TMPDIR", base.c_str(), 1);
     setenv("ODBCSYSINI", base.c_str(), 1);
     setenv("ODBCINI", (base + "/user.ini").c_str(), 1);
-    char *args[] = {const_cast<char *>(DAVARO_PROBE), nullptr};
+    char *args[] = { const_cast<char *>(DAVARO_PROBE), nullptr };
     for (auto _ : state) {
         pid_t child = 0;
         if (posix_spawn(&child, DAVARO_PROBE, nullptr, nullptr, args, environ) != 0) {
@@ -47,6 +47,10 @@ void BM_StartupToSheetShown(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_StartupToSheetShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(5)
+BENCHMARK(BM_StartupToSheetShown)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

@@ -13,7 +13,10 @@ namespace {
 class CloseWhenShown : public QObject
 {
 public:
-    explicit CloseWhenShown(CAll *sheet) : m_sheet(sheet) {}
+    explicit CloseWhenShown(CAll *sheet)
+        : m_sheet(sheet)
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

@@ -257,7 +257,8 @@ SoccerBallResult ComputeSoccerBall(const SoccerBallInput &in, CalcTrace *trace)
     const std::string Ds = TraceInput(D), Rs = TraceValue(R), bs = TraceValue(beta);
     if (trace) {
         trace->Add("球罐容积", "V = π/6·(D/1000)³", "V = 0.5235988×(" + Ds + "/1000)³", Printf("%.3f", r.volume), "m³");
-        trace->Add("瓣片夹角（弧度）", "β = β°·π/180", "β = " + TraceInput(r.mixed ? in.stripAngleDeg : 30) + "×3.141593/180", bs, "rad");
+        trace->Add("瓣片夹角（弧度）", "β = β°·π/180",
+            "β = " + TraceInput(r.mixed ? in.stripAngleDeg : 30) + "×3.141593/180", bs, "rad");
         trace->Add("带宽弧长", "BA = D·β/2", "BA = " + Ds + "×" + bs + "/2", Printf("%.3f", r.BA), "mm");
         trace->Add("带宽弦长", "BC = D·sin(β/2)", "BC = " + Ds + "×sin(" + bs + "/2)", Printf("%.3f", r.BC), "mm");
         trace->Add("面中心弧长", "HA = 3·R·β", "HA = 3×" + Rs + "×" + bs, Printf("%.3f", r.HA), "mm");

@@ -28,5 +28,5 @@ inline CliRun RunCli(const QString &command, const QStringList &args)
     std::ostringstream out;
     std::ostringstream err;
     const int status = CliMain(argv, out, err);
-    return {status, QString::fromStdString(out.str()), QString::fromStdString(err.str())};
+    return { status, QString::fromStdString(out.str()), QString::fromStdString(err.str()) };
 }

@@ -30,16 +30,16 @@ QString SourceFolder();
 QString ReportAsPrinted(const std::string &report);
 
 // Numbers compared with a visible tolerance: the failure prints actual, expected and tolerance.
-#define DAVARO_COMPARE_NEAR(actual, expected, tolerance)                                                        \
-    do {                                                                                                        \
-        const double davaroActual = (actual);                                                                   \
-        const double davaroExpected = (expected);                                                               \
-        const double davaroTolerance = (tolerance);                                                             \
-        if (!(std::fabs(davaroActual - davaroExpected) <= davaroTolerance)) {                                   \
-            QFAIL(qPrintable(QStringLiteral("%1 = %2, expected %3 within %4")                                   \
-                                 .arg(QStringLiteral(#actual))                                                  \
-                                 .arg(davaroActual, 0, 'g', 17)                                                 \
-                                 .arg(davaroExpected, 0, 'g', 17)                                               \
-                                 .arg(davaroTolerance, 0, 'g', 3)));                                            \
-        }                                                                                                       \
+#define DAVARO_COMPARE_NEAR(actual, expected, tolerance)                                                               \
+    do {                                                                                                               \
+        const double davaroActual = (actual);                                                                          \
+        const double davaroExpected = (expected);                                                                      \
+        const double davaroTolerance = (tolerance);                                                                    \
+        if (!(std::fabs(davaroActual - davaroExpected) <= davaroTolerance)) {                                          \
+            QFAIL(qPrintable(QStringLiteral("%1 = %2, expected %3 within %4")                                          \
+                                 .arg(QStringLiteral(#actual))                                                         \
+                                 .arg(davaroActual, 0, 'g', 17)                                                        \
+                                 .arg(davaroExpected, 0, 'g', 17)                                                      \
+                                 .arg(davaroTolerance, 0, 'g', 3)));                                                   \
+        }                                                                                                              \
     } while (false)

@@ -265,7 +265,8 @@ void TestFillPage::computes()
     }
     // And the four columns fit the list: it does not scroll sideways.
     QVERIFY2(f.list()->horizontalHeader()->length() <= f.list()->viewport()->width(),
-        qPrintable(QStringLiteral("%1 > %2").arg(f.list()->horizontalHeader()->length()).arg(f.list()->viewport()->width())));
+        qPrintable(
+            QStringLiteral("%1 > %2").arg(f.list()->horizontalHeader()->length()).arg(f.list()->viewport()->width())));
 }
 
 void TestFillPage::exchangeStopsAtTheFirstBadBox_data()

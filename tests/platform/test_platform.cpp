@@ -21,7 +21,8 @@ namespace {
 class ExchangePage : public PropertyPage
 {
 public:
-    ExchangePage() : PropertyPage(999, QStringLiteral("测试 "))
+    ExchangePage()
+        : PropertyPage(999, QStringLiteral("测试 "))
     {
         for (QLineEdit *&box : boxes) {
             box = new QLineEdit(this);
@@ -137,17 +138,17 @@ void TestPlatform::exchangeStopsAtFirstBadBox_data()
     QTest::addColumn<int>("failingBox");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QList<double>>("after"); // a, b, c, n, m
-    QTest::newRow("all good") << QStringList{"10", "20", "30", "6", "7"} << -1 << QString()
-                              << QList<double>{10, 20, 30, 6, 7};
-    QTest::newRow("second not a number") << QStringList{"10", "x", "30", "6", "7"} << 1 << "请键入一个数。"
-                                         << QList<double>{10, 2, 3, 4, 5};
-    QTest::newRow("empty box") << QStringList{"", "20", "30", "6", "7"} << 0 << "请键入一个数。"
-                               << QList<double>{1, 2, 3, 4, 5};
-    QTest::newRow("integer box with decimal") << QStringList{"10", "20", "30", "2.5", "7"} << 3
-                                              << "请键入一个整数。" << QList<double>{10, 20, 30, 4, 5};
+    QTest::newRow("all good") << QStringList { "10", "20", "30", "6", "7" } << -1 << QString()
+                              << QList<double> { 10, 20, 30, 6, 7 };
+    QTest::newRow("second not a number") << QStringList { "10", "x", "30", "6", "7" } << 1 << "请键入一个数。"
+                                         << QList<double> { 10, 2, 3, 4, 5 };
+    QTest::newRow("empty box") << QStringList { "", "20", "30", "6", "7" } << 0 << "请键入一个数。"
+                               << QList<double> { 1, 2, 3, 4, 5 };
+    QTest::newRow("integer box with decimal") << QStringList { "10", "20", "30", "2.5", "7" } << 3 << "请键入一个整数。"
+                                              << QList<double> { 10, 20, 30, 4, 5 };
     // A range failure has stored the value already; the fields after it keep theirs.
-    QTest::newRow("out of range") << QStringList{"10", "20", "30", "9", "7"} << 3
-                                  << "“请填入一个在1和8之间的整数。”" << QList<double>{10, 20, 30, 9, 5};
+    QTest::newRow("out of range") << QStringList { "10", "20", "30", "9", "7" } << 3 << "“请填入一个在1和8之间的整数。”"
+                                  << QList<double> { 10, 20, 30, 9, 5 };
 }
 
 void TestPlatform::exchangeStopsAtFirstBadBox()
@@ -166,7 +167,7 @@ void TestPlatform::exchangeStopsAtFirstBadBox()
     QCOMPARE(page.UpdateData(true), failingBox < 0);
     QCOMPARE(capture.last(), message);
     QCOMPARE(capture.messages().size(), failingBox < 0 ? 0 : 1);
-    const QList<double> values{page.a, page.b, page.c, double(page.n), double(page.m)};
+    const QList<double> values { page.a, page.b, page.c, double(page.n), double(page.m) };
     QCOMPARE(values, after);
     if (failingBox >= 0) {
         QLineEdit *bad = page.boxes[failingBox];
@@ -210,7 +211,7 @@ void TestPlatform::switchSettings_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QVariant>("stored"); // invalid: no key at all
     QTest::addColumn<bool>("on");
-    for (const char *key : {kKeyAutoCellSize, kKeyFillColor, kKeySound}) {
+    for (const char *key : { kKeyAutoCellSize, kKeyFillColor, kKeySound }) {
         QTest::addRow("%s 1", key) << key << QVariant(QStringLiteral("1")) << true;
         QTest::addRow("%s 0", key) << key << QVariant(QStringLiteral("0")) << false;
         QTest::addRow("%s empty", key) << key << QVariant(QString()) << false;

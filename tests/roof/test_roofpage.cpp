@@ -24,7 +24,6 @@
 
 namespace {
 
-
 QString Shown(const std::string &report)
 {
     QString text = QString::fromStdString(report);

@@ -44,11 +44,13 @@ private slots:
                                       << QStringLiteral("davaro-calc: H1: 请键入一个数。\n");
         QTest::newRow("too many brackets")
             << QStringList { "l3=0.5" } << 1 << true
-            << QStringLiteral("davaro-calc: stairway: %1\n").arg(QString::fromStdString(StairwayBracketLimitMessage(ComputeStairway(WithSpacing(0.5)))));
+            << QStringLiteral("davaro-calc: stairway: %1\n")
+                   .arg(QString::fromStdString(StairwayBracketLimitMessage(ComputeStairway(WithSpacing(0.5)))));
         // No spacing at all is the same case, not a result that is merely not finite.
         QTest::newRow("no bracket spacing")
             << QStringList { "l3=0" } << 1 << true
-            << QStringLiteral("davaro-calc: stairway: %1\n").arg(QString::fromStdString(StairwayBracketLimitMessage(ComputeStairway(WithSpacing(0)))));
+            << QStringLiteral("davaro-calc: stairway: %1\n")
+                   .arg(QString::fromStdString(StairwayBracketLimitMessage(ComputeStairway(WithSpacing(0)))));
     }
 
     void run()

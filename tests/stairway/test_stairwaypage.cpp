@@ -175,7 +175,8 @@ private slots:
         Type(Box(m_page.get(), 1101), QStringLiteral("0.01"));
         MessageCapture messages;
         QTest::mouseClick(m_calculate, Qt::LeftButton);
-        QCOMPARE(messages.messages(), QStringList { QString::fromStdString(StairwayBracketLimitMessage(ComputeStairway(WithSpacing(0.01)))) });
+        QCOMPARE(messages.messages(),
+            QStringList { QString::fromStdString(StairwayBracketLimitMessage(ComputeStairway(WithSpacing(0.01)))) });
         QVERIFY(
             m_result->toPlainText().endsWith(QStringLiteral("三角架个数: 621675\n踏步数量:28\n三角架水平位置：\n")));
     }
