@@ -2,6 +2,7 @@
 #include "tests/x11/sheetlayout.h"
 
 #include "platform/propertypage.h"
+#include "platform/singleinstance.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -134,7 +135,10 @@ RunningSheet::RunningSheet(const XSession &session)
 
 bool RunningSheet::Start(const QStringList &arguments)
 {
-    if (!m_run.Start(arguments))
+    // The copy of the flow before may still be ending: its mark would refuse this one.
+    const QString tmp = m_session.environment().value(QStringLiteral("TMPDIR"));
+    if (!WaitUntil([&]() { return !SingleInstance::AnotherCopyRunning(tmp); }, kStartBoundMs)
+        || !m_run.Start(arguments))
         return false;
     m_window = m_run.WaitForSheet();
     if (!m_window)
@@ -227,8 +231,14 @@ bool RunningSheet::Sync()
         if (menu)
             return m_session.Key(QStringLiteral("Escape")) && WaitUntil([this]() { return Menus().isEmpty(); })
                 && m_session.Key(QStringLiteral("Escape"));
+        // A page may say several things in a row: the box answered has to go, the next one (a
+        // new window) is answered in the next round.
+        const QList<WindowId> answered = Dialogs();
+        if (answered.isEmpty())
+            continue;
         ++m_messagesAnswered;
-        if (!m_session.Key(QStringLiteral("Return")) || !WaitUntil([this]() { return Dialogs().isEmpty(); }))
+        if (!m_session.Key(QStringLiteral("Return"))
+            || !WaitUntil([&]() { return !m_session.Mapped(answered.first()); }))
             return false;
     }
     return false;
@@ -241,14 +251,44 @@ bool RunningSheet::WaitShown(bool shown, int boundMs)
 
 WindowId RunningSheet::WaitTrayIcon(int boundMs)
 {
+    // The icon is mapped before the tray host has placed it: a click then lands where it no longer
+    // is. It is ready once it has kept one place for two looks in a row.
     WindowId icon = 0;
-    WaitUntil(
+    QRect last;
+    const bool placed = WaitUntil(
         [&]() {
-            icon = m_run.TrayIcon();
-            return icon != 0;
+            const WindowId now = m_run.TrayIcon();
+            const QRect geometry = now ? m_session.Geometry(now) : QRect();
+            const bool same = now != 0 && now == icon && geometry == last;
+            icon = now;
+            last = geometry;
+            return same;
         },
         boundMs);
-    return icon;
+    return placed ? icon : 0;
+}
+
+bool RunningSheet::OpenTrayMenu(WindowId icon)
+{
+    // A click the icon got before it was ready to answer is given again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!m_session.Click(icon, QPoint(8, 8), 3))
+            return false;
+        if (WaitUntil([this]() { return !Menus().isEmpty(); }, kStepBoundMs / 2))
+            return true;
+    }
+    return false;
+}
+
+bool RunningSheet::ShowFromTray(WindowId icon)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!m_session.Click(icon, QPoint(8, 8), 1, 2))
+            return false;
+        if (WaitShown(true, kStepBoundMs / 2))
+            return true;
+    }
+    return false;
 }
 
 bool RunningSheet::Exit()

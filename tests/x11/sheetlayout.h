@@ -84,6 +84,10 @@ public:
     bool WaitShown(bool shown, int boundMs = kStepBoundMs);
     // The icon in the tray, waited for; 0 when none came.
     WindowId WaitTrayIcon(int boundMs = kStepBoundMs);
+    // The icon's menu opened with a right click, and the sheet shown with a double click; a click
+    // whose effect did not come is given again.
+    bool OpenTrayMenu(WindowId icon);
+    bool ShowFromTray(WindowId icon);
     // Visible windows of the program besides the sheet and its icon (menus, dialogs, message boxes).
     QList<WindowId> OtherWindows() const;
     // "退  出", and the end of the run.

@@ -137,8 +137,7 @@ void TestX11Shell::minimizeAndShowFromTheTray()
     WindowId icon = sheet.WaitTrayIcon();
     QVERIFY(icon);
     QVERIFY(sheet.run().Running());
-    QVERIFY(m_session->Click(icon, QPoint(8, 8), 3));
-    QVERIFY(WaitUntil([&]() { return !sheet.Menus().isEmpty(); }));
+    QVERIFY(sheet.OpenTrayMenu(icon));
     QVERIFY(m_session->Key(QStringLiteral("Down Return")));
     QVERIFY2(sheet.WaitShown(true), qPrintable(sheet.run().output()));
     QVERIFY(WaitUntil([&]() { return sheet.run().TrayIcon() == 0; }));
@@ -151,8 +150,7 @@ void TestX11Shell::minimizeAndShowFromTheTray()
     QVERIFY(sheet.WaitShown(false));
     icon = sheet.WaitTrayIcon();
     QVERIFY(icon);
-    QVERIFY(m_session->Click(icon, QPoint(8, 8), 1, 2));
-    QVERIFY2(sheet.WaitShown(true), qPrintable(sheet.run().output()));
+    QVERIFY2(sheet.ShowFromTray(icon), qPrintable(sheet.run().output()));
 
     QVERIFY(sheet.Exit());
     QCOMPARE(sheet.run().exitCode(), 0);
@@ -179,8 +177,7 @@ void TestX11Shell::enterInEveryPage()
             QVERIFY2(sheet.WaitShown(false), qPrintable(name));
             const WindowId icon = sheet.WaitTrayIcon();
             QVERIFY2(icon, qPrintable(name));
-            QVERIFY(m_session->Click(icon, QPoint(8, 8), 1, 2));
-            QVERIFY2(sheet.WaitShown(true), qPrintable(name));
+            QVERIFY2(sheet.ShowFromTray(icon), qPrintable(name));
         }
         QVERIFY2(sheet.run().Running(), qPrintable(name));
     }

@@ -27,8 +27,8 @@
 #include <memory>
 
 // Bounds of the waits, generous for a loaded two-core machine.
-inline constexpr int kStartBoundMs = 20000;
-inline constexpr int kStepBoundMs = 10000;
+inline constexpr int kStartBoundMs = 60000;
+inline constexpr int kStepBoundMs = 20000;
 
 // Polls the condition (about every 20 ms) until it holds or the bound has passed.
 bool WaitUntil(const std::function<bool()> &condition, int boundMs = kStepBoundMs);
