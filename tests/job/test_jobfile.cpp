@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 // Job files: what a bad file gives, atomic saving, and davaro-calc job against the page commands.
 #include "job/jobfile.h"
+#include "tests/common/calcprocess.h"
 #include "tests/common/testenv.h"
 
 #include <QDir>
@@ -18,22 +19,6 @@ namespace {
 QByteArray JobJson(const QByteArray &pages, const QByteArray &format = "1")
 {
     return "{\"format\": " + format + ", \"project\": \"P-1\", \"tag\": \"V-101\", \"pages\": " + pages + "}";
-}
-
-struct CalcRun
-{
-    int status;
-    QByteArray out;
-    QByteArray err;
-};
-
-CalcRun RunCalc(const QStringList &args)
-{
-    QProcess process;
-    process.start(BuildBinFolder() + QStringLiteral("/davaro-calc"), args);
-    if (!process.waitForFinished(60000))
-        return { -1, {}, "timed out" };
-    return { process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError() };
 }
 
 } // namespace
@@ -201,7 +186,7 @@ void TestJobFile::jobPrintsWhatTheCommandsPrint()
     QJsonObject pages;
     QByteArray expected;
     for (const QStringList &command : commands) {
-        const CalcRun alone = RunCalc(command);
+        const CalcProcessRun alone = RunCalcProcess(command);
         QCOMPARE(alone.status, 0);
         expected += "== " + command.first().toUtf8() + " ==\n" + alone.out;
         QJsonObject fields;
@@ -221,7 +206,7 @@ void TestJobFile::jobPrintsWhatTheCommandsPrint()
     file.write(JobJson(QJsonDocument(pages).toJson()));
     file.close();
 
-    const CalcRun job = RunCalc({ QStringLiteral("job"), path });
+    const CalcProcessRun job = RunCalcProcess({ QStringLiteral("job"), path });
     QCOMPARE(job.err, QByteArray());
     QCOMPARE(job.status, 0);
     QCOMPARE(job.out, expected);
@@ -259,11 +244,11 @@ void TestJobFile::jobArguments()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(JobJson("{\"pipe\": {\"D\": 89, \"t\": 4.5, \"row\": 3}, \"flange\": {\"type\": \"x\"}}"));
     file.close();
-    const CalcRun job = RunCalc(QStringList { QStringLiteral("job"), path } + args);
+    const CalcProcessRun job = RunCalcProcess(QStringList { QStringLiteral("job"), path } + args);
     QCOMPARE(job.status, status);
     QVERIFY2(QString::fromUtf8(job.err).contains(err), job.err.constData());
     if (!sameAs.isEmpty())
-        QCOMPARE(job.out, RunCalc(sameAs).out);
+        QCOMPARE(job.out, RunCalcProcess(sameAs).out);
     else
         QCOMPARE(job.out, QByteArray());
 }
@@ -271,17 +256,18 @@ void TestJobFile::jobArguments()
 void TestJobFile::initWritesTheCommandDefaults()
 {
     const QString path = QDir(m_folder).filePath(QStringLiteral("defaults.davaro"));
-    QCOMPARE(RunCalc({ QStringLiteral("job"), QStringLiteral("init"), path }).status, 0);
+    QCOMPARE(RunCalcProcess({ QStringLiteral("job"), QStringLiteral("init"), path }).status, 0);
     const JobReadResult read = ReadJobFile(path);
     QVERIFY2(read.ok, qPrintable(read.error));
     QVERIFY(read.problems.isEmpty());
     QCOMPARE(read.job.pages.value(QStringLiteral("fill")).toObject().value(QStringLiteral("D")).toInt(), 2600);
     // Re-run, it prints what the commands print on their defaults.
-    const CalcRun job = RunCalc({ QStringLiteral("job"), path, QStringLiteral("page=stairway") });
+    const CalcProcessRun job = RunCalcProcess({ QStringLiteral("job"), path, QStringLiteral("page=stairway") });
     QCOMPARE(job.status, 0);
-    QCOMPARE(job.out, RunCalc({ QStringLiteral("stairway") }).out);
+    QCOMPARE(job.out, RunCalcProcess({ QStringLiteral("stairway") }).out);
 
-    const CalcRun missing = RunCalc({ QStringLiteral("job"), QDir(m_folder).filePath(QStringLiteral("none.davaro")) });
+    const CalcProcessRun missing
+        = RunCalcProcess({ QStringLiteral("job"), QDir(m_folder).filePath(QStringLiteral("none.davaro")) });
     QCOMPARE(missing.status, 1);
     QVERIFY(missing.err.contains("none.davaro"));
 }
@@ -294,9 +280,9 @@ void TestJobFile::sheetsOfTheJobInOneDocument()
     file.write(JobJson("{\"pipe\": {\"D\": 89, \"t\": 4.5}, \"stairway\": {\"H1\": 9000}}"));
     file.close();
     const QString pdf = QDir(m_folder).filePath(QStringLiteral("sheets.pdf"));
-    const CalcRun job = RunCalc({ QStringLiteral("job"), path, QStringLiteral("pdf=") + pdf });
+    const CalcProcessRun job = RunCalcProcess({ QStringLiteral("job"), path, QStringLiteral("pdf=") + pdf });
     QCOMPARE(job.status, 0);
-    QCOMPARE(job.out, RunCalc({ QStringLiteral("job"), path }).out);
+    QCOMPARE(job.out, RunCalcProcess({ QStringLiteral("job"), path }).out);
     QProcess text;
     text.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
     QVERIFY(text.waitForFinished(30000));
@@ -306,8 +292,8 @@ void TestJobFile::sheetsOfTheJobInOneDocument()
     QVERIFY2(sheets.count(QStringLiteral("P-1")) >= 2, qPrintable(sheets.left(400)));
     QVERIFY(sheets.contains(QStringLiteral("9.38")));
 
-    const CalcRun unwritable
-        = RunCalc({ QStringLiteral("job"), path, QStringLiteral("pdf=") + m_folder + QStringLiteral("/none/x.pdf") });
+    const CalcProcessRun unwritable = RunCalcProcess(
+        { QStringLiteral("job"), path, QStringLiteral("pdf=") + m_folder + QStringLiteral("/none/x.pdf") });
     QCOMPARE(unwritable.status, 1);
     QCOMPARE(unwritable.out, QByteArray());
     QVERIFY(unwritable.err.contains("pdf"));

@@ -7,6 +7,7 @@
 #include "pages/parts/partspage.h"
 #include "pages/stairway/stairwaypage.h"
 #include "platform/message.h"
+#include "tests/common/calcprocess.h"
 #include "tests/common/controls.h"
 #include "tests/common/testenv.h"
 
@@ -33,14 +34,8 @@ struct Run
 
 Run Calc(const QStringList &args)
 {
-    QProcess process;
-    process.start(BuildBinFolder() + QStringLiteral("/davaro-calc"), args);
-    Run run;
-    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit) {
-        run.status = process.exitCode();
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-    }
-    return run;
+    const CalcProcessRun run = RunCalcProcess(args);
+    return { run.status, QString::fromUtf8(run.out) };
 }
 
 template <typename T> T *Child(QWidget *page, const char *name)

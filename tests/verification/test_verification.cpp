@@ -3,6 +3,7 @@
 // value made wrong fails, naming that case alone; verification/README.md and the computed cases are
 // what the register and generate.py give today.
 #include "data/csv.h"
+#include "tests/common/calcprocess.h"
 #include "tests/common/testenv.h"
 
 #include <QDir>
@@ -23,15 +24,8 @@ struct Run
 
 Run Calc(const QStringList &args)
 {
-    QProcess process;
-    process.start(BuildBinFolder() + QStringLiteral("/davaro-calc"), args);
-    Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    const CalcProcessRun run = RunCalcProcess(args);
+    return { run.status, QString::fromUtf8(run.out), QString::fromUtf8(run.err) };
 }
 
 QString RegisterPath()
