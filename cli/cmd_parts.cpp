@@ -5,7 +5,7 @@
 #include "core/textformat.h"
 #include "pages/parts/partscalc.h"
 #include "pages/parts/partsfields.h"
-#include "sheet/sheets.h"
+#include "pages/parts/partssheet.h"
 
 #include <ostream>
 

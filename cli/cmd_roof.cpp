@@ -6,7 +6,7 @@
 #include "core/textformat.h"
 #include "pages/roof/roofcalc.h"
 #include "pages/roof/rooffields.h"
-#include "sheet/sheets.h"
+#include "pages/roof/roofsheet.h"
 
 #include <ostream>
 

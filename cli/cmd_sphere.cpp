@@ -5,7 +5,7 @@
 #include "core/textformat.h"
 #include "pages/sphere/spherecalc.h"
 #include "pages/sphere/spherefields.h"
-#include "sheet/sheets.h"
+#include "pages/sphere/spheresheet.h"
 
 #include <ostream>
 

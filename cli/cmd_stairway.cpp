@@ -5,7 +5,7 @@
 #include "core/textformat.h"
 #include "pages/stairway/stairwaycalc.h"
 #include "pages/stairway/stairwayfields.h"
-#include "sheet/sheets.h"
+#include "pages/stairway/stairwaysheet.h"
 
 #include <ostream>
 

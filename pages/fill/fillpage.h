@@ -2,10 +2,10 @@
 // The fill coefficient page: the gauging table of a horizontal vessel or a spherical tank.
 #pragma once
 
+#include "core/calcsheetsource.h"
 #include "pages/fill/fillcalc.h"
 #include "pages/fill/fillcurve.h"
 #include "platform/propertypage.h"
-#include "sheet/calcsheetsource.h"
 
 #include <QColor>
 #include <functional>
@@ -41,6 +41,9 @@ public:
 
     // The list's context menu, as a right click opens it.
     QMenu *CreateListMenu(QWidget *parent);
+
+    void SaveInputs(PageInputs &into) override;
+    QStringList LoadInputs(const PageInputs &from) override;
 
 protected:
     void OnInitDialog() override;

@@ -4,9 +4,9 @@
 // EHA2), the older edition's from ft.lib.
 #pragma once
 
+#include "core/calcsheetsource.h"
 #include "pages/head/headcalc.h"
 #include "platform/propertypage.h"
-#include "sheet/calcsheetsource.h"
 
 #include <QStringList>
 
@@ -51,6 +51,9 @@ public:
     void LoadThicknessListDb();
     // Empties the four result boxes: they always belong to the diameter and thickness chosen.
     void ClearResults();
+
+    void SaveInputs(PageInputs &into) override;
+    QStringList LoadInputs(const PageInputs &from) override;
 
 protected:
     void OnInitDialog() override;

@@ -4,8 +4,8 @@
 // sketches.
 #pragma once
 
+#include "core/calcsheetsource.h"
 #include "platform/propertypage.h"
-#include "sheet/calcsheetsource.h"
 
 #include <memory>
 #include <string>
@@ -44,6 +44,9 @@ public:
     void OnSelchangeThicknessList();
     void OnClickCaseList();
     void OnCalcInsertionDepth();
+
+    void SaveInputs(PageInputs &into) override;
+    QStringList LoadInputs(const PageInputs &from) override;
 
 protected:
     void OnInitDialog() override;

@@ -4,8 +4,8 @@
 // picture follow the scheme.
 #pragma once
 
+#include "core/calcsheetsource.h"
 #include "platform/propertypage.h"
-#include "sheet/calcsheetsource.h"
 
 #include <memory>
 
@@ -28,6 +28,9 @@ public:
 
     void OnCalculate();
     void OnSchemeChanged();
+
+    void SaveInputs(PageInputs &into) override;
+    QStringList LoadInputs(const PageInputs &from) override;
 
 protected:
     void OnInitDialog() override;

@@ -38,7 +38,7 @@ QJsonObject NonDefaultJob()
     pages.insert("reducer", QJsonObject { { "D1", 219 }, { "D2", 159 }, { "Lr", 140 }, { "tr", 6 } });
     pages.insert("section", QJsonObject { { "kind", 1 }, { "index", 3 }, { "Ls", 2400 } });
     pages.insert("wall",
-        QJsonObject { { "material", 1 }, { "p", 1.6 }, { "phi", 0.85 }, { "sigma", 137 }, { "D", 89 }, { "t", 4.5 } });
+        QJsonObject { { "material", 1 }, { "p", 1.6 }, { "phi", 0.85 }, { "sigma", 137 }, { "D", 500 }, { "t", 10 } });
     pages.insert("insertion", QJsonObject { { "case", 2 }, { "Di", 1600 }, { "d", 219 }, { "e", 300 } });
     pages.insert("head", QJsonObject { { "mode", "file" } });
     pages.insert("fill",
@@ -96,6 +96,7 @@ QJsonObject SetEveryInput(CAll &sheet)
     };
     jobs->ApplyPages(pages);
     for (const auto &c : choices) {
+        static_cast<PropertyPage *>(PageOf(sheet, c.pageClass))->EnsureInitialized();
         const QString text = c.combo ? LastText<QComboBox>(sheet, c.pageClass, c.object)
                                      : LastText<QListWidget>(sheet, c.pageClass, c.object);
         SetField(pages, c.page, c.field, text);
