@@ -4,10 +4,10 @@
 // blocks on all cores and written in order, so ten million rows take well under a second and no
 // more memory than a few blocks of text.
 #include "cli/cmd_fill.h"
-#include "pages/fill/fillfields.h"
 #include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/fill/fillexport.h"
+#include "pages/fill/fillfields.h"
 #include "pages/fill/filllevel.h"
 #include "pages/fill/fillsheet.h"
 

@@ -25,8 +25,7 @@ int RunInsertion(const CliValues &in, std::ostream &out, std::ostream &err)
         return 1;
     }
     if (CliWriteSheet(
-            in,
-            [&] { return InsertionSheet(v.insertionCase, v.shellDiameter, v.nozzleDiameter, v.eccentricity); },
+            in, [&] { return InsertionSheet(v.insertionCase, v.shellDiameter, v.nozzleDiameter, v.eccentricity); },
             err))
         return 1;
     const std::optional<double> depth

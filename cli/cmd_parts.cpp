@@ -70,8 +70,8 @@ int RunWall(const CliValues &v, std::ostream &out, std::ostream &err)
     if (CliWriteSheet(
             v, [&] { return WallThicknessSheet(p, phi, sigma, in.wallOuterDiameter, in.wallPipeThickness); }, err))
         return 1;
-    const WallThicknessTexts texts = FormatWallThicknessResult(
-        ComputeWallThickness(p, phi, sigma, in.wallOuterDiameter, in.wallPipeThickness));
+    const WallThicknessTexts texts
+        = FormatWallThicknessResult(ComputeWallThickness(p, phi, sigma, in.wallOuterDiameter, in.wallPipeThickness));
     out << "shell=" << texts.shell << "\nhead=" << texts.head << '\n';
     return 0;
 }

@@ -34,7 +34,8 @@ int RunRoofRibs(const CliValues &v, std::ostream &out, std::ostream &err)
 }
 
 const CliRegistration roofRegistration(
-    { "roof", "dome roof plates, weights and, with check=1, the stiffened roof's loads", WithPdf(CliInputs(RoofFields())), RunRoof });
+    { "roof", "dome roof plates, weights and, with check=1, the stiffened roof's loads",
+        WithPdf(CliInputs(RoofFields())), RunRoof });
 
 const CliRegistration ribsRegistration({ "roof-ribs", "centroid offsets e1 and e2 of the roof's rib-and-plate sections",
     WithPdf(CliInputs(RibFields())), RunRoofRibs });

@@ -41,8 +41,8 @@ int RunSphere(const CliValues &v, std::ostream &out, std::ostream &err)
     return 0;
 }
 
-const CliRegistration registration({ "sphere",
-    "spherical tank: petal sizes in the orange-peel, soccer-ball or mixed scheme", WithPdf(CliInputs(SphereFields())),
-    RunSphere });
+const CliRegistration registration(
+    { "sphere", "spherical tank: petal sizes in the orange-peel, soccer-ball or mixed scheme",
+        WithPdf(CliInputs(SphereFields())), RunSphere });
 
 } // namespace

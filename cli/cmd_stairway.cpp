@@ -27,8 +27,8 @@ int RunStairway(const CliValues &v, std::ostream &out, std::ostream &err)
     return 0;
 }
 
-const CliRegistration registration({ "stairway",
-    "spiral stairway: treads, stringer plates, wrap angle, bracket positions", WithPdf(CliInputs(StairwayFields())),
-    RunStairway });
+const CliRegistration registration(
+    { "stairway", "spiral stairway: treads, stringer plates, wrap angle, bracket positions",
+        WithPdf(CliInputs(StairwayFields())), RunStairway });
 
 } // namespace

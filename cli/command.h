@@ -35,8 +35,7 @@ struct CliInput
 
 // The command's inputs from a field table: every field but the page's own.
 CliInput CliInputOf(const FieldInfo &field);
-template <class Input>
-std::vector<CliInput> CliInputs(const FieldTable<Input> &table)
+template <class Input> std::vector<CliInput> CliInputs(const FieldTable<Input> &table)
 {
     std::vector<CliInput> inputs;
     for (const Field<Input> &field : table.fields()) {
@@ -64,8 +63,7 @@ private:
 };
 
 // The table's input struct as the command was given it (the values are checked already).
-template <class Input>
-Input CliRead(const FieldTable<Input> &table, const CliValues &values)
+template <class Input> Input CliRead(const FieldTable<Input> &table, const CliValues &values)
 {
     FieldValues texts;
     for (const Field<Input> &field : table.fields()) {

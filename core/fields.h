@@ -46,8 +46,7 @@ struct FieldInfo
     std::string defaultText; // the command's default, from the table's default input
 };
 
-template <class Input>
-struct Field
+template <class Input> struct Field
 {
     FieldInfo info;
     // The value as text; "" for an optional field that is unset.
@@ -56,8 +55,7 @@ struct Field
     std::function<bool(Input &, const std::string &)> set;
 };
 
-template <class Input>
-class FieldTable
+template <class Input> class FieldTable
 {
 public:
     FieldTable(const Input &defaults, std::vector<Field<Input>> fields)
@@ -135,8 +133,8 @@ std::string Refusal(const FieldInfo &info);
 // Whether the text is a value of the field: its kind, its range, its choices.
 bool FieldAccepts(const FieldInfo &info, const std::string &text);
 
-inline FieldInfo MakeFieldInfo(const char *name, const char *label, const char *symbol, const char *unit,
-    FieldKind kind, const char *help)
+inline FieldInfo MakeFieldInfo(
+    const char *name, const char *label, const char *symbol, const char *unit, FieldKind kind, const char *help)
 {
     FieldInfo info;
     info.name = name;
@@ -161,8 +159,8 @@ inline std::string Of(int value)
 
 // An input in a struct member of type double: ref is the member (&Input::m) or a function giving it.
 template <class Input, class Ref>
-Field<Input> NumberField(const char *name, const char *label, const char *symbol, const char *unit, const char *help,
-    Ref ref)
+Field<Input> NumberField(
+    const char *name, const char *label, const char *symbol, const char *unit, const char *help, Ref ref)
 {
     Field<Input> field;
     field.info = MakeFieldInfo(name, label, symbol, unit, FieldKind::Number, help);
@@ -268,8 +266,10 @@ std::vector<Field<Outer>> LiftFields(const std::vector<Field<Inner>> &inner, Par
     for (const Field<Inner> &field : inner) {
         Field<Outer> lifted;
         lifted.info = field.info;
-        lifted.get = [get = field.get, part](const Outer &in) { return get(std::invoke(part, const_cast<Outer &>(in))); };
-        lifted.set = [set = field.set, part](Outer &in, const std::string &text) { return set(std::invoke(part, in), text); };
+        lifted.get
+            = [get = field.get, part](const Outer &in) { return get(std::invoke(part, const_cast<Outer &>(in))); };
+        lifted.set
+            = [set = field.set, part](Outer &in, const std::string &text) { return set(std::invoke(part, in), text); };
         fields.push_back(std::move(lifted));
     }
     return fields;

@@ -9,8 +9,8 @@
 #include "pages/parts/partsfields.h"
 #include "pages/roof/rooffields.h"
 #include "pages/sphere/spherefields.h"
-#include "pages/standards/standardsfields.h"
 #include "pages/stairway/stairwayfields.h"
+#include "pages/standards/standardsfields.h"
 #include "pages/support/supportfields.h"
 
 const std::vector<InputPage> &InputPages()

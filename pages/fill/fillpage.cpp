@@ -247,7 +247,8 @@ QStringList CVolumn::LoadInputs(const PageInputs &from)
     in.stepMm = m_nStep;
     QStringList problems = Named("fill", FillFields().Read(from.at("fill"), in));
     if (in.vessel < 0 || in.vessel >= ui->comboVesselKind->count()) {
-        problems << QStringLiteral("fill.vessel：没有第 %1 项（共 %2 项）").arg(in.vessel).arg(ui->comboVesselKind->count());
+        problems
+            << QStringLiteral("fill.vessel：没有第 %1 项（共 %2 项）").arg(in.vessel).arg(ui->comboVesselKind->count());
         in.vessel = ui->comboVesselKind->currentIndex();
     }
     m_nDiameter = in.diameterMm;

@@ -266,20 +266,17 @@ void CRing::OnCalcInsertionDepth()
 
 void CRing::SaveInputs(PageInputs &into)
 {
+    // A page not yet shown holds nothing of the user's; opening the job would read ring.lib for it.
+    if (!initialized())
+        return;
+    ReadControlsQuietly();
     PadInput in;
-    in.insertionCase = -1;
-    in.nozzleRow = -1;
-    in.thicknessIndex = -1;
-    if (initialized()) {
-        ReadControlsQuietly();
-        in.insertionCase = SelectedRow(m_ui->listCase);
-        in.shellDiameter = m_dShellDiameter;
-        in.nozzleDiameter = m_dNozzleDiameter;
-        in.eccentricity = m_nEccentricity;
-        // The lists of ring.lib: a page not yet shown has not read it.
-        in.nozzleRow = SelectedRow(m_ui->listDiameter);
-        in.thicknessIndex = SelectedRow(m_ui->listThickness);
-    }
+    in.insertionCase = SelectedRow(m_ui->listCase);
+    in.shellDiameter = m_dShellDiameter;
+    in.nozzleDiameter = m_dNozzleDiameter;
+    in.eccentricity = m_nEccentricity;
+    in.nozzleRow = SelectedRow(m_ui->listDiameter);
+    in.thicknessIndex = SelectedRow(m_ui->listThickness);
     into["insertion"] = InsertionFields().Write(in);
     into["pad"] = PadFields().Write(in);
 }
@@ -309,7 +306,8 @@ QStringList CRing::LoadInputs(const PageInputs &from)
         if (row < 0)
             return false;
         if (row >= list->count()) {
-            problems << QStringLiteral("%1：没有第 %2 项（共 %3 项）").arg(QLatin1String(where)).arg(row).arg(list->count());
+            problems
+                << QStringLiteral("%1：没有第 %2 项（共 %3 项）").arg(QLatin1String(where)).arg(row).arg(list->count());
             return false;
         }
         SelectQuietly(list, row);

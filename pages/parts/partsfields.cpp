@@ -33,18 +33,17 @@ PartsInput OpeningParts()
 
 const FieldTable<PartsInput> &PipeFields()
 {
-    static const FieldTable<P> table(CommandDefaults(),
-        [] {
-            Field<P> row = RangeField<P>("row", "无缝钢管", "", "", "the pipe list's entry", &P::pipeRow, 0,
-                LastIndex(PipeNames().size()), true);
-            row.info.pageOnly = true;
-            return std::vector<Field<P>> {
-                row,
-                NumberField<P>("D", "外径", "D", "mm", "outer diameter, mm", &P::outerDiameter),
-                NumberField<P>("t", "壁厚", "t", "mm", "wall thickness, mm", &P::wallThickness),
-                NumberField<P>("L", "长度", "L", "mm", "length, mm", &P::length),
-            };
-        }());
+    static const FieldTable<P> table(CommandDefaults(), [] {
+        Field<P> row = RangeField<P>(
+            "row", "无缝钢管", "", "", "the pipe list's entry", &P::pipeRow, 0, LastIndex(PipeNames().size()), true);
+        row.info.pageOnly = true;
+        return std::vector<Field<P>> {
+            row,
+            NumberField<P>("D", "外径", "D", "mm", "outer diameter, mm", &P::outerDiameter),
+            NumberField<P>("t", "壁厚", "t", "mm", "wall thickness, mm", &P::wallThickness),
+            NumberField<P>("L", "长度", "L", "mm", "length, mm", &P::length),
+        };
+    }());
     return table;
 }
 
@@ -74,20 +73,19 @@ const FieldTable<PartsInput> &SectionFields()
 
 const FieldTable<PartsInput> &WallFields()
 {
-    static const FieldTable<P> table(CommandDefaults(),
-        [] {
-            Field<P> material = RangeField<P>(
-                "material", "材料", "", "", "the material list's entry", &P::material, 0, LastIndex(Materials().size()));
-            material.info.pageOnly = true;
-            return std::vector<Field<P>> {
-                material,
-                NumberField<P>("p", "压力", "p", "MPa", "design pressure, MPa", &P::pressureMpa),
-                NumberField<P>("phi", "焊缝系数", "φ", "", "weld joint factor", &P::jointFactor),
-                NumberField<P>("sigma", "许用应力", "[σ]", "MPa", "allowable stress, MPa", &P::allowableStressMpa),
-                NumberField<P>("D", "外径", "D", "mm", "outer diameter, mm (the inner diameter is D less twice t)",
-                    &P::wallOuterDiameter),
-                NumberField<P>("t", "壁厚", "t", "mm", "wall thickness, mm", &P::wallPipeThickness),
-            };
-        }());
+    static const FieldTable<P> table(CommandDefaults(), [] {
+        Field<P> material = RangeField<P>(
+            "material", "材料", "", "", "the material list's entry", &P::material, 0, LastIndex(Materials().size()));
+        material.info.pageOnly = true;
+        return std::vector<Field<P>> {
+            material,
+            NumberField<P>("p", "压力", "p", "MPa", "design pressure, MPa", &P::pressureMpa),
+            NumberField<P>("phi", "焊缝系数", "φ", "", "weld joint factor", &P::jointFactor),
+            NumberField<P>("sigma", "许用应力", "[σ]", "MPa", "allowable stress, MPa", &P::allowableStressMpa),
+            NumberField<P>("D", "外径", "D", "mm", "outer diameter, mm (the inner diameter is D less twice t)",
+                &P::wallOuterDiameter),
+            NumberField<P>("t", "壁厚", "t", "mm", "wall thickness, mm", &P::wallPipeThickness),
+        };
+    }());
     return table;
 }

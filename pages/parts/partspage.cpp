@@ -409,7 +409,9 @@ QStringList CTube::LoadInputs(const PageInputs &from)
         OnSelchangeSectionKind();
     }
     if (in.sectionIndex >= m_ui->listSection->count()) {
-        problems << QStringLiteral("section.index：没有第 %1 项（共 %2 项）").arg(in.sectionIndex).arg(m_ui->listSection->count());
+        problems << QStringLiteral("section.index：没有第 %1 项（共 %2 项）")
+                        .arg(in.sectionIndex)
+                        .arg(m_ui->listSection->count());
     } else if (in.sectionIndex >= 0) {
         SelectRow(m_ui->listSection, in.sectionIndex);
         OnSelchangeSectionList();

@@ -6,8 +6,8 @@ const FieldTable<SphereInputs> &SphereFields()
     using S = SphereInputs;
     using O = OrangePeelInput;
     static const FieldTable<S> table(S(), [] {
-        std::vector<Field<S>> fields { IntegerField<S>("scheme", "方案", "", "",
-            "0 orange-peel (纯桔瓣), 1 soccer-ball (足球瓣), 2 mixed (混合瓣)", &S::scheme) };
+        std::vector<Field<S>> fields { IntegerField<S>(
+            "scheme", "方案", "", "", "0 orange-peel (纯桔瓣), 1 soccer-ball (足球瓣), 2 mixed (混合瓣)", &S::scheme) };
         for (Field<S> &field : LiftFields<S>(
                  std::vector<Field<O>> {
                      NumberField<O>("D", "罐体直径", "D", "mm", "inner diameter of the sphere, mm", &O::diameter),

@@ -153,7 +153,8 @@ QStringList CQTKDLG::LoadInputs(const PageInputs &from)
     in.peel.angles = m_ui->editAngles->text().toStdString();
     QStringList problems = Named("sphere", SphereFields().Read(from.at("sphere"), in));
     if (in.scheme < 0 || in.scheme >= m_ui->comboScheme->count()) {
-        problems << QStringLiteral("sphere.scheme：没有第 %1 项（共 %2 项）").arg(in.scheme).arg(m_ui->comboScheme->count());
+        problems
+            << QStringLiteral("sphere.scheme：没有第 %1 项（共 %2 项）").arg(in.scheme).arg(m_ui->comboScheme->count());
         in.scheme = m_ui->comboScheme->currentIndex();
     }
     m_dDiameter = in.peel.diameter;

@@ -11,8 +11,7 @@ const FieldTable<StairwayInput> &StairwayFields()
             NumberField<S>("B", "梯子宽度", "B", "mm", "stair width, mm", &S::stairWidth),
             NumberField<S>("R", "拱顶外径", "R", "mm", "outer radius of the dome roof, mm", &S::roofRadius),
             NumberField<S>("h", "拱顶高度", "h", "mm", "height of the dome roof, mm", &S::roofHeight),
-            NumberField<S>(
-                "A", "内侧板升角", "A", "°", "rise angle of the inner stringer, degrees", &S::riseAngleDeg),
+            NumberField<S>("A", "内侧板升角", "A", "°", "rise angle of the inner stringer, degrees", &S::riseAngleDeg),
             NumberField<S>("R1", "内侧板半径", "R1", "mm", "radius of the inner stringer, mm", &S::innerRadius),
             NumberField<S>("l", "平台端部至罐壁内表面的距离", "l", "mm",
                 "platform end to the inner face of the shell, mm", &S::platformDistance),
@@ -23,8 +22,8 @@ const FieldTable<StairwayInput> &StairwayFields()
                 &S::bracketSpacing),
             IntegerField<S>(
                 "b1", "内侧板和外侧板的宽度", "b1", "mm", "width of the stringer plates, mm", &S::plateWidth),
-            NumberField<S>(
-                "R2", "底层罐壁外半径", "R2", "mm", "outer radius of the lowest shell course, mm", &S::bottomShellRadius),
+            NumberField<S>("R2", "底层罐壁外半径", "R2", "mm", "outer radius of the lowest shell course, mm",
+                &S::bottomShellRadius),
         });
     return table;
 }

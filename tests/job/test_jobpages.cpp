@@ -9,6 +9,7 @@
 #include "tests/common/testenv.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -118,6 +119,8 @@ private slots:
     void everyInputComesBack();
     void badFieldsAreNamedAndTheRestLoaded();
     void endingAsksAboutUnsavedChanges();
+    void savingAFreshSheetIsSilent();
+    void jobInformationWithoutAFileIsAChange();
 
 private:
     QString m_folder;
@@ -228,3 +231,51 @@ void TestJobPages::endingAsksAboutUnsavedChanges()
 
 QTEST_MAIN(TestJobPages)
 #include "test_jobpages.moc"
+
+// A fresh sheet saved straight away: no page loads its table for it, no box, no null in the file,
+// and opening it again shows nothing either.
+void TestJobPages::savingAFreshSheetIsSilent()
+{
+    const QString path = QDir(m_folder).filePath(QStringLiteral("fresh.davaro"));
+    {
+        MessageCapture messages;
+        CAll sheet;
+        QVERIFY(sheet.OnCreate());
+        QVERIFY(sheet.jobs()->SaveAs(path));
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.messages().join('\n')));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(!bytes.contains("null"));
+    QVERIFY(bytes.contains("\"wall\""));
+    MessageCapture messages;
+    CAll sheet;
+    QVERIFY(sheet.OnCreate());
+    QVERIFY(sheet.jobs()->Open(path));
+    QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.messages().join('\n')));
+    QVERIFY(!sheet.jobs()->modified());
+}
+
+void TestJobPages::jobInformationWithoutAFileIsAChange()
+{
+    MessageCapture messages;
+    CAll sheet;
+    QVERIFY(sheet.OnCreate());
+    QVERIFY(!sheet.jobs()->modified());
+    QTimer::singleShot(0, [&sheet]() {
+        auto *dialog = sheet.findChild<QDialog *>(QStringLiteral("jobInfoDialog"));
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit *>(QStringLiteral("editProject"))->setText(QStringLiteral("乙烯装置"));
+        dialog->accept();
+    });
+    sheet.jobs()->EditInfo();
+    QVERIFY(sheet.jobs()->modified());
+    int asked = 0;
+    sheet.jobs()->askSaveChanges = [&asked](const QString &) {
+        ++asked;
+        return JobController::Answer::Cancel;
+    };
+    QVERIFY(!sheet.jobs()->MayEnd());
+    QCOMPARE(asked, 1);
+}
