@@ -74,8 +74,10 @@ install(FILES ${package_res}/copyright ${package_out}/changelog.gz DESTINATION $
 # without linking it: the ODBC driver manager and the SQLite driver (which registers "SQLite3"),
 # Qt's ODBC plugin, a CJK font and Qt's own translations.
 file(READ ${package_res}/metainfo.xml.in metainfo)
-# A ';' would split the lists of paragraphs and words: it travels as a token and comes back at the end.
-string(REPLACE ";" "{semicolon}" metainfo "${metainfo}")
+# A ';' would split the lists of paragraphs and words: it travels as a control character of the same
+# length and comes back at the end.
+string(ASCII 31 semicolon)
+string(REPLACE ";" "${semicolon}" metainfo "${metainfo}")
 string(REGEX MATCHALL "<p>[^<]*</p>" paragraphs "${metainfo}")
 set(description "")
 foreach(paragraph IN LISTS paragraphs)
@@ -99,7 +101,7 @@ foreach(paragraph IN LISTS paragraphs)
   string(APPEND description "${line}\n\n")
 endforeach()
 string(STRIP "${description}" description)
-string(REPLACE "{semicolon}" ";" description "${description}")
+string(REPLACE "${semicolon}" ";" description "${description}")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME davaro2000)
