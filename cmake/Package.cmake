@@ -3,7 +3,7 @@
 # the AppStream metainfo, the manual pages and davaro-calc's bash completion, made from the programs'
 # own --help texts at build time.
 
-# The desktop entry's file name and the metainfo's id.
+# The desktop entry's file name and the metainfo's id (the window matches the entry by StartupWMClass).
 set(DAVARO_APP_ID com.devove2z.davaro2000)
 set(DAVARO_HOMEPAGE "https://devove2z.com/davaro2000" CACHE STRING
   "The program's web page; the metainfo's screenshots are under its screenshots/")
