@@ -102,7 +102,9 @@ def parts_cases():
                          printed(volume, 2), "cone volume integrated along the axis"))
     # Thickness s from the hoop stress on the mean diameter, p (Di + s) / (2 s) = sigma phi, solved by
     # bisection; the 2:1 head from its own equation p Di / (2 s) + p / 4 = sigma phi.
-    for p, phi, sigma, D, t in [(1.6, 0.85, 170, 1000, 10), (2.5, 1.0, 133, 2000, 16), (0.6, 0.85, 113, 3000, 12)]:
+    # The last, a pressure near the allowed stress, weighs the head's p/4 enough to be seen.
+    for p, phi, sigma, D, t in [(1.6, 0.85, 170, 1000, 10), (2.5, 1.0, 133, 2000, 16), (0.6, 0.85, 113, 3000, 12),
+                                (40, 1.0, 100, 2000, 20)]:
         Di = D - 2 * t
         shell = bisect(lambda s: p * (Di + s) / (2 * s) - sigma * phi, 1e-6, Di)
         head = bisect(lambda s: p * Di / (2 * s) + p / 4 - sigma * phi, 1e-6, Di)
