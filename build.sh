@@ -63,7 +63,9 @@ case "${1:-}" in
   test)
     install_packages
     generate_locales
-    build build -DDAVARO_WERROR=ON
+    # Release, with warnings as errors: some of the optimiser's warnings show only at -O3; the
+    # sanitizer build below stays RelWithDebInfo.
+    build build -DCMAKE_BUILD_TYPE=Release -DDAVARO_WERROR=ON
     # The offscreen suite, then the program on X servers of its own (label x11); the sanitizer
     # build runs the offscreen suite only.
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)" -LE x11)
