@@ -52,13 +52,11 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
         err << "davaro-calc: pdf: a calculation sheet holds the table by level; by=volume has none\n";
         return 1;
     }
+    // The table by level is computed once, for the sheet and the rows printed.
+    CalcTrace trace;
+    const FillTable levels = MakeFillTable(input, &trace);
     if (CliWriteSheet(
-            in,
-            [&] {
-                return FillSheet(input.vessel, input.diameterMm, input.lengthMm, input.densityKgPerM3, input.stepMm,
-                    input.elliptical);
-            },
-            err))
+            in, [&] { return FillSheet(input, levels, std::move(trace.steps)); }, err))
         return 1;
     FillRowSource rows;
     const bool byVolume = by == "volume";
@@ -81,7 +79,7 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
         }
         rows = RowsOf(table);
     } else {
-        rows = RowsOf(MakeFillTable(input));
+        rows = RowsOf(levels);
     }
 
     if (!path.empty()) {

@@ -11,9 +11,11 @@
 //         ... });
 #pragma once
 
+#include "core/calcsheet.h"
 #include "core/textformat.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -273,6 +275,34 @@ std::vector<Field<Outer>> LiftFields(const std::vector<Field<Inner>> &inner, Par
         fields.push_back(std::move(lifted));
     }
     return fields;
+}
+
+// A sheet's line for an input: the field's label, symbol and unit with the value as shown.
+inline SheetField SheetInputOf(const FieldInfo &info, std::string value)
+{
+    return { info.label, info.symbol, std::move(value), info.unit };
+}
+
+// The sheet's lines for the named inputs, in that order, each value as the page shows it.
+template <class Input>
+std::vector<SheetField> SheetInputsOf(
+    const FieldTable<Input> &table, const Input &in, std::initializer_list<const char *> names)
+{
+    std::vector<SheetField> lines;
+    for (const char *name : names) {
+        if (const Field<Input> *field = table.Find(name))
+            lines.push_back(SheetInputOf(field->info, field->get(in)));
+    }
+    return lines;
+}
+
+// The sheet's lines for every input of the table.
+template <class Input> std::vector<SheetField> SheetInputsOf(const FieldTable<Input> &table, const Input &in)
+{
+    std::vector<SheetField> lines;
+    for (const Field<Input> &field : table.fields())
+        lines.push_back(SheetInputOf(field.info, field.get(in)));
+    return lines;
 }
 
 // One page of a job: a davaro-calc command's inputs (or a table page's choices), in the order they

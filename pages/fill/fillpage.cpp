@@ -131,7 +131,8 @@ void CVolumn::ComputeSphere()
 
 void CVolumn::ShowTable(const FillInput &input)
 {
-    const FillTable table = MakeFillTable(input);
+    CalcTrace trace;
+    const FillTable table = MakeFillTable(input, &trace);
     // Only a diameter of -2^31 with a step of -1 gets here (2^31 rows), but it must not wrap.
     if (table.rowCount() > FillListView::kMaxRows) {
         ShowMessage(QStringLiteral("液面高度的行数（%1 行）超过列表所能显示的 %2 行，请加大液位高度间隔。")
@@ -141,10 +142,8 @@ void CVolumn::ShowTable(const FillInput &input)
     }
     m_listed = input;
     m_list->SetTable(table);
-    SetLastCalcSheet([input] {
-        return FillSheet(
-            input.vessel, input.diameterMm, input.lengthMm, input.densityKgPerM3, input.stepMm, input.elliptical);
-    });
+    // The sheet holds the table the list shows: one computation.
+    SetLastCalcSheet([input, table, steps = std::move(trace.steps)] { return FillSheet(input, table, steps); });
 }
 
 QMenu *CVolumn::CreateListMenu(QWidget *parent)

@@ -17,7 +17,7 @@ const FieldTable<SphereInputs> &SphereFields()
                          "orange-peel: petals per belt; mixed: petals of the equator belt", &O::petalsPerBelt),
                      IntegerField<O>("layout", "布置", "", "", "orange-peel: 0 symmetric (对称), 1 asymmetric (非对称)",
                          &O::layout, true),
-                     TextField<O>("angles", "角度", "", "°",
+                     TextField<O>("angles", "夹角B", "B", "°",
                          "orange-peel: the angles B0,B1,B2,... in degrees, at most eight", &O::angles),
                  },
                  &S::peel))
