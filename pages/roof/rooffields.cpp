@@ -24,9 +24,23 @@ std::vector<Field<R>> RibBoxes()
 
 std::vector<Field<RoofInputs>> RoofBoxes()
 {
+    std::vector<Field<RoofInputs>> fields = LiftFields<RoofInputs>(PlateFields().fields(), &RoofInputs::roof);
+    fields.push_back(IntegerField<RoofInputs>(
+        "check", "罐顶加强筋计算", "", "", "1: check the stiffened roof (罐顶加强筋计算)", &RoofInputs::check));
+    for (const FieldTable<R> *ribs : { &RibFields(), &CentroidFields() }) {
+        for (Field<RoofInputs> &field : LiftFields<RoofInputs>(ribs->fields(), &RoofInputs::ribs))
+            fields.push_back(std::move(field));
+    }
+    return fields;
+}
+
+} // namespace
+
+const FieldTable<TankRoofInput> &PlateFields()
+{
     using T = TankRoofInput;
-    std::vector<Field<RoofInputs>> fields = LiftFields<RoofInputs>(
-        std::vector<Field<T>> {
+    static const FieldTable<T> table(T(),
+        {
             NumberField<T>("Rn", "拱顶半径", "Rn", "mm", "spherical radius of the dome, mm", &T::domeRadius),
             NumberField<T>("D", "罐体直径", "D", "mm", "tank diameter, mm", &T::tankDiameter),
             NumberField<T>("D2", "中心孔直径", "D2", "mm", "diameter of the centre hole, mm", &T::holeDiameter),
@@ -34,22 +48,21 @@ std::vector<Field<RoofInputs>> RoofBoxes()
             IntegerField<T>("n", "板块数", "n", "", "number of roof plates", &T::plates),
             NumberField<T>("t", "壁厚", "t", "mm", "plate thickness, mm", &T::thickness),
             NumberField<T>("s", "顶板叠加量", "s", "mm", "overlap of neighbouring plates, mm", &T::overlap),
-        },
-        &RoofInputs::roof);
-    fields.push_back(IntegerField<RoofInputs>(
-        "check", "罐顶加强筋计算", "", "", "1: check the stiffened roof (罐顶加强筋计算)", &RoofInputs::check));
-    std::vector<Field<R>> ribs = RibBoxes();
-    // e1 and e2 are the dialog's results, kept with its boxes.
-    ribs.push_back(NumberField<R>(
-        "e1", "纬向形心距", "e1", "mm", "centroid offset of the latitudinal section, mm", &R::latitudinalCentroid));
-    ribs.push_back(NumberField<R>(
-        "e2", "经向形心距", "e2", "mm", "centroid offset of the meridional section, mm", &R::meridionalCentroid));
-    for (Field<RoofInputs> &field : LiftFields<RoofInputs>(ribs, &RoofInputs::ribs))
-        fields.push_back(std::move(field));
-    return fields;
+        });
+    return table;
 }
 
-} // namespace
+const FieldTable<RoofStiffenerInput> &CentroidFields()
+{
+    static const FieldTable<R> table(R(),
+        {
+            NumberField<R>("e1", "纬向形心距", "e1", "mm", "centroid offset of the latitudinal section, mm",
+                &R::latitudinalCentroid),
+            NumberField<R>("e2", "经向形心距", "e2", "mm", "centroid offset of the meridional section, mm",
+                &R::meridionalCentroid),
+        });
+    return table;
+}
 
 const FieldTable<RoofStiffenerInput> &RibFields()
 {

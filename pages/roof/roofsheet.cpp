@@ -9,12 +9,12 @@ CalcSheet TankRoofSheet(const TankRoofInput &in, const RoofStiffenerInput &ribs,
     CalcSheet sheet;
     sheet.page = "罐顶设计";
     sheet.title = check ? "拱顶罐顶板展开及加强筋校核" : "拱顶罐顶板展开";
-    const RoofInputs inputs { in, ribs, check ? 1 : 0 };
-    sheet.inputs = SheetInputsOf(RoofFields(), inputs, { "Rn", "D", "D2", "a", "n", "t", "s" });
+    sheet.inputs = SheetInputsOf(PlateFields(), in);
     if (check) {
-        for (SheetField &line :
-            SheetInputsOf(RoofFields(), inputs, { "E", "te", "h1", "b1", "S1", "h2", "b2", "S2", "e1", "e2" }))
-            sheet.inputs.push_back(std::move(line));
+        for (const FieldTable<RoofStiffenerInput> *fields : { &RibFields(), &CentroidFields() }) {
+            for (SheetField &line : SheetInputsOf(*fields, ribs))
+                sheet.inputs.push_back(std::move(line));
+        }
     }
     CalcTrace trace;
     const TankRoofResult result = ComputeTankRoof(in, ribs, check, &trace);
