@@ -14,11 +14,11 @@ std::vector<Field<R>> RibBoxes()
         NumberField<R>("h1", "纬向肋宽度", "h1", "mm", "height of a latitudinal rib, mm", &R::latitudinalHeight),
         NumberField<R>("b1", "纬向肋厚度", "b1", "mm", "thickness of a latitudinal rib, mm", &R::latitudinalThickness),
         IntegerField<R>(
-            "S1", "纬向肋与顶板在经向间距", "L1", "mm", "spacing of the latitudinal ribs, mm", &R::latitudinalSpacing),
+            "S1", "纬向肋与顶板在经向间距", "a₁", "mm", "spacing of the latitudinal ribs, mm", &R::latitudinalSpacing),
         NumberField<R>("h2", "经向肋宽度", "h2", "mm", "height of a meridional rib, mm", &R::meridionalHeight),
         NumberField<R>("b2", "经向肋厚度", "b2", "mm", "thickness of a meridional rib, mm", &R::meridionalThickness),
         IntegerField<R>(
-            "S2", "经向肋与顶板在纬向间距", "L2", "mm", "spacing of the meridional ribs, mm", &R::meridionalSpacing),
+            "S2", "经向肋与顶板在纬向间距", "a₂", "mm", "spacing of the meridional ribs, mm", &R::meridionalSpacing),
     };
 }
 

@@ -11,10 +11,12 @@ CalcSheet TankRoofSheet(const TankRoofInput &in, const RoofStiffenerInput &ribs,
     sheet.title = check ? "拱顶罐顶板展开及加强筋校核" : "拱顶罐顶板展开";
     sheet.inputs = SheetInputsOf(PlateFields(), in);
     if (check) {
-        for (const FieldTable<RoofStiffenerInput> *fields : { &RibFields(), &CentroidFields() }) {
-            for (SheetField &line : SheetInputsOf(*fields, ribs))
-                sheet.inputs.push_back(std::move(line));
-        }
+        for (SheetField &line : SheetInputsOf(RibFields(), ribs))
+            sheet.inputs.push_back(std::move(line));
+        // e1 and e2 as the page shows them; the steps put in the values they use.
+        const FieldTable<RoofStiffenerInput> &centroids = CentroidFields();
+        sheet.inputs.push_back(SheetInputOf(centroids.Find("e1")->info, Printf("%.1f", ribs.latitudinalCentroid)));
+        sheet.inputs.push_back(SheetInputOf(centroids.Find("e2")->info, Printf("%.1f", ribs.meridionalCentroid)));
     }
     CalcTrace trace;
     const TankRoofResult result = ComputeTankRoof(in, ribs, check, &trace);
@@ -39,8 +41,8 @@ CalcSheet RibCentroidSheet(const RoofStiffenerInput &ribs)
     CalcTrace trace;
     const RibCentroids c = ComputeRibCentroids(ribs, &trace);
     sheet.steps = std::move(trace.steps);
-    sheet.results = { SheetResult("纬向", "e1", Printf("%.15g", c.latitudinal), "mm"),
-        SheetResult("经向", "e2", Printf("%.15g", c.meridional), "mm") };
+    sheet.results = { SheetResult("纬向", "e1", Printf("%.1f", c.latitudinal), "mm"),
+        SheetResult("经向", "e2", Printf("%.1f", c.meridional), "mm") };
     sheet.drawings = { ":/sheet/roof/rib.svg" };
     return sheet;
 }
