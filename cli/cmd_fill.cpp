@@ -37,7 +37,7 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
         return 2;
     const std::string &by = in.s("by");
     if (by != "level" && by != "volume") {
-        err << "davaro-calc: fill: by must be level or volume, got '" << by << "'\n";
+        err << "davaro-calc: fill: by must be level or volume, got '" << CliQuote(by) << "'\n";
         return 2;
     }
     const std::string &path = in.s("out");
@@ -45,7 +45,7 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
     if (format.empty())
         format = EndsWith(path, ".xlsx") ? "xlsx" : "csv";
     if (format != "csv" && format != "xlsx") {
-        err << "davaro-calc: fill: format must be csv or xlsx, got '" << format << "'\n";
+        err << "davaro-calc: fill: format must be csv or xlsx, got '" << CliQuote(format) << "'\n";
         return 2;
     }
 
@@ -74,11 +74,11 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
             err << "davaro-calc: fill: D must be above 0 and L not below 0 for a table by volume\n";
             return 2;
         case FillVolumeTable::Status::BadStep:
-            err << "davaro-calc: fill: stepV must be a volume above 0 m3, got '" << in.s("stepV") << "'\n";
+            err << "davaro-calc: fill: stepV must be a volume above 0 m3, got '" << CliQuote(in.s("stepV")) << "'\n";
             return 2;
         case FillVolumeTable::Status::TooManyRows:
-            err << "davaro-calc: fill: stepV " << in.s("stepV") << " gives more than " << FillVolumeTable::kMaxRows
-                << " rows; take a larger step\n";
+            err << "davaro-calc: fill: stepV " << CliQuote(in.s("stepV")) << " gives more than "
+                << FillVolumeTable::kMaxRows << " rows; take a larger step\n";
             return 2;
         }
         rows = RowsOf(table);
@@ -147,13 +147,14 @@ bool ReadFillInput(const CliValues &in, const char *command, FillInput &input, s
 {
     input.vessel = in.i("vessel");
     if (input.vessel != FillInput::Horizontal && input.vessel != FillInput::Sphere) {
-        err << "davaro-calc: " << command << ": vessel must be 0 (horizontal) or 1 (sphere), got '" << in.s("vessel")
-            << "'\n";
+        err << "davaro-calc: " << command << ": vessel must be 0 (horizontal) or 1 (sphere), got '"
+            << CliQuote(in.s("vessel")) << "'\n";
         return false;
     }
     const std::string &heads = in.s("heads");
     if (heads != "elliptical" && heads != "hemispherical") {
-        err << "davaro-calc: " << command << ": heads must be elliptical or hemispherical, got '" << heads << "'\n";
+        err << "davaro-calc: " << command << ": heads must be elliptical or hemispherical, got '" << CliQuote(heads)
+            << "'\n";
         return false;
     }
     input.elliptical = heads == "elliptical";

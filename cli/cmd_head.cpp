@@ -2,6 +2,7 @@
 // davaro-calc head: the lookup of the page "椭圆封头" in either edition.
 #include "cli/command.h"
 #include "cli/sheetout.h"
+#include "core/filewritedevice.h"
 #include "data/connection.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
@@ -78,12 +79,11 @@ void Note(std::ostream &err, const std::string &message)
 // The diameters of ft.lib; false (with the message written) when the file cannot be used.
 bool ReadDiameters(std::ostream &err, QByteArray &bytes, FtDiameters &diameters)
 {
-    QFile file(DataFilePath(QString::fromLatin1(kFtFileName)));
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "davaro-calc: head: 库文件呢 ? (" << QDir::toNativeSeparators(file.fileName()).toStdString() << ")\n";
+    const QString path = DataFilePath(QString::fromLatin1(kFtFileName));
+    if (!ReadRegularFile(path, kSideFileMaxBytes, bytes)) {
+        err << "davaro-calc: head: 库文件呢 ? (" << QDir::toNativeSeparators(path).toStdString() << ")\n";
         return false;
     }
-    bytes = file.readAll();
     diameters = ReadFtDiameters(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     Note(err, diameters.message);
     return diameters.ok;
@@ -229,7 +229,7 @@ int RunHead(const CliValues &in, std::ostream &out, std::ostream &err)
     if (mode == "file")
         return LookUpFile(in, diameter, thickness, out, err);
     if (mode != "db") {
-        err << "davaro-calc: head: mode must be db or file, got '" << mode << "'\n";
+        err << "davaro-calc: head: mode must be db or file, got '" << CliQuote(mode) << "'\n";
         return 2;
     }
     // The lookups name the driver and the file themselves, never the program's data source.

@@ -70,7 +70,7 @@ int Init(const std::string &path, std::ostream &out, std::ostream &err)
     }
     QString error;
     if (!WriteJobFile(QString::fromStdString(path), job, &error)) {
-        err << "davaro-calc: job: " << path << ": " << error.toStdString() << '\n';
+        err << "davaro-calc: job: " << CliQuote(path) << ": " << error.toStdString() << '\n';
         return 1;
     }
     out << "wrote " << path << '\n';
@@ -103,7 +103,7 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
         const std::string &arg = args[a];
         const size_t equals = arg.find('=');
         if (equals == std::string::npos || equals == 0) {
-            err << "davaro-calc: job: expected NAME=VALUE, got '" << arg << "'\n";
+            err << "davaro-calc: job: expected NAME=VALUE, got '" << CliQuote(arg) << "'\n";
             return 2;
         }
         const std::string name = arg.substr(0, equals);
@@ -123,7 +123,7 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
             onlyPage = arg.substr(equals + 1);
             const JobPageSchema *page = FindJobPage(QString::fromStdString(onlyPage));
             if (!page || !page->hasCommand) {
-                err << "davaro-calc: job: page: no command '" << onlyPage << "'\n";
+                err << "davaro-calc: job: page: no command '" << CliQuote(onlyPage) << "'\n";
                 return 2;
             }
             continue;
@@ -132,7 +132,8 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
         const JobPageSchema *page
             = dot == std::string::npos ? nullptr : FindJobPage(QString::fromStdString(name.substr(0, dot)));
         if (!page || !page->hasCommand) {
-            err << "davaro-calc: job: unknown input '" << name << "'; write COMMAND.NAME=VALUE, e.g. fill.D=3000\n";
+            err << "davaro-calc: job: unknown input '" << CliQuote(name)
+                << "'; write COMMAND.NAME=VALUE, e.g. fill.D=3000\n";
             return 2;
         }
         overrides.emplace_back(page->name, arg.substr(dot + 1));
@@ -140,11 +141,11 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
 
     const JobReadResult read = ReadJobFile(QString::fromStdString(path));
     if (!read.ok) {
-        err << "davaro-calc: job: " << path << ": " << read.error.toStdString() << '\n';
+        err << "davaro-calc: job: " << CliQuote(path) << ": " << read.error.toStdString() << '\n';
         return 1;
     }
     for (const QString &problem : read.problems)
-        err << "davaro-calc: job: " << path << ": " << problem.toStdString() << "（已略去）\n";
+        err << "davaro-calc: job: " << CliQuote(path) << ": " << problem.toStdString() << "（已略去）\n";
 
     std::vector<const JobPageSchema *> pages;
     for (const JobPageSchema &page : JobSchema()) {

@@ -15,6 +15,7 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CliInput
@@ -66,3 +67,7 @@ void CliPrintReport(std::ostream &out, const std::string &report);
 
 // Runs davaro-calc on its arguments (argv[0] excluded). Returns the exit status.
 int CliMain(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+
+// A value as a message quotes it: at most 60 characters (then "…"), control characters as escapes,
+// so every message stays one line of reasonable length.
+std::string CliQuote(std::string_view value);

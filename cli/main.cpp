@@ -3,6 +3,7 @@
 #include "cli/command.h"
 #include "cli/sheetout.h"
 #include "cli/verify.h"
+#include "core/filewrite.h"
 #include "data/connection.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,8 @@ int main(int argc, char *argv[])
     QLoggingCategory::setFilterRules(QStringLiteral("davaro.database.warning=false"));
     // A closed pipe is a write error the command reports, not a silent end.
     std::signal(SIGPIPE, SIG_IGN);
+    // A file-size limit is a write error of the file, reported as any other.
+    IgnoreFileSizeSignal();
     std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv + 1, argv + argc);
     const int status

@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/head/headpage.h"
 
+#include "core/filewritedevice.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/tableloader.h"
@@ -45,11 +46,7 @@ void ClearQuietly(QListWidget *list)
 
 bool ReadFtLib(QByteArray &bytes)
 {
-    QFile file(DataFilePath(QString::fromLatin1(kFtFileName)));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bytes = file.readAll();
-    return true;
+    return ReadRegularFile(DataFilePath(QString::fromLatin1(kFtFileName)), kSideFileMaxBytes, bytes);
 }
 
 std::string_view View(const QByteArray &bytes)
