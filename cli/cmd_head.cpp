@@ -76,6 +76,14 @@ void Note(std::ostream &err, const std::string &message)
         err << "davaro-calc: head: " << message << '\n';
 }
 
+// The message of a lookup that failed: the server's when it could not be reached, on one line.
+std::string FailureOf(const QString &serverFailure)
+{
+    if (serverFailure.isEmpty())
+        return kNoSuchDataMessage;
+    return QString(serverFailure).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString();
+}
+
 // The diameters of ft.lib; false (with the message written) when the file cannot be used.
 bool ReadDiameters(std::ostream &err, QByteArray &bytes, FtDiameters &diameters)
 {
@@ -129,7 +137,7 @@ int LookUpDatabase(
     }
     const HeadThicknessRows rows = QueryHeadThicknesses(diameter);
     if (!rows.ok) {
-        Note(err, kNoSuchDataMessage);
+        Note(err, FailureOf(rows.serverFailure));
         return 1;
     }
     HeadOutput result { QStringLiteral("总深度H:"), {}, {}, {}, {} };
@@ -149,7 +157,7 @@ int LookUpDatabase(
     }
     const HeadDbValues values = QueryHeadValues(diameter, rows.thicknesses[k]);
     if (!values.ok) {
-        Note(err, kNoSuchDataMessage);
+        Note(err, FailureOf(values.serverFailure));
         return 1;
     }
     result.label = values.depthLabel.value_or(result.label);

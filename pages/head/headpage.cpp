@@ -208,7 +208,7 @@ void CEllipse::LoadThicknessListDb()
     }
     const HeadThicknessRows rows = QueryHeadThicknesses(SelectedText(m_ui->listDiameter));
     if (!rows.ok) {
-        ShowMessage(QString::fromUtf8(kNoSuchDataMessage));
+        ShowMessage(rows.serverFailure.isEmpty() ? QString::fromUtf8(kNoSuchDataMessage) : rows.serverFailure);
         return;
     }
     m_astrWeight = rows.weights;
@@ -224,7 +224,7 @@ void CEllipse::OnSelchangeThickness()
         const QString diameter = SelectedText(m_ui->listDiameter);
         const HeadDbValues values = QueryHeadValues(diameter, SelectedText(m_ui->listThickness));
         if (!values.ok) {
-            ShowMessage(QString::fromUtf8(kNoSuchDataMessage));
+            ShowMessage(values.serverFailure.isEmpty() ? QString::fromUtf8(kNoSuchDataMessage) : values.serverFailure);
             ClearResults();
             return;
         }
