@@ -18,13 +18,22 @@ namespace {
 
 QtMessageHandler g_qtHandler = nullptr;
 
-// The offscreen platform remarks on a missing runtime folder, which a script need not hear about.
-void QuietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
+bool g_libraryMessages = false;
+
+// A failing command says why in its one line. The offscreen platform's remark on a missing runtime
+// folder and the SQL drivers' own warnings are not for a script; QT_LOGGING_RULES brings them back.
+void QuietLibraries(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
-        return;
+    if (type == QtWarningMsg && !g_libraryMessages) {
+        const bool sqlCategory = context.category && qstrncmp(context.category, "qt.sql", 6) == 0;
+        if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")) || sqlCategory
+            || message.startsWith(QLatin1String("QODBC")) || message.startsWith(QLatin1String("QSql")))
+            return;
+    }
     if (g_qtHandler)
         g_qtHandler(type, context, message);
+    else
+        std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << '\n';
 }
 
 } // namespace
@@ -34,9 +43,10 @@ int main(int argc, char *argv[])
     // Qt Core for the data layer (table, head, import); no display is ever needed. A calculation
     // sheet (pdf=) is laid out with Qt Gui on the offscreen platform.
     std::unique_ptr<QCoreApplication> app;
+    g_libraryMessages = !qEnvironmentVariableIsEmpty("QT_LOGGING_RULES");
+    g_qtHandler = qInstallMessageHandler(QuietLibraries);
     if (CliWantsSheet(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        g_qtHandler = qInstallMessageHandler(QuietPlatform);
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -6,6 +6,7 @@
 #include "core/filewrite.h"
 #include "core/filewritedevice.h"
 #include "pages/fill/fillcurve.h"
+#include "platform/settings.h"
 #include "tests/common/testenv.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -79,6 +81,7 @@ class TestWrites : public QObject
     QString m_calc;
     QString m_job; // a job file to run with pdf=
     bool m_canMount = false;
+    QString m_settingsFolder; // where the test environment keeps the settings
 
     Run Calc(const QStringList &args, rlim_t sizeLimit = RLIM_INFINITY, int boundMs = 60000) const
     {
@@ -135,6 +138,7 @@ private slots:
     void initTestCase()
     {
         InitTestEnvironment();
+        m_settingsFolder = QFileInfo(QFileInfo(OpenSettings()->fileName()).absolutePath()).absolutePath();
         // A size limit is then a write error in this process too.
         IgnoreFileSizeSignal();
         const QDir bin(BuildBinFolder());
@@ -274,6 +278,74 @@ private slots:
         QVERIFY2(run.err.contains(QStringLiteral("No space left on device")), qPrintable(run.err));
         QCOMPARE(kept, old);
         QCOMPARE(after, before);
+    }
+
+    // The settings store: a full disk, a size limit and a link, the file's bytes and mode kept.
+    void settings_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("full disk") << QStringLiteral("full disk");
+        QTest::newRow("size limit") << QStringLiteral("size limit");
+        QTest::newRow("link") << QStringLiteral("link");
+    }
+
+    void settings()
+    {
+        QFETCH(QString, obstacle);
+        if (obstacle == QLatin1String("full disk") && !m_canMount)
+            QSKIP("no file system of the test's own can be mounted");
+        QTemporaryDir scratch;
+        const QString folder = scratch.path();
+        bool mounted = false;
+        if (obstacle == QLatin1String("full disk")) {
+            QCOMPARE(::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=256k"), 0);
+            mounted = true;
+        }
+        const QString userFolder = folder + QStringLiteral("/config");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, userFolder);
+        const QString file = OpenSettings()->fileName();
+        QVERIFY(file.startsWith(userFolder));
+        const QString storeFolder = QFileInfo(file).absolutePath();
+        QVERIFY(WriteSwitchSetting(QString::fromLatin1(kKeySound), true));
+        QVERIFY(ChangeSettings(
+            [](QSettings &store) { store.setValue(QStringLiteral("Database/Note"), QString(2000, u'x')); }));
+        if (obstacle == QLatin1String("link")) {
+            const QString real = folder + QStringLiteral("/real.conf");
+            QVERIFY(QFile::rename(file, real));
+            QVERIFY(QFile::link(real, file));
+            QVERIFY(WriteSwitchSetting(QString::fromLatin1(kKeySound), false));
+            QVERIFY(IsKind(file, S_IFLNK));
+            QVERIFY(ReadBytes(real).contains("Sound=0"));
+            QCOMPARE(ReadSwitchSetting(QString::fromLatin1(kKeySound)), false);
+            struct stat st;
+            QCOMPARE(::stat(QFile::encodeName(real).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 07777, mode_t(0600));
+        } else {
+            const QByteArray old = ReadBytes(file);
+            const QStringList before = Names(storeFolder);
+            struct rlimit saved
+            {
+            };
+            ::getrlimit(RLIMIT_FSIZE, &saved);
+            if (mounted) {
+                FillUp(folder);
+            } else {
+                const struct rlimit limit
+                {
+                    64, saved.rlim_max
+                };
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            const bool written = WriteSwitchSetting(QString::fromLatin1(kKeySound), false);
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            QVERIFY(!written);
+            QCOMPARE(ReadBytes(file), old);
+            QCOMPARE(Names(storeFolder), before);
+            QCOMPARE(ReadSwitchSetting(QString::fromLatin1(kKeySound)), true);
+        }
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder);
+        if (mounted)
+            ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
     }
 
     // The program's own writers that davaro-calc does not have: the curve's PNG and SVG.
