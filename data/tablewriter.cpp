@@ -100,7 +100,8 @@ bool CopyFile(const QString &from, const QString &to, QString &error)
         error = source.errorString();
         return false;
     }
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // Unbuffered: a write the disk refuses fails where it happens, with the system's reason.
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         error = target.errorString();
         return false;
     }
@@ -113,9 +114,14 @@ bool CopyFile(const QString &from, const QString &to, QString &error)
         }
         if (n == 0)
             break;
-        if (target.write(block.constData(), n) != n) {
-            error = target.errorString();
-            return false;
+        // A short write is followed by the one that fails and says why.
+        for (qint64 done = 0; done < n;) {
+            const qint64 written = target.write(block.constData() + done, n - done);
+            if (written <= 0) {
+                error = target.errorString();
+                return false;
+            }
+            done += written;
         }
     }
     if (!target.flush()) {

@@ -280,6 +280,63 @@ private slots:
         QCOMPARE(after, before);
     }
 
+    // davaro-calc import: the user's database through a link, on a full disk, under a size limit.
+    void importIntoDatabase_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("link") << QStringLiteral("link");
+        QTest::newRow("full disk") << QStringLiteral("full disk");
+        QTest::newRow("size limit") << QStringLiteral("size limit");
+    }
+
+    void importIntoDatabase()
+    {
+        QFETCH(QString, obstacle);
+        if (obstacle == QLatin1String("full disk") && !m_canMount)
+            QSKIP("no file system of the test's own can be mounted");
+        QTemporaryDir scratch;
+        const QString folder = scratch.path() + QStringLiteral("/db");
+        QVERIFY(QDir().mkpath(folder));
+        const QString csv = scratch.path() + QStringLiteral("/t.csv");
+        QVERIFY(WriteBytes(csv, "DN,A\n100,1\n"));
+        bool mounted = false;
+        if (obstacle == QLatin1String("full disk")) {
+            QCOMPARE(::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=1m"), 0);
+            mounted = true;
+        }
+        const QString real = folder + QStringLiteral("/real.dat");
+        QVERIFY(QFile::copy(QDir(m_program.path()).filePath(QStringLiteral("flange.dat")), real));
+        QString database = real;
+        if (obstacle == QLatin1String("link")) {
+            database = folder + QStringLiteral("/flange.dat");
+            QVERIFY(QFile::link(QStringLiteral("real.dat"), database));
+        }
+        if (mounted)
+            FillUp(folder);
+        const QByteArray old = ReadBytes(real);
+        const QStringList before = Names(folder);
+        const Run run = Calc({ QStringLiteral("import"), QStringLiteral("name=WRITETEST"),
+                                 QStringLiteral("file=") + csv, QStringLiteral("db=") + database },
+            obstacle == QLatin1String("size limit") ? rlim_t(100000) : RLIM_INFINITY, 30000);
+        const QByteArray now = ReadBytes(real);
+        const QStringList after = Names(folder);
+        if (mounted)
+            ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+        QCOMPARE(after, before);
+        if (obstacle == QLatin1String("link")) {
+            QCOMPARE(run.status, 0);
+            QVERIFY(IsKind(database, S_IFLNK));
+            QVERIFY(now != old);
+            return;
+        }
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+        // A full disk refuses the import's lock file before anything else.
+        if (!mounted)
+            QVERIFY2(run.err.contains(QStringLiteral("File too large")), qPrintable(run.err));
+        QCOMPARE(now, old);
+    }
+
     // The settings store: a full disk, a size limit and a link, the file's bytes and mode kept.
     void settings_data()
     {
