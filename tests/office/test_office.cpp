@@ -153,6 +153,7 @@ private slots:
     void serverDownCommands_data();
     void serverDownCommands();
     void serverLostMidTables();
+    void headLookupsGiveTheServerMessage();
 
 private:
     Run Publish(const QString &file, const QString &database = QStringLiteral("davaro"));
@@ -680,6 +681,26 @@ void TestOffice::serverLostMidTables()
     QCOMPARE(err.count(QLatin1Char('\n')), 1);
     QVERIFY2(err.startsWith(QStringLiteral("davaro-calc: tables: ") + QString::fromUtf8(kServerUnreachableMessage)),
         qPrintable(err));
+}
+
+// The head page's lookups with the server gone: the server's message for the page to show, not
+// "no such data".
+void TestOffice::headLookupsGiveTheServerMessage()
+{
+    QVERIFY(Publish(DataFilePath(QString::fromLatin1(kDatabaseFileName))).status == 0);
+    SetSetting(QStringLiteral("Database/Connection"), m_cluster.Connection(QStringLiteral("reader")));
+    QVERIFY(CreateDataSource());
+    QVERIFY(QueryHeadThicknesses(QStringLiteral("159")).ok);
+    QVERIFY(m_cluster.Stop());
+    const HeadThicknessRows rows = QueryHeadThicknesses(QStringLiteral("159"));
+    const HeadDbValues values = QueryHeadValues(QStringLiteral("159"), QStringLiteral("4"));
+    RemoveDataSource();
+    QVERIFY(!rows.ok);
+    QVERIFY2(
+        rows.serverFailure.startsWith(QString::fromUtf8(kServerUnreachableMessage)), qPrintable(rows.serverFailure));
+    QVERIFY(!values.ok);
+    QVERIFY2(values.serverFailure.startsWith(QString::fromUtf8(kServerUnreachableMessage)),
+        qPrintable(values.serverFailure));
 }
 
 QTEST_GUILESS_MAIN(TestOffice)
