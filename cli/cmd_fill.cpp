@@ -94,7 +94,7 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
         }
         const std::string reason = WriteFillFile(path, kind, rows, FillInputCells(input, byVolume));
         if (!reason.empty()) {
-            err << "davaro-calc: fill: " << reason << '\n';
+            err << "davaro-calc: fill: " << CliQuotePath(reason) << '\n';
             return 1;
         }
         return 0;

@@ -70,7 +70,7 @@ int Init(const std::string &path, std::ostream &out, std::ostream &err)
     }
     QString error;
     if (!WriteJobFile(QString::fromStdString(path), job, &error)) {
-        err << "davaro-calc: job: " << CliQuote(path) << ": " << error.toStdString() << '\n';
+        err << "davaro-calc: job: " << CliQuote(path, kQuotedPathCharacters) << ": " << error.toStdString() << '\n';
         return 1;
     }
     out << "wrote " << path << '\n';
@@ -141,11 +141,13 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
 
     const JobReadResult read = ReadJobFile(QString::fromStdString(path));
     if (!read.ok) {
-        err << "davaro-calc: job: " << CliQuote(path) << ": " << read.error.toStdString() << '\n';
+        err << "davaro-calc: job: " << CliQuote(path, kQuotedPathCharacters) << ": " << read.error.toStdString()
+            << '\n';
         return 1;
     }
     for (const QString &problem : read.problems)
-        err << "davaro-calc: job: " << CliQuote(path) << ": " << problem.toStdString() << "（已略去）\n";
+        err << "davaro-calc: job: " << CliQuote(path, kQuotedPathCharacters) << ": " << problem.toStdString()
+            << "（已略去）\n";
 
     std::vector<const JobPageSchema *> pages;
     for (const JobPageSchema &page : JobSchema()) {
@@ -191,7 +193,7 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
         header.equipmentTag = read.job.tag;
         QString error;
         if (!WriteSheetsPdf(collector->sheets, header, QString::fromStdString(pdfPath), &error)) {
-            err << "davaro-calc: pdf: " << error.toStdString() << '\n';
+            err << "davaro-calc: pdf: " << CliQuotePath(error.toStdString()) << '\n';
             return 1;
         }
         out << reports.str();

@@ -250,13 +250,12 @@ int CliMain(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     return status;
 }
 
-std::string CliQuote(std::string_view value)
+std::string CliQuote(std::string_view value, int maxCharacters)
 {
-    constexpr int kMaxCharacters = 60;
     std::string quoted;
     int characters = 0;
     for (std::size_t i = 0; i < value.size();) {
-        if (characters == kMaxCharacters)
+        if (characters == maxCharacters)
             return quoted + "…";
         const auto byte = static_cast<unsigned char>(value[i]);
         std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
@@ -279,4 +278,13 @@ std::string CliQuote(std::string_view value)
         ++characters;
     }
     return quoted;
+}
+
+std::string CliQuotePath(const std::string &message)
+{
+    // The reason is the system's text after the last ": ".
+    const std::size_t colon = message.rfind(": ");
+    if (colon == std::string::npos)
+        return message;
+    return CliQuote(std::string_view(message).substr(0, colon), kQuotedPathCharacters) + message.substr(colon);
 }
