@@ -271,7 +271,7 @@ int Dispatch(const std::vector<std::string> &args, std::ostream &out, std::ostre
         if (input->kind == CliInput::Choice
             && std::find(input->choices.begin(), input->choices.end(), value) == input->choices.end()) {
             err << "davaro-calc: " << command->name << ": " << name << " must be " << Alternatives(input->choices)
-                << ", got '" << value << "'\n";
+                << ", got '" << CliQuote(value) << "'\n";
             return 2;
         }
         texts[name] = value;
