@@ -5,6 +5,7 @@
 
 #include "app/jobcontroller.h"
 
+#include "platform/backgroundwork.h"
 #include "platform/message.h"
 #include "platform/propertypage.h"
 #include "sheet/calcsheetsource.h"
@@ -76,6 +77,8 @@ void CAll::AddSheetMenu()
 
 void CAll::OnExportSheet()
 {
+    if (BackgroundWorkRunning())
+        return;
     const CalcSheetSource *source = SheetSourceOf(activePage());
     if (!source)
         return;
@@ -89,12 +92,18 @@ void CAll::OnExportSheet()
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     QString error;
-    if (!WriteSheetPdf(sheet, SheetHeaderOfJob(), path, &error))
+    bool written = false;
+    const SheetHeader header = SheetHeaderOfJob();
+    const bool done = RunInBackground(activePage(), QStringLiteral("正在导出计算书"), QStringLiteral("页"),
+        [&](WorkProgress &progress) { written = WriteSheetPdf(sheet, header, path, &error, &progress); });
+    if (done && !written)
         ShowMessage(QStringLiteral("计算书没有写成：%1").arg(error));
 }
 
 void CAll::OnPrintSheet()
 {
+    if (BackgroundWorkRunning())
+        return;
     const CalcSheetSource *source = SheetSourceOf(activePage());
     if (!source)
         return;
@@ -103,6 +112,15 @@ void CAll::OnPrintSheet()
     printer.setDocName(QStringLiteral("计算书 %1").arg(QString::fromStdString(sheet.page)));
     if (!m_choosePrinter(this, printer))
         return;
-    if (PaintSheet(sheet, SheetHeaderOfJob(), &printer) == 0)
+    int pages = 0;
+    const SheetHeader header = SheetHeaderOfJob();
+    const bool done = RunInBackground(
+        activePage(), QStringLiteral("正在打印计算书"), QStringLiteral("页"), [&](WorkProgress &progress) {
+            pages = PaintSheet(sheet, header, &printer, &progress);
+            // A cancelled print job is taken back from the spooler.
+            if (progress.cancelled())
+                printer.abort();
+        });
+    if (done && pages == 0)
         ShowMessage(QStringLiteral("计算书没有打印：打印机不可用。"));
 }

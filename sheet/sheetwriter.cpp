@@ -2,6 +2,7 @@
 #include "sheet/sheetwriter.h"
 
 #include "core/calcsheet.h"
+#include "core/workprogress.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -53,13 +54,16 @@ QString CjkFamily()
 class Layout
 {
 public:
-    Layout(
-        const CalcSheet &sheet, const SheetHeader &header, QPagedPaintDevice *device, QPainter *painter, int pageCount)
+    // progress hears the pages painted, counted from pagesBefore.
+    Layout(const CalcSheet &sheet, const SheetHeader &header, QPagedPaintDevice *device, QPainter *painter,
+        int pageCount, WorkProgress *progress = nullptr, int pagesBefore = 0)
         : m_sheet(sheet)
         , m_header(header)
         , m_device(device)
         , m_painter(painter)
         , m_pageCount(pageCount)
+        , m_progress(progress)
+        , m_pagesBefore(pagesBefore)
     {
         m_dpi = device->logicalDpiY();
         m_width = device->width();
@@ -74,6 +78,9 @@ public:
         m_bodyTop = Mm(10);
         m_bodyBottom = m_height - Mm(26);
     }
+
+    // Stopped by a cancellation, the sheet unfinished.
+    bool stopped() const { return m_stopped; }
 
     // Returns the number of pages.
     int Run()
@@ -143,6 +150,8 @@ private:
         m_y = m_bodyTop;
         if (!m_painter)
             return;
+        if (m_progress && !m_progress->Advance(m_pagesBefore + m_page - 1))
+            m_stopped = true;
         if (m_page > 1)
             m_device->newPage();
         QPainter &p = *m_painter;
@@ -416,7 +425,7 @@ private:
         Need(rowHeight * 2);
         header();
         std::int64_t r = 0;
-        while (r < table.rowCount) {
+        while (r < table.rowCount && !m_stopped) {
             if (m_y + rowHeight > m_bodyBottom) {
                 NewPage();
                 header();
@@ -457,6 +466,9 @@ private:
     QPagedPaintDevice *m_device;
     QPainter *m_painter;
     int m_pageCount;
+    WorkProgress *m_progress;
+    int m_pagesBefore;
+    bool m_stopped = false;
     int m_page = 0;
     qreal m_dpi = 72;
     qreal m_width = 0;
@@ -472,13 +484,20 @@ private:
 namespace {
 
 // Paints the sheets one after another, each from a page of its own; the number of pages, 0 on failure.
-int PaintSheets(const std::vector<const CalcSheet *> &sheets, const SheetHeader &header, QPagedPaintDevice *device)
+int PaintSheets(const std::vector<const CalcSheet *> &sheets, const SheetHeader &header, QPagedPaintDevice *device,
+    WorkProgress *progress)
 {
     device->setPageLayout(QPageLayout(
         QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
     std::vector<int> pages;
     for (const CalcSheet *sheet : sheets)
         pages.push_back(Layout(*sheet, header, device, nullptr, 0).Run());
+    if (progress) {
+        int all = 0;
+        for (int n : pages)
+            all += n;
+        progress->SetTotal(all);
+    }
     QPainter painter;
     if (!painter.begin(device))
         return 0;
@@ -487,14 +506,21 @@ int PaintSheets(const std::vector<const CalcSheet *> &sheets, const SheetHeader 
     for (size_t i = 0; i < sheets.size(); ++i) {
         if (i > 0)
             device->newPage();
-        Layout(*sheets[i], header, device, &painter, pages[i]).Run();
+        Layout layout(*sheets[i], header, device, &painter, pages[i], progress, total);
+        layout.Run();
+        if (layout.stopped()) {
+            painter.end();
+            return 0;
+        }
         total += pages[i];
     }
+    if (progress)
+        progress->Advance(total);
     return painter.end() ? total : 0;
 }
 
 bool WritePdf(const std::vector<const CalcSheet *> &sheets, const SheetHeader &header, const QString &path,
-    const QString &title, QString *error)
+    const QString &title, QString *error, WorkProgress *progress)
 {
     QSaveFile file(path);
     const auto fail = [&](const QString &why) {
@@ -510,8 +536,8 @@ bool WritePdf(const std::vector<const CalcSheet *> &sheets, const SheetHeader &h
         writer.setResolution(600);
         writer.setCreator(QStringLiteral("Davaro2000 V2.0"));
         writer.setTitle(title);
-        if (PaintSheets(sheets, header, &writer) == 0)
-            return fail(QStringLiteral("无法生成 PDF"));
+        if (PaintSheets(sheets, header, &writer, progress) == 0)
+            return fail(progress && progress->cancelled() ? QStringLiteral("已取消") : QStringLiteral("无法生成 PDF"));
     }
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
@@ -525,18 +551,20 @@ bool WritePdf(const std::vector<const CalcSheet *> &sheets, const SheetHeader &h
 
 } // namespace
 
-int PaintSheet(const CalcSheet &sheet, const SheetHeader &header, QPagedPaintDevice *device)
+int PaintSheet(const CalcSheet &sheet, const SheetHeader &header, QPagedPaintDevice *device, WorkProgress *progress)
 {
-    return PaintSheets({ &sheet }, header, device);
+    return PaintSheets({ &sheet }, header, device, progress);
 }
 
-bool WriteSheetPdf(const CalcSheet &sheet, const SheetHeader &header, const QString &path, QString *error)
+bool WriteSheetPdf(
+    const CalcSheet &sheet, const SheetHeader &header, const QString &path, QString *error, WorkProgress *progress)
 {
-    return WritePdf({ &sheet }, header, path, QStringLiteral("计算书 %1 %2").arg(Q(sheet.page), Q(sheet.title)), error);
+    return WritePdf(
+        { &sheet }, header, path, QStringLiteral("计算书 %1 %2").arg(Q(sheet.page), Q(sheet.title)), error, progress);
 }
 
-bool WriteSheetsPdf(
-    const std::vector<CalcSheet> &sheets, const SheetHeader &header, const QString &path, QString *error)
+bool WriteSheetsPdf(const std::vector<CalcSheet> &sheets, const SheetHeader &header, const QString &path,
+    QString *error, WorkProgress *progress)
 {
     std::vector<const CalcSheet *> all;
     for (const CalcSheet &sheet : sheets)
@@ -546,7 +574,7 @@ bool WriteSheetsPdf(
             *error = QStringLiteral("%1: 没有可写的计算书").arg(QFileInfo(path).absoluteFilePath());
         return false;
     }
-    return WritePdf(all, header, path, QStringLiteral("计算书"), error);
+    return WritePdf(all, header, path, QStringLiteral("计算书"), error, progress);
 }
 
 QString SheetFileName(const CalcSheet &sheet, const QDate &date)
