@@ -4,7 +4,8 @@
 #   ./build.sh run    install what is missing, build, start davaro2000 on its embedded database
 #   ./build.sh test   install what is missing, build, run the whole test suite with no display,
 #                     then the end-to-end suite on X servers of its own (Xvfb, openbox, trayer),
-#                     then the offscreen suite again built with AddressSanitizer and UndefinedBehaviorSanitizer
+#                     then the offscreen suite again built with AddressSanitizer and UndefinedBehaviorSanitizer,
+#                     then the export's threads under ThreadSanitizer
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -65,6 +66,10 @@ case "${1:-}" in
     (cd build && ctest --output-on-failure -j"$(jobs)" -L x11)
     build build-sanitize -DDAVARO_SANITIZE=ON -DDAVARO_BENCH=OFF -DDAVARO_WERROR=ON
     (cd build-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)" -LE x11)
+    # The threads of the gauging table export under ThreadSanitizer: that one test program alone.
+    cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAVARO_TSAN=ON -DDAVARO_BENCH=OFF -DDAVARO_WERROR=ON
+    cmake --build build-tsan -j"$(jobs)" --target test_fillexport
+    (cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 die_after_fork=0" ctest --output-on-failure -R '^test_fillexport$')
     ;;
   *)
     echo "usage: $0 run | test" >&2
