@@ -6,6 +6,7 @@
 // 10 µs); the page from pressing 计算 to the first screen of a ten-million-row table (goal: under
 // 50 ms, resident memory growing by less than 20 MB) and the curve dialog of that table (goal:
 // open and painted in under 100 ms).
+#include "bench/common/runprogram.h"
 #include "pages/fill/fillcalc.h"
 #include "pages/fill/fillcurve.h"
 #include "pages/fill/fillexport.h"
@@ -32,8 +33,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -105,59 +104,6 @@ BENCHMARK(BM_WriteFillRowsThreads)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-
-// What one run of a program took: wall time, the child's user and system time, its peak memory.
-struct RunFigures
-{
-    double seconds = 0;
-    double userSeconds = 0;
-    double systemSeconds = 0;
-    double peakMb = 0;
-};
-
-// Runs program with those arguments, standard output to /dev/null; false when it fails.
-bool RunProgram(const std::string &program, const std::vector<std::string> &arguments, RunFigures &figures)
-{
-    std::vector<char *> args { const_cast<char *>(program.c_str()) };
-    for (const std::string &argument : arguments)
-        args.push_back(const_cast<char *>(argument.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const auto start = std::chrono::steady_clock::now();
-    const bool started = posix_spawnp(&pid, program.c_str(), &actions, nullptr, args.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    if (!started)
-        return false;
-    // The child's own peak: its VmHWM, read while it runs (its rusage peak would count the memory of
-    // this process, which it started from).
-    const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
-    int status = 0;
-    long peakKb = 0;
-    rusage usage {};
-    for (;;) {
-        if (FILE *file = std::fopen(statusFile.c_str(), "r")) {
-            char line[256];
-            while (std::fgets(line, sizeof line, file)) {
-                long kb = 0;
-                if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
-                    peakKb = std::max(peakKb, kb);
-            }
-            std::fclose(file);
-        }
-        if (wait4(pid, &status, WNOHANG, &usage) == pid)
-            break;
-        usleep(2000);
-    }
-    figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    figures.userSeconds = static_cast<double>(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6;
-    figures.systemSeconds = static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
-    figures.peakMb = static_cast<double>(peakKb) / 1024;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // A program run per iteration, timed as a whole; user and system time of the last run beside it.
 void ProgramRun(
