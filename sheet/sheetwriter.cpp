@@ -7,16 +7,19 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QSaveFile>
 #include <QSvgRenderer>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -49,6 +52,101 @@ QString CjkFamily()
     }();
     return family;
 }
+
+// A table cell's text shaped once: what measures it also draws it. The characters of numbers come
+// from a table made of one layout of them all; any other text gets a layout of its own.
+struct ShapedCell
+{
+    QVector<quint32> glyphs; // with advances, when the table had every character
+    QVector<qreal> advances;
+    std::unique_ptr<QTextLayout> layout; // otherwise
+    qreal width = 0;
+    qreal point = 0; // where the decimal point starts (the width when there is none)
+};
+
+class CellShaper
+{
+public:
+    CellShaper(const QFont &font, QPaintDevice *device)
+        : m_font(font)
+        , m_device(device)
+    {
+        QString chars;
+        for (char16_t c = 0x21; c < 0x7f; ++c)
+            chars += QChar(c);
+        QTextLayout layout(chars, font, device);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        // One glyph per character, or the table is not used.
+        if (runs.size() != 1 || runs.front().glyphIndexes().size() != chars.size())
+            return;
+        m_raw = runs.front().rawFont();
+        const QVector<quint32> glyphs = runs.front().glyphIndexes();
+        const QVector<QPointF> advances = m_raw.advancesForGlyphIndexes(glyphs);
+        for (qsizetype i = 0; i < chars.size(); ++i) {
+            m_glyph[chars.at(i).unicode()] = glyphs.at(i);
+            m_advance[chars.at(i).unicode()] = advances.at(i).x();
+        }
+        m_space = QFontMetricsF(font, device).horizontalAdvance(QLatin1Char(' '));
+        m_ready = true;
+    }
+
+    const QRawFont &rawFont() const { return m_raw; }
+
+    void Shape(const QString &text, ShapedCell &cell) const
+    {
+        cell.glyphs.clear();
+        cell.advances.clear();
+        cell.layout.reset();
+        cell.width = 0;
+        cell.point = -1;
+        bool table = m_ready;
+        for (QChar ch : text) {
+            if (ch.unicode() >= 0x7f || ch.unicode() < 0x20) {
+                table = false;
+                break;
+            }
+        }
+        if (table) {
+            for (QChar ch : text) {
+                const char16_t c = ch.unicode();
+                if (c == u'.' && cell.point < 0)
+                    cell.point = cell.width;
+                if (c == u' ') {
+                    cell.width += m_space;
+                    continue;
+                }
+                cell.glyphs.append(m_glyph[c]);
+                cell.advances.append(cell.width);
+                cell.width += m_advance[c];
+            }
+        } else {
+            cell.layout = std::make_unique<QTextLayout>(text, m_font, m_device);
+            cell.layout->beginLayout();
+            QTextLine line = cell.layout->createLine();
+            cell.layout->endLayout();
+            if (line.isValid()) {
+                cell.width = line.naturalTextWidth();
+                const qsizetype point = text.indexOf(QLatin1Char('.'));
+                if (point >= 0)
+                    cell.point = line.cursorToX(static_cast<int>(point));
+            }
+        }
+        if (cell.point < 0)
+            cell.point = cell.width;
+    }
+
+private:
+    QFont m_font;
+    QPaintDevice *m_device;
+    QRawFont m_raw;
+    bool m_ready = false;
+    quint32 m_glyph[0x80] = {};
+    qreal m_advance[0x80] = {};
+    qreal m_space = 0;
+};
 
 // Lays the sheet out twice: first only to count the pages, then to paint them with "共 m 页".
 class Layout
@@ -438,24 +536,64 @@ private:
                 continue;
             }
             m_painter->setFont(m_table);
-            // Cells right-aligned by hand: drawText into a rectangle lays each one out again.
             const QFontMetricsF metrics(m_table, m_device);
             const qreal baseline = (rowHeight - metrics.height()) / 2 + metrics.ascent();
+            if (!m_shaper)
+                m_shaper = std::make_unique<CellShaper>(m_table, m_device);
+            // The page's cells, shaped once each. A column's numbers stand with their decimal points
+            // one above the other, the widest right-aligned in the cell.
+            const std::int64_t first = r;
+            m_cells.resize(static_cast<size_t>((end - first) * columns));
+            std::vector<qreal> fraction(static_cast<size_t>(columns), 0);
+            std::vector<qreal> whole(static_cast<size_t>(columns), 0);
             for (; r < end; ++r) {
-                const std::vector<std::string> cells = table.row(r);
-                if (r % 2 == 1) {
-                    m_painter->setPen(Qt::NoPen);
-                    m_painter->setBrush(QColor(245, 245, 245));
-                    m_painter->drawRect(QRectF(0, m_y, m_width, rowHeight));
+                const std::vector<std::string> texts = table.row(r);
+                for (int c = 0; c < columns; ++c) {
+                    ShapedCell &cell = m_cells[static_cast<size_t>((r - first) * columns + c)];
+                    m_shaper->Shape(
+                        c < static_cast<int>(texts.size()) ? Q(texts[static_cast<size_t>(c)]) : QString(), cell);
+                    fraction[static_cast<size_t>(c)]
+                        = std::max(fraction[static_cast<size_t>(c)], cell.width - cell.point);
+                    whole[static_cast<size_t>(c)] = std::max(whole[static_cast<size_t>(c)], cell.point);
                 }
-                m_painter->setPen(Qt::black);
-                for (int c = 0; c < columns && c < static_cast<int>(cells.size()); ++c) {
-                    const QString cell = Q(cells[static_cast<size_t>(c)]);
-                    const qreal right = (c + 1) * w - Mm(4.5);
-                    m_painter->drawText(QPointF(right - metrics.horizontalAdvance(cell), m_y + baseline), cell);
-                }
-                m_y += rowHeight;
             }
+            m_painter->setPen(Qt::NoPen);
+            m_painter->setBrush(QColor(245, 245, 245));
+            for (std::int64_t row = first; row < end; ++row) {
+                if (row % 2 == 1)
+                    m_painter->drawRect(
+                        QRectF(0, m_y + static_cast<qreal>(row - first) * rowHeight, m_width, rowHeight));
+            }
+            m_painter->setPen(Qt::black);
+            QVector<quint32> glyphs;
+            QVector<QPointF> positions;
+            for (std::int64_t row = first; row < end; ++row) {
+                const qreal y = m_y + static_cast<qreal>(row - first) * rowHeight + baseline;
+                for (int c = 0; c < columns; ++c) {
+                    const ShapedCell &cell = m_cells[static_cast<size_t>((row - first) * columns + c)];
+                    const qreal right = (c + 1) * w - Mm(4.5);
+                    // Wider than the cell's room: right-aligned as it comes.
+                    const qreal x = whole[static_cast<size_t>(c)] + fraction[static_cast<size_t>(c)] > w - Mm(6)
+                        ? right - cell.width
+                        : right - fraction[static_cast<size_t>(c)] - cell.point;
+                    if (cell.layout) {
+                        cell.layout->draw(m_painter, QPointF(x, y - metrics.ascent()));
+                        continue;
+                    }
+                    for (qsizetype g = 0; g < cell.glyphs.size(); ++g) {
+                        glyphs.append(cell.glyphs.at(g));
+                        positions.append(QPointF(x + cell.advances.at(g), y));
+                    }
+                }
+            }
+            if (!glyphs.isEmpty()) {
+                QGlyphRun run;
+                run.setRawFont(m_shaper->rawFont());
+                run.setGlyphIndexes(glyphs);
+                run.setPositions(positions);
+                m_painter->drawGlyphRun(QPointF(0, 0), run);
+            }
+            m_y += static_cast<qreal>(end - first) * rowHeight;
             m_painter->setPen(QPen(Qt::black, Mm(0.15)));
             m_painter->drawLine(QPointF(0, m_y), QPointF(m_width, m_y));
         }
@@ -477,6 +615,8 @@ private:
     qreal m_bodyBottom = 0;
     qreal m_y = 0;
     QFont m_body, m_small, m_bold, m_heading, m_title, m_table, m_tableBold;
+    std::unique_ptr<CellShaper> m_shaper;
+    std::vector<ShapedCell> m_cells; // a page of the long table's cells
 };
 
 } // namespace
