@@ -6,6 +6,7 @@
 #include "app/jobcontroller.h"
 
 #include "platform/backgroundwork.h"
+#include "platform/filedialogs.h"
 #include "platform/message.h"
 #include "platform/propertypage.h"
 #include "sheet/calcsheetsource.h"
@@ -13,11 +14,9 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 
 namespace {
 
@@ -65,8 +64,7 @@ void CAll::AddSheetMenu()
     connect(m_exportSheet, &QAction::triggered, this, &CAll::OnExportSheet);
 
     m_chooseSheetPath = [](QWidget *parent, const QString &proposed) {
-        return QFileDialog::getSaveFileName(
-            parent, QStringLiteral("导出计算书 PDF"), proposed, QStringLiteral("PDF 文件 (*.pdf)"));
+        return ChooseSaveFile(parent, QStringLiteral("导出计算书 PDF"), proposed, QStringLiteral("PDF 文件 (*.pdf)"));
     };
     m_choosePrinter = [](QWidget *parent, QPrinter &printer) {
         QPrintDialog dialog(&printer, parent);
@@ -83,10 +81,7 @@ void CAll::OnExportSheet()
     if (!source)
         return;
     const CalcSheet sheet = source->LastCalcSheet();
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    QString path = m_chooseSheetPath(this, QDir(folder).filePath(SheetFileName(sheet, QDate::currentDate())));
+    QString path = m_chooseSheetPath(this, InFileDialogFolder(SheetFileName(sheet, QDate::currentDate())));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))

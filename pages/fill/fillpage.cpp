@@ -7,12 +7,12 @@
 #include "pages/fill/fillleveldialog.h"
 #include "pages/fill/filllist.h"
 #include "platform/dataexchange.h"
+#include "platform/filedialogs.h"
 #include "platform/message.h"
 #include "sheet/sheets.h"
 #include "ui_fillpage.h"
 
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QMenu>
 
 namespace {
@@ -37,7 +37,7 @@ CVolumn::CVolumn(QWidget *parent)
     m_list = ui->listTable;
     m_chooseColor = [](QWidget *owner, const QColor &initial) { return QColorDialog::getColor(initial, owner); };
     m_chooseFile = [](QWidget *owner, const QString &caption, const QString &filter, const QString &suggested) {
-        return QFileDialog::getSaveFileName(owner, caption, suggested, filter);
+        return ChooseSaveFile(owner, caption, suggested, filter);
     };
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
 
