@@ -531,6 +531,7 @@ void TestFillPage::copies_data()
     QTest::newRow("Shift+click") << "shift-click" << 1 << 4;
     QTest::newRow("Shift+Down from a click") << "shift-keys" << 2 << 5;
     QTest::newRow("Shift+PageDown past the window") << "shift-page" << 0 << 0;
+    QTest::newRow("Ctrl+A after a click") << "select-all" << 0 << 259;
 }
 
 // Ctrl+C puts the selected rows, with the titles, tab-separated on the clipboard.
@@ -561,6 +562,13 @@ void TestFillPage::copies()
         // The rows of the range in view are shown selected, whatever the window.
         QVERIFY(list->selectionModel()->isRowSelected(0, QModelIndex()));
         QVERIFY(list->selectionModel()->isRowSelected(list->pageRows() - 1, QModelIndex()));
+    } else if (how == QLatin1String("select-all")) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(3));
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        // Every row in view shows selected, and the view has not moved.
+        QCOMPARE(list->topRow(), 0);
+        for (int r = 0; r < list->pageRows(); ++r)
+            QVERIFY(list->selectionModel()->isRowSelected(r, QModelIndex()));
     }
     QApplication::clipboard()->clear();
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
