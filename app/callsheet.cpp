@@ -5,11 +5,11 @@
 
 #include "app/jobcontroller.h"
 
+#include "core/calcsheetsource.h"
 #include "platform/backgroundwork.h"
 #include "platform/filedialogs.h"
 #include "platform/message.h"
 #include "platform/propertypage.h"
-#include "sheet/calcsheetsource.h"
 #include "sheet/sheetwriter.h"
 
 #include <QAction>
