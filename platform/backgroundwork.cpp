@@ -109,6 +109,9 @@ bool RunInBackground(
     });
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+        // Also a cancel() that did not come through the button.
+        if (dialog.wasCanceled())
+            progress.Cancel();
         if (dialog.isVisible())
             update();
     });
