@@ -1,9 +1,12 @@
 // davaro2000 - engineering calculator for process plant design.
 // Flows through the table pages, saved jobs and the gauging list on a real X server, as a user meets
 // them: the find bar's keys, a grey entry of a drop-down picked, the question before ending with
-// unsaved changes, Ctrl+A and Ctrl+C over the list, and a long export cancelled. One run of the built program per flow.
+// unsaved changes, Ctrl+A and Ctrl+C over the list, a long export cancelled, and a link without a
+// browser to open it. One run of the built program per flow.
 #include "app/mainapp.h"
+#include "data/tableloader.h"
 #include "pages/fill/fillcalc.h"
+#include "pages/standards/standardscalc.h"
 #include "platform/gridctrl.h"
 #include "platform/propertypage.h"
 #include "tests/common/testenv.h"
@@ -13,9 +16,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -63,6 +70,7 @@ private slots:
     void unsavedJobAsksBeforeTheEnd();
     void selectAllCopiesEveryRow();
     void cancelledExportLeavesNoFile();
+    void linkWithoutABrowserSaysSo();
 
 private:
     std::unique_ptr<XSession> m_session;
@@ -285,6 +293,70 @@ void TestX11Flows::cancelledExportLeavesNoFile()
     QVERIFY(sheet.Sync());
     QVERIFY(sheet.run().Running());
     QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(sheet.Exit());
+    QCOMPARE(sheet.run().exitCode(), 0);
+}
+
+// A link cell's Ctrl+click where no browser can be started: a message, the sheet running on.
+void TestX11Flows::linkWithoutABrowserSaysSo()
+{
+    // A copy of the program beside a database whose first standards group holds an address in every
+    // cell, as many columns as the group's table has, so that the test's own sheet (on the database
+    // beside the built program) tells where a cell of it lies.
+    QTemporaryDir copy;
+    for (const char *file : { "davaro2000", "flange.dat", "ft.lib", "ring.lib" }) {
+        const QString from = QDir(XSession::BinFolder()).filePath(QString::fromLatin1(file));
+        if (QFile::exists(from))
+            QVERIFY(QFile::copy(from, copy.filePath(QString::fromLatin1(file))));
+    }
+    RunningSheet sheet(*m_session);
+    const QString table = QString::fromStdString(StandardTableName(StandardGroups().front()));
+    const std::optional<GridTable> original = TableLoader().Read(table);
+    QVERIFY(original && original->columns >= 3 && original->rows >= 3);
+    const QString link = QStringLiteral("http://example.com/gb150");
+    QStringList titles;
+    QStringList cells;
+    for (int c = 0; c < original->columns; ++c) {
+        titles << QStringLiteral("列%1").arg(c);
+        cells << link;
+    }
+    const QString csv = copy.filePath(QStringLiteral("links.csv"));
+    {
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write((titles.join(QLatin1Char(',')) + QLatin1Char('\n')).toUtf8());
+        for (int r = 1; r < original->rows; ++r)
+            file.write((cells.join(QLatin1Char(',')) + QLatin1Char('\n')).toUtf8());
+    }
+    const int imported = QProcess::execute(QDir(XSession::BinFolder()).filePath(QStringLiteral("davaro-calc")),
+        { QStringLiteral("import"), QStringLiteral("name=") + table, QStringLiteral("file=") + csv,
+            QStringLiteral("db=") + copy.filePath(QStringLiteral("flange.dat")) });
+    QCOMPARE(imported, 0);
+
+    sheet.run().SetProgramFolder(copy.path());
+    // No browser on the search path, none named.
+    sheet.run().SetEnvironmentVariable(QStringLiteral("PATH"), copy.filePath(QStringLiteral("nothing")));
+    sheet.run().SetEnvironmentVariable(QStringLiteral("BROWSER"), QString());
+    QVERIFY2(sheet.Start(), qPrintable(sheet.run().output()));
+    QVERIFY(sheet.Command(QStringLiteral("s"), kStandardsTab));
+    auto *grid = sheet.layout().sheet().page(kStandardsTab)->findChild<GridCtrl *>(QStringLiteral("gridTable"));
+    QVERIFY(grid);
+    QTableView *view = grid->view();
+    const QPoint cell
+        = view->viewport()->mapTo(&sheet.layout().sheet(), view->visualRect(view->model()->index(1, 2)).center());
+    const auto key = [&](const QString &upOrDown) {
+        bool done = false;
+        m_session->Tool(QStringLiteral("xdotool"), { upOrDown, QStringLiteral("ctrl") }, &done);
+        return done;
+    };
+    QVERIFY(key(QStringLiteral("keydown")));
+    QVERIFY(sheet.Click(cell));
+    QVERIFY(key(QStringLiteral("keyup")));
+    const WindowId message = WaitForMessage(*m_session, sheet);
+    QVERIFY2(message, qPrintable(sheet.run().output()));
+    QVERIFY(m_session->Key(QStringLiteral("Return")));
+    QVERIFY(WaitUntil([&]() { return !m_session->Exists(message) || !m_session->Mapped(message); }));
+    QVERIFY(sheet.run().Running());
     QVERIFY(sheet.Exit());
     QCOMPARE(sheet.run().exitCode(), 0);
 }
