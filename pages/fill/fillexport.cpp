@@ -27,6 +27,7 @@ namespace {
 // Rows per block: a block of typical rows is about 300 KB, formatted in under a millisecond.
 constexpr std::int64_t kBlockRows = 8192;
 constexpr int kMaxThreads = 16;
+constexpr int kDefaultThreads = 8;
 
 // A block's text. Grown by hand: a vector's resize would clear every new byte, each block again.
 struct BlockText
@@ -414,10 +415,11 @@ FillRowSource RowsOf(const FillVolumeTable &table)
 
 int DefaultFillThreads()
 {
-    // With a hand-off that wakes only the thread concerned, every further core still helps up to
-    // fifteen (bench_fill's BM_WriteFillRowsThreads); past sixteen the writer alone is the limit.
+    // Eight threads format ten million rows faster than a disk takes them and to /dev/null within a
+    // few percent of fifteen (bench_fill's BM_WriteFillRowsThreads); more only take cores from the
+    // writer on a busy machine.
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, kMaxThreads);
+    return std::clamp(cores, 1, kDefaultThreads);
 }
 
 bool WriteFillRows(const FillRowSource &rows, char separator, std::string_view lineEnd, const FillSink &sink,

@@ -33,7 +33,7 @@ FillRowSource RowsOf(const FillVolumeTable &table);
 using FillSink = std::function<bool(const char *data, std::size_t size)>;
 bool WriteFillRows(const FillRowSource &rows, char separator, std::string_view lineEnd, const FillSink &sink,
     int threads = 0, WorkProgress *progress = nullptr);
-// As many threads as help: the cores, up to as many as keep one writer busy.
+// As many threads as help: the cores, up to as many as keep one writer busy (eight).
 int DefaultFillThreads();
 
 // The column titles of a file, with units.
