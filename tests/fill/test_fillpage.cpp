@@ -152,6 +152,7 @@ private slots:
     void colourButtons();
     void colourRebuildsOnlyAfterAHorizontalTable();
     void tenMillionRows();
+    void columnsFitTheFirstAndLastScreens();
     void keyboardMovesThroughTheWholeTable();
     void rowCountLimit();
     void copies_data();
@@ -409,6 +410,33 @@ void TestFillPage::colourRebuildsOnlyAfterAHorizontalTable()
 
 // Ten million rows: the first screen is there at once and any row can be brought into view; the
 // list holds only the rows in view.
+// Every text of the first and the last screen fits its column, at the top and at the bottom.
+void TestFillPage::columnsFitTheFirstAndLastScreens()
+{
+    Fixture f;
+    f.type("editDiameter", QStringLiteral("2000000"));
+    f.type("editStep", QStringLiteral("1"));
+    f.click("buttonCompute");
+    FillListView *list = f.list();
+    const QFontMetrics metrics(list->font());
+    const auto check = [&](const char *where) {
+        for (int r = 0; r < list->pageRows(); ++r) {
+            for (int c = 0; c < 4; ++c) {
+                const QString text = f.shown(r, c);
+                QVERIFY2(metrics.horizontalAdvance(text) + 4 <= list->columnWidth(c),
+                    qPrintable(QStringLiteral("%1, column %2: %3 in %4 px")
+                                   .arg(where)
+                                   .arg(c)
+                                   .arg(text)
+                                   .arg(list->columnWidth(c))));
+            }
+        }
+    };
+    check("first screen");
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    check("last screen");
+}
+
 void TestFillPage::tenMillionRows()
 {
     Fixture f;
