@@ -148,18 +148,26 @@ private:
     qreal m_space = 0;
 };
 
+// Where a layout ends a page early so that its last page does not hold a line or two alone.
+struct PagePull
+{
+    int page = 0; // 0: none
+    qreal height = 0; // how much higher that page ends, in device units
+};
+
 // Lays the sheet out twice: first only to count the pages, then to paint them with "共 m 页".
 class Layout
 {
 public:
     // progress hears the pages painted, counted from pagesBefore.
     Layout(const CalcSheet &sheet, const SheetHeader &header, QPagedPaintDevice *device, QPainter *painter,
-        int pageCount, WorkProgress *progress = nullptr, int pagesBefore = 0)
+        int pageCount, PagePull pull = {}, WorkProgress *progress = nullptr, int pagesBefore = 0)
         : m_sheet(sheet)
         , m_header(header)
         , m_device(device)
         , m_painter(painter)
         , m_pageCount(pageCount)
+        , m_pull(pull)
         , m_progress(progress)
         , m_pagesBefore(pagesBefore)
     {
@@ -229,6 +237,12 @@ public:
         return m_page;
     }
 
+    // After Run: how much the last page holds, and whether a drawing is among it.
+    qreal LastPageHeight() const { return m_lastPageHeight; }
+    bool LastPageHasDrawing() const { return m_lastPageDrawing; }
+    // The least a last page without a drawing holds: three lines of text.
+    qreal LeastLastPage() const { return LineHeight(m_body) * 3 + Mm(6); }
+
 private:
     QFont Font(qreal points, bool bold = false) const
     {
@@ -240,6 +254,7 @@ private:
     }
 
     qreal Mm(qreal mm) const { return mm * m_dpi / 25.4; }
+    qreal Bottom() const { return m_page == m_pull.page ? m_bodyBottom - m_pull.height : m_bodyBottom; }
     qreal LineHeight(const QFont &font) const { return QFontMetricsF(font, m_device).height(); }
 
     void StartPage()
@@ -271,6 +286,9 @@ private:
 
     void FinishPage()
     {
+        m_lastPageHeight = m_y - m_bodyTop;
+        m_lastPageDrawing = m_pageDrawing;
+        m_pageDrawing = false;
         if (!m_painter)
             return;
         QPainter &p = *m_painter;
@@ -303,7 +321,7 @@ private:
     // Room for height below the cursor, on this page or the next.
     void Need(qreal height)
     {
-        if (m_y + height > m_bodyBottom && m_y > m_bodyTop)
+        if (m_y + height > Bottom() && m_y > m_bodyTop)
             NewPage();
     }
 
@@ -421,22 +439,30 @@ private:
     {
         int n = 0;
         const qreal indent = Mm(8);
+        const auto result = [](const std::string &substituted, const std::string &value, const std::string &unit) {
+            QString line = Q(substituted);
+            if (!value.empty()) {
+                line += QStringLiteral(" = ") + Q(value);
+                if (!unit.empty())
+                    line += QLatin1Char(' ') + Q(unit);
+            }
+            return line;
+        };
         for (const CalcStep &step : m_sheet.steps) {
             ++n;
             const QString title = QStringLiteral("%1. %2").arg(n).arg(Q(step.description));
-            QString result = Q(step.substituted);
-            if (!step.value.empty()) {
-                result += QStringLiteral(" = ") + Q(step.value);
-                if (!step.unit.empty())
-                    result += QLatin1Char(' ') + Q(step.unit);
-            }
-            const qreal h1 = Wrapped(title, m_bold, 0, m_width, 0, false);
-            const qreal h2 = Wrapped(Q(step.formula), m_body, 0, m_width - indent, 0, false);
-            const qreal h3 = Wrapped(result, m_body, 0, m_width - indent, 0, false);
-            Need(h1 + h2 + h3);
+            // Formula and substitution of each result, one under the other.
+            QStringList lines { Q(step.formula), result(step.substituted, step.value, step.unit) };
+            for (const CalcResult &more : step.more)
+                lines << Q(more.formula) << result(more.substituted, more.value, more.unit);
+            qreal height = Wrapped(title, m_bold, 0, m_width, 0, false);
+            for (const QString &line : lines)
+                height += Wrapped(line, m_body, 0, m_width - indent, 0, false);
+            Need(height);
             m_y += Wrapped(title, m_bold, 0, m_width, m_y, true);
-            m_y += Wrapped(Q(step.formula), m_body, indent, m_width - indent, m_y, true);
-            m_y += Wrapped(result, m_body, indent, m_width - indent, m_y, true) + Mm(1.2);
+            for (const QString &line : lines)
+                m_y += Wrapped(line, m_body, indent, m_width - indent, m_y, true);
+            m_y += Mm(1.2);
         }
     }
 
@@ -495,6 +521,7 @@ private:
         const qreal w = size.width();
         const qreal h = size.height();
         Need(h + Mm(2));
+        m_pageDrawing = true;
         if (m_painter) {
             const QRectF target((m_width - w) / 2, m_y, w, h);
             renderer.render(m_painter, target);
@@ -524,11 +551,11 @@ private:
         header();
         std::int64_t r = 0;
         while (r < table.rowCount && !m_stopped) {
-            if (m_y + rowHeight > m_bodyBottom) {
+            if (m_y + rowHeight > Bottom()) {
                 NewPage();
                 header();
             }
-            const auto fit = static_cast<std::int64_t>(std::floor((m_bodyBottom - m_y) / rowHeight));
+            const auto fit = static_cast<std::int64_t>(std::floor((Bottom() - m_y) / rowHeight));
             const std::int64_t end = std::min(table.rowCount, r + std::max<std::int64_t>(fit, 1));
             if (!m_painter) {
                 m_y += static_cast<qreal>(end - r) * rowHeight;
@@ -604,16 +631,20 @@ private:
     QPagedPaintDevice *m_device;
     QPainter *m_painter;
     int m_pageCount;
+    PagePull m_pull;
     WorkProgress *m_progress;
     int m_pagesBefore;
     bool m_stopped = false;
     int m_page = 0;
+    bool m_pageDrawing = false;
     qreal m_dpi = 72;
     qreal m_width = 0;
     qreal m_height = 0;
     qreal m_bodyTop = 0;
     qreal m_bodyBottom = 0;
     qreal m_y = 0;
+    qreal m_lastPageHeight = 0;
+    bool m_lastPageDrawing = false;
     QFont m_body, m_small, m_bold, m_heading, m_title, m_table, m_tableBold;
     std::unique_ptr<CellShaper> m_shaper;
     std::vector<ShapedCell> m_cells; // a page of the long table's cells
@@ -630,8 +661,32 @@ int PaintSheets(const std::vector<const CalcSheet *> &sheets, const SheetHeader 
     device->setPageLayout(QPageLayout(
         QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
     std::vector<int> pages;
-    for (const CalcSheet *sheet : sheets)
-        pages.push_back(Layout(*sheet, header, device, nullptr, 0).Run());
+    std::vector<PagePull> pulls;
+    for (const CalcSheet *sheet : sheets) {
+        PagePull pull;
+        Layout first(*sheet, header, device, nullptr, 0);
+        const int count = first.Run();
+        // A last page of a line or two takes over the end of the page before it, as long as that
+        // keeps the number of pages.
+        if (count > 1 && !first.LastPageHasDrawing() && first.LastPageHeight() < first.LeastLastPage()) {
+            qreal best = first.LastPageHeight();
+            for (qreal more = first.LeastLastPage() - first.LastPageHeight(); more < device->height() / 2;
+                 more *= 1.5) {
+                const PagePull trial { count - 1, more };
+                Layout again(*sheet, header, device, nullptr, 0, trial);
+                if (again.Run() != count)
+                    break;
+                if (again.LastPageHeight() > best) {
+                    pull = trial;
+                    best = again.LastPageHeight();
+                }
+                if (best >= again.LeastLastPage())
+                    break;
+            }
+        }
+        pages.push_back(count);
+        pulls.push_back(pull);
+    }
     if (progress) {
         int all = 0;
         for (int n : pages)
@@ -646,7 +701,7 @@ int PaintSheets(const std::vector<const CalcSheet *> &sheets, const SheetHeader 
     for (size_t i = 0; i < sheets.size(); ++i) {
         if (i > 0)
             device->newPage();
-        Layout layout(*sheets[i], header, device, &painter, pages[i], progress, total);
+        Layout layout(*sheets[i], header, device, &painter, pages[i], pulls[i], progress, total);
         layout.Run();
         if (layout.stopped()) {
             painter.end();
