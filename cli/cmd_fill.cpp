@@ -4,6 +4,7 @@
 // blocks on all cores and written in order, so ten million rows take well under a second and no
 // more memory than a few blocks of text.
 #include "cli/cmd_fill.h"
+#include "cli/progressline.h"
 #include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/fill/fillexport.h"
@@ -88,7 +89,11 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
             err << "davaro-calc: fill: " << XlsxRowLimitMessage(rows.rows) << '\n';
             return 2;
         }
-        const std::string reason = WriteFillFile(path, kind, rows, FillInputCells(input, byVolume));
+        std::string reason;
+        RunWithProgressLine(err, "davaro-calc: fill:", "rows", [&](WorkProgress &progress) {
+            progress.SetTotal(rows.rows);
+            reason = WriteFillFile(path, kind, rows, FillInputCells(input, byVolume), &progress);
+        });
         if (!reason.empty()) {
             err << "davaro-calc: fill: " << CliQuotePath(reason) << '\n';
             return 1;
@@ -97,9 +102,16 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
     }
 
     out << "液面高度\t充满系数\t容积\t液体重量\n";
-    const bool written = WriteFillRows(rows, '\t', "\n", [&out](const char *data, std::size_t size) {
-        out.write(data, static_cast<std::streamsize>(size));
-        return static_cast<bool>(out);
+    bool written = false;
+    RunWithProgressLine(err, "davaro-calc: fill:", "rows", [&](WorkProgress &progress) {
+        progress.SetTotal(rows.rows);
+        written = WriteFillRows(
+            rows, '\t', "\n",
+            [&out](const char *data, std::size_t size) {
+                out.write(data, static_cast<std::streamsize>(size));
+                return static_cast<bool>(out);
+            },
+            0, &progress);
     });
     out.flush();
     if (!written || !out) {

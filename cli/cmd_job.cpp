@@ -2,6 +2,7 @@
 // davaro-calc job: every page's report from a saved job, exactly as the page's own command prints it;
 // davaro-calc job init: a job holding every command's defaults, for scripts to start from.
 #include "cli/command.h"
+#include "cli/progressline.h"
 #include "cli/sheetout.h"
 #include "job/jobfile.h"
 #include "pages/inputpages.h"
@@ -184,7 +185,11 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
         header.projectName = read.job.project;
         header.equipmentTag = read.job.tag;
         QString error;
-        if (!WriteSheetsPdf(collector->sheets, header, QString::fromStdString(pdfPath), &error)) {
+        bool written = false;
+        RunWithProgressLine(err, "davaro-calc: pdf:", "pages", [&](WorkProgress &progress) {
+            written = WriteSheetsPdf(collector->sheets, header, QString::fromStdString(pdfPath), &error, &progress);
+        });
+        if (!written) {
             err << "davaro-calc: pdf: " << CliQuotePath(error.toStdString()) << '\n';
             return 1;
         }

@@ -140,7 +140,8 @@ QString DatabaseConnectionSetting()
 QString EmbeddedConnectionString(const QString &databaseFile)
 {
     // The SQLite driver takes the file name as it stands: braces around it would be part of the name.
-    return QStringLiteral("Driver={%1};Database=%2;NoCreat=1").arg(OdbcDriverName(), databaseFile);
+    // StepAPI=1: rows are stepped one at a time instead of the whole result read first.
+    return QStringLiteral("Driver={%1};Database=%2;NoCreat=1;StepAPI=1").arg(OdbcDriverName(), databaseFile);
 }
 
 QString CommandConnectionString()

@@ -250,8 +250,9 @@ bool CreateDataSource()
             && WriteKey("dbq", dataFile) && WriteKey("defaultdir", dataFile);
     }
     // The SQLite driver reads Database=; NoCreat=1 makes a missing file an error, never a new empty
-    // database.
-    added = added && WriteKey("Database", dataFile) && WriteKey("NoCreat", QStringLiteral("1"));
+    // database; StepAPI=1 steps through a result row by row instead of reading it whole first.
+    added = added && WriteKey("Database", dataFile) && WriteKey("NoCreat", QStringLiteral("1"))
+        && WriteKey("StepAPI", QStringLiteral("1"));
     if (!added)
         return DriverInstalled(driver) ? failUserFile() : fail();
     // A user file the installer cannot parse takes no entry though every call answers yes.

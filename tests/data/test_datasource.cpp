@@ -447,8 +447,8 @@ void TestDataSource::connectionStrings()
     if (!setting.isEmpty())
         OpenSettings()->setValue(QString::fromLatin1(kKeyDatabaseConnection), setting);
     QCOMPARE(DatabaseConnectionSetting(), office);
-    const QString embedded
-        = QStringLiteral("Driver={SQLite3};Database=%1;NoCreat=1").arg(DataFilePath(QStringLiteral("flange.dat")));
+    const QString embedded = QStringLiteral("Driver={SQLite3};Database=%1;NoCreat=1;StepAPI=1")
+                                 .arg(DataFilePath(QStringLiteral("flange.dat")));
     QCOMPARE(CommandConnectionString(), office.isEmpty() ? embedded : ReaderConnectionString(office));
     QCOMPARE(ProgramConnectionString(), QStringLiteral("flange"));
     // The password never goes into the string.
