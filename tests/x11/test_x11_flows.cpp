@@ -256,6 +256,8 @@ void TestX11Flows::endSignalsEndAsExit()
     QCOMPARE(sheet.run().exitCode(), 0);
     QVERIFY(!m_session->DataSourceListed());
     QCOMPARE(ReadAll(path), written);
+}
+
 // Ctrl+A in the gauging list, then Ctrl+C: every row on the clipboard, as another program reads it.
 void TestX11Flows::selectAllCopiesEveryRow()
 {
