@@ -6,6 +6,7 @@
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/tableloader.h"
+#include "data/tablesource.h"
 #include "pages/head/headcalc.h"
 #include "platform/message.h"
 #include "sheet/sheets.h"
@@ -78,7 +79,7 @@ void Note(std::ostream &err, const std::string &message)
 // The diameters of ft.lib; false (with the message written) when the file cannot be used.
 bool ReadDiameters(std::ostream &err, QByteArray &bytes, FtDiameters &diameters)
 {
-    QFile file(DataFilePath(QString::fromLatin1(kFtFileName)));
+    QFile file(SideFilePath(QString::fromLatin1(kFtFileName)));
     if (!file.open(QIODevice::ReadOnly)) {
         err << "davaro-calc: head: 库文件呢 ? (" << QDir::toNativeSeparators(file.fileName()).toStdString() << ")\n";
         return false;

@@ -5,6 +5,7 @@
 #include "core/textformat.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
+#include "data/tablesource.h"
 #include "pages/pad/padcalc.h"
 #include "sheet/sheets.h"
 
@@ -32,7 +33,7 @@ int RunInsertion(const CliValues &in, std::ostream &out, std::ostream &err)
 
 int RunPad(const CliValues &in, std::ostream &out, std::ostream &err)
 {
-    const QString path = DataFilePath(QString::fromLatin1(kRingFileName));
+    const QString path = SideFilePath(QString::fromLatin1(kRingFileName));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         err << "davaro-calc: pad: " << kRingMissingMessage << " (" << QDir::toNativeSeparators(path).toStdString()

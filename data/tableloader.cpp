@@ -91,14 +91,11 @@ void ColorRuns(GridTable &table)
 }
 
 TableLoader::TableLoader()
-    : m_connectionName(NewConnectionName())
+    : m_lookup(NewConnectionName())
 {
 }
 
-TableLoader::~TableLoader()
-{
-    CloseConnection(m_connectionName);
-}
+TableLoader::~TableLoader() = default;
 
 GridTable TableLoader::Load(const QString &tableName)
 {
@@ -109,14 +106,16 @@ GridTable TableLoader::LoadStatement(const QString &sql)
 {
     m_strSql = sql;
     m_provenance.clear();
+    m_origin = TableOrigin::None;
     try {
-        std::optional<GridTable> table = Run(sql, &m_provenance);
+        std::optional<GridTable> table = Run(sql, &m_provenance, &m_origin);
         if (table)
             return std::move(*table);
         ShowMessage(
-            LoadFailureMessage(QSqlDatabase::database(m_connectionName, false), QString::fromUtf8(kNoSuchDataMessage)));
+            LoadFailureMessage(QSqlDatabase::database(m_lastConnection, false), QString::fromUtf8(kNoSuchDataMessage)));
     } catch (const std::bad_alloc &) {
         m_provenance.clear();
+        m_origin = TableOrigin::None;
         ShowMessage(QStringLiteral("内存不足。"));
     }
     GridTable empty;
@@ -129,18 +128,30 @@ GridTable TableLoader::LoadStatement(const QString &sql)
 std::optional<GridTable> TableLoader::Read(const QString &tableName)
 {
     try {
-        return Run(SelectAllStatement(tableName), nullptr);
+        return Run(SelectAllStatement(tableName), nullptr, nullptr);
     } catch (const std::bad_alloc &) {
         return std::nullopt;
     }
 }
 
-std::optional<GridTable> TableLoader::Run(const QString &sql, QStringList *provenance)
+std::optional<GridTable> TableLoader::Run(const QString &sql, QStringList *provenance, TableOrigin *origin)
 {
     const SwitchSettings &switches = CurrentSwitches();
+    const QString tableName = TableOfStatement(sql);
     TextRows rows;
+    TableOrigin from = TableOrigin::None;
+    QStringList lines;
     {
-        QSqlDatabase db = OpenConnection(m_connectionName);
+        // A table is read from the first place that has it; any other statement from the shared one.
+        FoundTable found;
+        if (tableName.isEmpty()) {
+            found.db = m_lookup.DefaultConnection();
+            found.origin = TableOrigin::None;
+        } else {
+            found = m_lookup.Find(tableName);
+        }
+        QSqlDatabase db = found.db;
+        m_lastConnection = db.connectionName();
         // A server connection lost since the last table (server restarted) is opened again, once.
         for (int attempt = 0; attempt < 2 && !rows.ok; ++attempt) {
             if (attempt > 0 && !ReopenServerConnection(db))
@@ -154,8 +165,12 @@ std::optional<GridTable> TableLoader::Run(const QString &sql, QStringList *prove
                     LogDatabaseFailure("exec", query.lastError());
             }
         }
-        if (rows.ok)
+        if (rows.ok) {
             rows.columns = ServerColumnTitles(db, sql, rows.columns);
+            from = found.origin;
+            if (provenance)
+                lines = LookUpProvenance(db, tableName);
+        }
     }
     // A row that cannot be fetched is as much a failure as a table that cannot be opened.
     if (!rows.ok || rows.columns.isEmpty())
@@ -163,19 +178,23 @@ std::optional<GridTable> TableLoader::Run(const QString &sql, QStringList *prove
     GridTable table = FillGrid(rows, switches.m_bAutoCellSize);
     if (switches.m_bFillColor)
         ColorRuns(table);
+    if (origin)
+        *origin = from;
     if (provenance) {
-        *provenance = LookUpProvenance(TableOfStatement(sql));
-        table.fixedRowToolTip = provenance->join(QLatin1Char('\n'));
+        *provenance = lines;
+        QStringList tip = lines;
+        if (!tableName.isEmpty() && from != TableOrigin::None)
+            tip.append(OriginLine(from));
+        table.fixedRowToolTip = tip.join(QLatin1Char('\n'));
     }
     return table;
 }
 
-QStringList TableLoader::LookUpProvenance(const QString &table)
+QStringList TableLoader::LookUpProvenance(QSqlDatabase &db, const QString &table)
 {
     QStringList lines;
     if (table.isEmpty())
         return lines;
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     // Asked first so that a database without the table raises no error at all.
     if (!db.tables().contains(QString::fromLatin1(kProvenanceTable), Qt::CaseInsensitive))
         return lines;
@@ -204,16 +223,7 @@ QStringList TableLoader::LookUpProvenance(const QString &table)
 
 TablePresence TableLoader::PresentTables()
 {
-    TablePresence presence;
-    QSqlDatabase db = OpenConnection(m_connectionName);
-    if (!db.isOpen())
-        return presence;
-    // One catalogue call for every name the page's lists may ask about.
-    const QStringList tables = db.tables();
-    presence.known = !tables.isEmpty();
-    for (const QString &name : tables)
-        presence.names.insert(name.toCaseFolded());
-    return presence;
+    return m_lookup.Presence();
 }
 
 QString TableLoader::SelectAllStatement(const QString &tableName)

@@ -8,6 +8,7 @@
 // MarkMissingTables greys the list entries whose table the database lacks.
 #pragma once
 
+#include "data/tablesource.h"
 #include "platform/gridtable.h"
 
 #include <QSet>
@@ -47,18 +48,6 @@ inline constexpr const char *kSelectAllPrefix = "select all * from ";
 inline constexpr const char *kProvenanceTable = "provenance";
 inline constexpr const char *kProvenanceKey = "表名";
 
-// The names of the tables the database holds, asked once (one catalogue query) when a page starts.
-class TablePresence
-{
-public:
-    // Whether the catalogue could be read; when not, no table counts as missing.
-    bool known = false;
-    QSet<QString> names; // case-folded: SQL table names are not case-sensitive
-
-    bool Has(const QString &table) const { return names.contains(table.toCaseFolded()); }
-    bool Missing(const QString &table) const { return known && !Has(table); }
-};
-
 class TableLoader
 {
 public:
@@ -78,11 +67,13 @@ public:
     std::optional<GridTable> Read(const QString &tableName);
     // The statement of the last load.
     const QString &GetSql() const { return m_strSql; }
-    // "<column>：<value>" for each column of the last loaded table's row in the provenance table; empty
-    // when there is none or the load failed.
+    // "<column>：<value>" for each column of the last loaded table's row in the provenance table of the
+    // place it came from; empty when there is none or the load failed.
     const QStringList &provenance() const { return m_provenance; }
+    // Where the last loaded table came from (None: the load failed). The header's tooltip ends with it.
+    TableOrigin origin() const { return m_origin; }
 
-    // The tables the database holds.
+    // The tables the places hold together (the user's own, the office server's, the shipped ones).
     TablePresence PresentTables();
 
     // The statement of a table named by the user: the names the pages form are plain and stay as they
@@ -94,12 +85,14 @@ public:
     static QString MissingTableText(const QString &tableName);
 
 private:
-    std::optional<GridTable> Run(const QString &sql, QStringList *provenance);
-    QStringList LookUpProvenance(const QString &table);
+    std::optional<GridTable> Run(const QString &sql, QStringList *provenance, TableOrigin *origin);
+    QStringList LookUpProvenance(QSqlDatabase &db, const QString &table);
 
-    QString m_connectionName; // the named connection, owned
+    TableLookup m_lookup; // the connections, owned
+    QString m_lastConnection; // the one the last statement ran on
     QString m_strSql;
     QStringList m_provenance;
+    TableOrigin m_origin = TableOrigin::None;
 };
 
 // The table a query's rows make: a header row of the column names, one row per record with empty

@@ -4,6 +4,7 @@
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/tableloader.h"
+#include "data/tablesource.h"
 #include "pages/head/headcalc.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
@@ -45,7 +46,7 @@ void ClearQuietly(QListWidget *list)
 
 bool ReadFtLib(QByteArray &bytes)
 {
-    QFile file(DataFilePath(QString::fromLatin1(kFtFileName)));
+    QFile file(SideFilePath(QString::fromLatin1(kFtFileName)));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     bytes = file.readAll();

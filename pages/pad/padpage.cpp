@@ -2,6 +2,7 @@
 #include "pages/pad/padpage.h"
 
 #include "data/datasource.h"
+#include "data/tablesource.h"
 #include "pages/pad/padcalc.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
@@ -125,7 +126,7 @@ void CRing::OnInitDialog()
 
 bool CRing::LoadRingTable()
 {
-    const QString path = DataFilePath(QString::fromLatin1(kRingFileName));
+    const QString path = SideFilePath(QString::fromLatin1(kRingFileName));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ShowMessage(QString::fromUtf8(kRingMissingMessage)

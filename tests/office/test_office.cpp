@@ -9,6 +9,7 @@
 #include "data/officesource.h"
 #include "data/publish.h"
 #include "data/tableloader.h"
+#include "data/tablesource.h"
 #include "pgcluster.h"
 #include "platform/message.h"
 #include "tests/common/testenv.h"
@@ -284,7 +285,10 @@ void TestOffice::everyShippedTableAsFromFile()
         QVERIFY2(fromFile.status == 0, qPrintable(table + QString::fromUtf8(fromFile.err)));
         QCOMPARE(fromServer.status, fromFile.status);
         QCOMPARE(fromServer.out, fromFile.out);
-        QCOMPARE(fromServer.err, fromFile.err);
+        // The same provenance; only the line saying where the table was read differs.
+        QCOMPARE(fromServer.err,
+            QByteArray(fromFile.err)
+                .replace(OriginLine(TableOrigin::Shipped).toUtf8(), OriginLine(TableOrigin::Office).toUtf8()));
     }
     // A table that is in neither: the loader's message from both.
     QCOMPARE(TableFromServer(QStringLiteral("PLPN9_9")).err,

@@ -45,19 +45,21 @@ private slots:
         QVERIFY(run.out.endsWith(QLatin1Char('\n')));
         QStringList lines = run.out.split(QLatin1Char('\n'));
         lines.removeLast();
-        QCOMPARE(lines.takeFirst(), QStringLiteral("表名\t状态\t行数\t出处"));
+        QCOMPARE(lines.takeFirst(), QStringLiteral("表名\t状态\t位置\t行数\t出处"));
         // 28 flange tables (PL 5, SO 5, WN 8, BL 10 classes), 10 manholes, 9 saddle tables (the 18
         // models share them) and 2 leg tables, 4 standards groups.
         QCOMPARE(lines.size(), 28 + 10 + 9 + 2 + 4);
         QSet<QString> names;
         for (const QString &line : lines) {
             const QStringList fields = line.split(QLatin1Char('\t'));
-            QCOMPARE(fields.size(), 4);
+            QCOMPARE(fields.size(), 5);
             QVERIFY2(!names.contains(fields.at(0)), qPrintable(line));
             names.insert(fields.at(0));
             QVERIFY2(fields.at(1) == QStringLiteral("有") || fields.at(1) == QStringLiteral("缺"), qPrintable(line));
             if (fields.at(1) == QStringLiteral("缺"))
-                QCOMPARE(fields.mid(2), (QStringList { QStringLiteral("0"), QString() }));
+                QCOMPARE(fields.mid(2), (QStringList { QString(), QStringLiteral("0"), QString() }));
+            else
+                QCOMPARE(fields.at(2), QStringLiteral("随程序"));
         }
         QCOMPARE(lines.first().section(QLatin1Char('\t'), 0, 0), QStringLiteral("PLPN0_25"));
         QCOMPARE(lines.last().section(QLatin1Char('\t'), 0, 0), QStringLiteral("standard_"));
@@ -114,11 +116,11 @@ private slots:
         QFETCH(QString, rows);
         QFETCH(QString, provenance);
         const QStringList fields = LineOf(RunCli(QStringLiteral("tables"), {}).out, table);
-        QCOMPARE(fields.size(), 4);
+        QCOMPARE(fields.size(), 5);
         QCOMPARE(fields.at(1), state);
-        QCOMPARE(fields.at(2), rows);
-        QVERIFY2(fields.at(3).startsWith(provenance), qPrintable(fields.at(3)));
-        QCOMPARE(fields.at(3).isEmpty(), provenance.isEmpty());
+        QCOMPARE(fields.at(3), rows);
+        QVERIFY2(fields.at(4).startsWith(provenance), qPrintable(fields.at(4)));
+        QCOMPARE(fields.at(4).isEmpty(), provenance.isEmpty());
     }
 
     // An office works down the list: a table it imports shows at once, a table without a provenance
@@ -141,8 +143,9 @@ private slots:
         const auto restore = qScopeGuard([] { SetDataFolderOverride(BuildBinFolder()); });
         const CliRun run = RunCli(QStringLiteral("tables"), {});
         QCOMPARE(run.status, 0);
-        QCOMPARE(LineOf(run.out, QStringLiteral("WNPN16_0")).mid(0, 3),
-            (QStringList { QStringLiteral("WNPN16_0"), QStringLiteral("有"), QStringLiteral("2") }));
+        QCOMPARE(LineOf(run.out, QStringLiteral("WNPN16_0")).mid(0, 4),
+            (QStringList {
+                QStringLiteral("WNPN16_0"), QStringLiteral("有"), QStringLiteral("随程序"), QStringLiteral("2") }));
         QCOMPARE(LineOf(run.out, QStringLiteral("WNPN25_0")).at(1), QStringLiteral("缺"));
     }
 
