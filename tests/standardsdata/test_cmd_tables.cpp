@@ -3,9 +3,11 @@
 // table pages ask for, once, with what the database holds of it, and the new flange classes print
 // as an engineer looks them up.
 #include "data/datasource.h"
+#include "data/tablesource.h"
 #include "tests/common/runcli.h"
 #include "tests/common/testenv.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
@@ -24,6 +26,13 @@ QStringList LineOf(const QString &listing, const QString &key)
             return fields;
     }
     return {};
+}
+
+QByteArray Digest(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
 }
 
 } // namespace
@@ -147,6 +156,41 @@ private slots:
             (QStringList {
                 QStringLiteral("WNPN16_0"), QStringLiteral("有"), QStringLiteral("随程序"), QStringLiteral("2") }));
         QCOMPARE(LineOf(run.out, QStringLiteral("WNPN25_0")).at(1), QStringLiteral("缺"));
+    }
+
+    // A table the user imported (in the user's own database, named in another letter case) is shown
+    // in place of the shipped one, with its own provenance; removed, the shipped one is back. Removing
+    // it again, or a table the user never added, is refused.
+    void userTableBeforeShipped()
+    {
+        QTemporaryDir dir;
+        QFile csv(dir.filePath(QStringLiteral("own.csv")));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("公称通径DN,法兰外径D\n10,90\n");
+        csv.close();
+        const QString shipped = DataFilePath(QStringLiteral("flange.dat"));
+        const QByteArray before = Digest(shipped);
+        const CliRun imported = RunCli(QStringLiteral("import"),
+            { QStringLiteral("name=plpn1_6"), QStringLiteral("file=") + csv.fileName(), QStringLiteral("source=本单位手册") });
+        QCOMPARE(imported.status, 0);
+        const CliRun own = RunCli(QStringLiteral("table"), { QStringLiteral("name=PLPN1_6") });
+        QCOMPARE(own.out, QStringLiteral("公称通径DN\t法兰外径D\n10\t90\n"));
+        QVERIFY2(own.err.contains(QStringLiteral("来源：本单位手册\n")), qPrintable(own.err));
+        QVERIFY(own.err.endsWith(OriginLine(TableOrigin::User) + QLatin1Char('\n')));
+        QCOMPARE(LineOf(RunCli(QStringLiteral("tables"), {}).out, QStringLiteral("PLPN1_6")),
+            (QStringList { QStringLiteral("PLPN1_6"), QStringLiteral("有"), QStringLiteral("本机"), QStringLiteral("1"),
+                QStringLiteral("本单位手册") }));
+
+        QCOMPARE(RunCli(QStringLiteral("remove"), { QStringLiteral("name=PLPN1_6") }).status, 0);
+        const QStringList back = LineOf(RunCli(QStringLiteral("tables"), {}).out, QStringLiteral("PLPN1_6"));
+        QCOMPARE(back.mid(1, 3), (QStringList { QStringLiteral("有"), QStringLiteral("随程序"), QStringLiteral("29") }));
+        for (const char *name : { "PLPN1_6", "PLPN0_6" }) {
+            const CliRun refused = RunCli(QStringLiteral("remove"), { QStringLiteral("name=") + QLatin1String(name) });
+            QCOMPARE(refused.status, 2);
+            QVERIFY2(refused.err.startsWith(QStringLiteral("davaro-calc: remove: ")), qPrintable(refused.err));
+        }
+        QCOMPARE(RunCli(QStringLiteral("remove"), { QStringLiteral("name=PLPN0_6"), QStringLiteral("db=") + shipped }).status, 2);
+        QCOMPARE(Digest(shipped), before);
     }
 
     // The new classes as looked up: DN100 with its drilling.
