@@ -81,7 +81,7 @@ void LoadTable(benchmark::State &state, const char *table, bool switchesOn)
     CurrentSwitches().m_bFillColor = switchesOn;
     GridCtrl grid;
     grid.resize(454, 279);
-    SetUpTableGrid(&grid);
+    SetUpTableGrid(&grid, nullptr, {});
     TableLoader loader;
     MessageCapture messages;
     for (auto _ : state) {
@@ -117,7 +117,7 @@ struct LoadedGrid
         CurrentSwitches().m_bAutoCellSize = false;
         CurrentSwitches().m_bFillColor = false;
         grid.resize(454, 279);
-        SetUpTableGrid(&grid);
+        SetUpTableGrid(&grid, nullptr, {});
         TableLoader loader;
         MessageCapture messages;
         grid.SetTable(loader.Load(QStringLiteral("BIG_TABLE")));

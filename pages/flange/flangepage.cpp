@@ -16,7 +16,10 @@ CFlange::CFlange(QWidget *parent)
     m_comboPressure = ui->comboPressure;
     m_comboType = ui->comboType;
     m_grid = ui->gridTable;
-    SetUpTableGrid(m_grid);
+    SetUpTableGrid(m_grid, &m_loader, [this]() {
+        if (initialized())
+            ReloadTables();
+    });
 
     connect(m_comboType, &QComboBox::currentIndexChanged, this, &CFlange::OnSelchangeType);
     connect(m_comboPressure, &QComboBox::currentIndexChanged, this, &CFlange::OnSelchangePressure);
@@ -39,6 +42,19 @@ void CFlange::OnInitDialog()
         m_comboType->setCurrentIndex(0);
         m_comboPressure->setCurrentIndex(0);
     }
+    MarkTables();
+    OnSelchangeType();
+}
+
+void CFlange::ReloadTables()
+{
+    MarkTables();
+    MarkPressures();
+    LoadTable();
+}
+
+void CFlange::MarkTables()
+{
     m_presence = m_loader.PresentTables();
     MarkMissingTables(m_comboType, [this](int i) {
         const std::string code = FlangeCode(m_comboType->itemText(i).toStdString());
@@ -49,7 +65,6 @@ void CFlange::OnInitDialog()
         }
         return true;
     });
-    OnSelchangeType();
 }
 
 void CFlange::OnSelchangeType()
@@ -63,12 +78,17 @@ void CFlange::OnSelchangeType()
             m_comboPressure->addItem(m_pressures.value(i));
         m_comboPressure->setCurrentIndex(CarriedPressureEntry(previous, range));
     }
+    MarkPressures();
+    LoadTable();
+}
+
+void CFlange::MarkPressures()
+{
     const std::string code = FlangeCode(m_comboType->currentText().toStdString());
     MarkMissingTables(m_comboPressure, [this, &code](int i) {
         return m_presence.Missing(
             QString::fromStdString(FlangeTableName(code, m_comboPressure->itemText(i).toStdString())));
     });
-    LoadTable();
 }
 
 void CFlange::OnSelchangePressure()

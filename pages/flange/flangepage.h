@@ -25,6 +25,8 @@ public:
     ~CFlange() override;
 
     const TableLoader &loader() const { return m_loader; }
+    // The lists' greying and the table shown, read again (after an import).
+    void ReloadTables();
 
 protected:
     void OnInitDialog() override;
@@ -33,6 +35,8 @@ private:
     void OnSelchangeType();
     void OnSelchangePressure();
     void LoadTable();
+    void MarkTables();
+    void MarkPressures();
 
     std::unique_ptr<Ui::CFlange> ui;
     QComboBox *m_comboPressure; // 1027

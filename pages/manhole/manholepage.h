@@ -25,6 +25,8 @@ public:
     ~CMan() override;
 
     const TableLoader &loader() const { return m_loader; }
+    // The lists' greying and the table shown, read again (after an import).
+    void ReloadTables();
 
 protected:
     void OnInitDialog() override;
@@ -32,6 +34,8 @@ protected:
 private:
     void OnSelchangeType();
     void OnButtonAnd();
+    void MarkTables();
+    void LoadTable();
 
     std::unique_ptr<Ui::CMan> ui;
     TableLoader m_loader;

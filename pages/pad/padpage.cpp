@@ -112,6 +112,27 @@ void CRing::OnInitDialog()
     // The depth calculation needs no pad table: the case list is there whether ring.lib is or not.
     m_ui->editNozzleDiameter->setToolTip(QStringLiteral("外径"));
     FillCaseList();
+    ShowRingTable();
+}
+
+void CRing::ReloadRingTable()
+{
+    if (!initialized())
+        return;
+    {
+        const QSignalBlocker thicknessBlocker(m_ui->listThickness);
+        const QSignalBlocker diameterBlocker(m_ui->listDiameter);
+        m_ui->listThickness->clear();
+        m_ui->listDiameter->clear();
+    }
+    m_rows.clear();
+    m_nDiameterIndex = -1;
+    m_nThicknessIndex = -1;
+    ShowRingTable();
+}
+
+void CRing::ShowRingTable()
+{
     if (!LoadRingTable())
         return;
     const PadInput defaults;
@@ -130,8 +151,9 @@ bool CRing::LoadRingTable()
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ShowMessage(QString::fromUtf8(kRingMissingMessage)
-            + QStringLiteral("\n（在 %1 中找不到补强圈数据文件，补强圈查询不可用；最小插入深度照常计算。）")
-                  .arg(QDir::toNativeSeparators(DataFolder())));
+            + QStringLiteral("\n（在 %1 和 %2 中找不到补强圈数据文件，补强圈查询不可用；最小插入深度照常计算。"
+                             "可用菜单“导入补强圈数据…”加入本单位的 ring.lib。）")
+                  .arg(QDir::toNativeSeparators(UserDataFolder()), QDir::toNativeSeparators(DataFolder())));
         return false;
     }
     const QByteArray bytes = file.readAll();

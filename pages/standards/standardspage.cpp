@@ -14,7 +14,10 @@ CStandardDlg::CStandardDlg(QWidget *parent)
 {
     ui->setupUi(this);
     m_grid = ui->gridTable;
-    SetUpTableGrid(m_grid);
+    SetUpTableGrid(m_grid, &m_loader, [this]() {
+        if (initialized())
+            ReloadTables();
+    });
     m_grid->SetFindElsewhere(
         [this](const QString &pattern, bool forward) { return FindInOtherGroups(pattern, forward); });
 
@@ -32,6 +35,11 @@ void CStandardDlg::OnInitDialog()
             ui->comboStandard->addItem(QString::fromStdString(text));
         ui->comboStandard->setCurrentIndex(0);
     }
+    ReloadTables();
+}
+
+void CStandardDlg::ReloadTables()
+{
     m_presence = m_loader.PresentTables();
     MarkMissingTables(ui->comboStandard, [this](int i) { return m_presence.Missing(TableOfGroup(i)); });
     OnSelchangeStandard();

@@ -22,6 +22,8 @@ public:
     ~CStandardDlg() override;
 
     const TableLoader &loader() const { return m_loader; }
+    // The list's greying and the table shown, read again (after an import).
+    void ReloadTables();
 
 protected:
     void OnInitDialog() override;

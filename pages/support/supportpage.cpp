@@ -14,7 +14,10 @@ CBrase::CBrase(QWidget *parent)
 {
     ui->setupUi(this);
     m_grid = ui->gridTable;
-    SetUpTableGrid(m_grid);
+    SetUpTableGrid(m_grid, &m_loader, [this]() {
+        if (initialized())
+            ReloadTables();
+    });
     // The blanks in the saddle model texts line their columns up in a font whose Latin letters are
     // half as wide as its Chinese ones; a pixel smaller, the longest text fits the box.
     QFont aligned = ui->comboModel->font();
@@ -38,6 +41,19 @@ void CBrase::OnInitDialog()
             ui->comboKind->addItem(QString::fromStdString(text));
         ui->comboKind->setCurrentIndex(0);
     }
+    MarkTables();
+    OnSelchangeType();
+}
+
+void CBrase::ReloadTables()
+{
+    MarkTables();
+    MarkModels();
+    OnSelchangeModel();
+}
+
+void CBrase::MarkTables()
+{
     m_presence = m_loader.PresentTables();
     MarkMissingTables(ui->comboKind, [this](int i) {
         const std::string kind = ui->comboKind->itemText(i).toStdString();
@@ -47,7 +63,6 @@ void CBrase::OnInitDialog()
         }
         return true;
     });
-    OnSelchangeType();
 }
 
 void CBrase::OnSelchangeType()
@@ -59,12 +74,17 @@ void CBrase::OnSelchangeType()
             ui->comboModel->addItem(QString::fromStdString(text));
         ui->comboModel->setCurrentIndex(0);
     }
+    MarkModels();
+    OnSelchangeModel();
+}
+
+void CBrase::MarkModels()
+{
     const std::string kind = ui->comboKind->currentText().toStdString();
     MarkMissingTables(ui->comboModel, [this, &kind](int i) {
         return m_presence.Missing(
             QString::fromStdString(SupportTableName(kind, ui->comboModel->itemText(i).toStdString())));
     });
-    OnSelchangeModel();
 }
 
 void CBrase::OnSelchangeModel()

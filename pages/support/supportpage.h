@@ -23,6 +23,8 @@ public:
     ~CBrase() override;
 
     const TableLoader &loader() const { return m_loader; }
+    // The lists' greying and the table shown, read again (after an import).
+    void ReloadTables();
 
 protected:
     void OnInitDialog() override;
@@ -30,6 +32,8 @@ protected:
 private:
     void OnSelchangeType();
     void OnSelchangeModel();
+    void MarkTables();
+    void MarkModels();
 
     std::unique_ptr<Ui::CBrase> ui;
     TableLoader m_loader;

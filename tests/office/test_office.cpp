@@ -549,8 +549,8 @@ void TestOffice::userTableBeforeServer()
     QFile::setPermissions(published, QFile::ReadOwner | QFile::WriteOwner);
     const QString serverCsv = QDir(m_temp).filePath(QStringLiteral("server.csv"));
     const QString userCsv = QDir(m_temp).filePath(QStringLiteral("user.csv"));
-    for (const auto &[path, text] : { std::pair { serverCsv, "DN,mark\n10,server\n" },
-             std::pair { userCsv, "DN,mark\n10,user\n" } }) {
+    for (const auto &[path, text] :
+        { std::pair { serverCsv, "DN,mark\n10,server\n" }, std::pair { userCsv, "DN,mark\n10,user\n" } }) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(text);
@@ -566,8 +566,8 @@ void TestOffice::userTableBeforeServer()
     };
     const QByteArray server = "10\tserver " + OriginLine(TableOrigin::Office).toUtf8();
     QCOMPARE(shown(), server);
-    QCOMPARE(RunCalc({ QStringLiteral("import"), QStringLiteral("name=PLPN1_6"), QStringLiteral("file=") + userCsv })
-                 .status,
+    QCOMPARE(
+        RunCalc({ QStringLiteral("import"), QStringLiteral("name=PLPN1_6"), QStringLiteral("file=") + userCsv }).status,
         0);
     QCOMPARE(shown(), "10\tuser " + OriginLine(TableOrigin::User).toUtf8());
     SetSetting(QStringLiteral("Database/Connection"), m_cluster.Connection(QStringLiteral("reader")));

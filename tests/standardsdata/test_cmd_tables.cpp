@@ -171,7 +171,8 @@ private slots:
         const QString shipped = DataFilePath(QStringLiteral("flange.dat"));
         const QByteArray before = Digest(shipped);
         const CliRun imported = RunCli(QStringLiteral("import"),
-            { QStringLiteral("name=plpn1_6"), QStringLiteral("file=") + csv.fileName(), QStringLiteral("source=本单位手册") });
+            { QStringLiteral("name=plpn1_6"), QStringLiteral("file=") + csv.fileName(),
+                QStringLiteral("source=本单位手册") });
         QCOMPARE(imported.status, 0);
         const CliRun own = RunCli(QStringLiteral("table"), { QStringLiteral("name=PLPN1_6") });
         QCOMPARE(own.out, QStringLiteral("公称通径DN\t法兰外径D\n10\t90\n"));
@@ -183,13 +184,16 @@ private slots:
 
         QCOMPARE(RunCli(QStringLiteral("remove"), { QStringLiteral("name=PLPN1_6") }).status, 0);
         const QStringList back = LineOf(RunCli(QStringLiteral("tables"), {}).out, QStringLiteral("PLPN1_6"));
-        QCOMPARE(back.mid(1, 3), (QStringList { QStringLiteral("有"), QStringLiteral("随程序"), QStringLiteral("29") }));
+        QCOMPARE(
+            back.mid(1, 3), (QStringList { QStringLiteral("有"), QStringLiteral("随程序"), QStringLiteral("29") }));
         for (const char *name : { "PLPN1_6", "PLPN0_6" }) {
             const CliRun refused = RunCli(QStringLiteral("remove"), { QStringLiteral("name=") + QLatin1String(name) });
             QCOMPARE(refused.status, 2);
             QVERIFY2(refused.err.startsWith(QStringLiteral("davaro-calc: remove: ")), qPrintable(refused.err));
         }
-        QCOMPARE(RunCli(QStringLiteral("remove"), { QStringLiteral("name=PLPN0_6"), QStringLiteral("db=") + shipped }).status, 2);
+        QCOMPARE(RunCli(QStringLiteral("remove"), { QStringLiteral("name=PLPN0_6"), QStringLiteral("db=") + shipped })
+                     .status,
+            2);
         QCOMPARE(Digest(shipped), before);
     }
 

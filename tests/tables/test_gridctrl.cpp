@@ -298,7 +298,7 @@ private slots:
         CurrentSwitches().m_bFillColor = true;
         CurrentSwitches().m_bAutoCellSize = false;
         GridCtrl grid;
-        SetUpTableGrid(&grid);
+        SetUpTableGrid(&grid, nullptr, {});
         TableLoader loader;
         grid.SetTable(loader.Load(QStringLiteral("PLPN0_25")));
         QCOMPARE(grid.GetRowCount(), 7);
