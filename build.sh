@@ -14,7 +14,7 @@ PACKAGES=(cmake g++ make pkg-config
   fonts-wqy-microhei xvfb xauth libbenchmark-dev poppler-utils clang-format
   openbox trayer xdotool x11-utils qt6-translations-l10n
   postgresql odbc-postgresql
-  python3-fluids locales util-linux
+  python3-fluids locales util-linux scrot
   libxlsxwriter-dev python3-openpyxl)
 
 # Locales the tests run the program in: a Chinese desktop, and a comma-decimal one.

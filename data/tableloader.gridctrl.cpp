@@ -15,7 +15,7 @@ namespace {
 struct TableGrid
 {
     const TableLoader *loader; // may be null: a grid that no page's loader fills
-    std::function<void()> reload;
+    TableReload reload;
 };
 
 QHash<GridCtrl *, TableGrid> &TableGrids()
@@ -56,18 +56,20 @@ QString CurrentTableOf(const QWidget *page)
     return {};
 }
 
-void ReloadTablePages()
+void ReloadTablePages(const QString &table)
 {
     // A reload may show a message box, during which a grid could go: run over a copy.
     const QList<GridCtrl *> grids = TableGrids().keys();
     for (GridCtrl *grid : grids) {
         const auto found = TableGrids().constFind(grid);
-        if (found != TableGrids().constEnd() && found->reload)
-            found->reload();
+        if (found == TableGrids().constEnd() || !found->reload)
+            continue;
+        const bool changed = TableOfGrid(grid).compare(table, Qt::CaseInsensitive) == 0;
+        found->reload(changed);
     }
 }
 
-void SetUpTableGrid(GridCtrl *grid, const TableLoader *loader, std::function<void()> reload)
+void SetUpTableGrid(GridCtrl *grid, const TableLoader *loader, TableReload reload)
 {
     TableGrids().insert(grid, { loader, std::move(reload) });
     QObject::connect(grid, &QObject::destroyed, [grid]() { TableGrids().remove(grid); });

@@ -105,8 +105,10 @@ void ColorRuns(GridTable &table);
 // The page side, in davaro_tableloader. A table page's grid, once: read-only list of rows, one row
 // selected at a time, the loader's background, following its page's size, Ctrl+F for the page; the
 // button on the line of a missing table, which hands the table the loader last asked for to the
-// importer; reload runs after every import (ReloadTablePages). loader may be null, reload empty.
-void SetUpTableGrid(GridCtrl *grid, const TableLoader *loader, std::function<void()> reload);
+// importer; reload runs after every import or removal (ReloadTablePages), told whether the page's
+// table is the one that changed. loader may be null, reload empty.
+using TableReload = std::function<void(bool tableChanged)>;
+void SetUpTableGrid(GridCtrl *grid, const TableLoader *loader, TableReload reload);
 inline constexpr const char *kImportTableButton = "导入本单位的表…";
 // What adding a table means in the program (the shell sets it): page is the grid's page, table the
 // one it lacks (empty when none is known).
@@ -114,8 +116,9 @@ using TableImporter = std::function<void(QWidget *page, const QString &table)>;
 void SetTableImporter(TableImporter importer);
 // The table that the page's grid shows or last asked for; empty for a page without a table grid.
 QString CurrentTableOf(const QWidget *page);
-// Every table page reads its table again and greys its entries anew: after an import or a removal.
-void ReloadTablePages();
+// After an import or a removal of that table: every table page greys its entries anew, and the
+// pages showing that table (letter case aside) read it again. Others keep theirs, without a word.
+void ReloadTablePages(const QString &table);
 // Greys the entries of list whose table is missing (with a tooltip saying so) and ungreys the others;
 // texts, order and current entry stay.
 void MarkMissingTables(QComboBox *list, const std::function<bool(int index)> &missing);

@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -236,7 +235,7 @@ TableImportDialog::TableImportDialog(const QString &table, QWidget *parent)
     m_grid->SetEditable(false);
     m_grid->SetListMode(true);
     m_grid->SetTextBkColor(QColor::fromRgba(kGridTextBk));
-    m_grid->setMinimumSize(520, 260);
+    m_grid->setMinimumSize(480, 200);
 
     auto *browse = new QPushButton(QStringLiteral("浏览…"), this);
     browse->setObjectName(QStringLiteral("buttonBrowse"));
@@ -251,15 +250,19 @@ TableImportDialog::TableImportDialog(const QString &table, QWidget *parent)
     form->addRow(QStringLiteral("表名："), m_table);
     form->addRow(QStringLiteral("出处："), m_source);
 
-    auto *buttons = new QDialogButtonBox(this);
-    m_import = buttons->addButton(QStringLiteral("导入"), QDialogButtonBox::AcceptRole);
+    // No default button (a button box would make "导入" one): Enter in the path shows the preview,
+    // importing is a deliberate click.
+    m_import = new QPushButton(QStringLiteral("导入"), this);
     m_import->setObjectName(QStringLiteral("buttonImport"));
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setObjectName(QStringLiteral("buttonCancel"));
     m_import->setEnabled(false);
-    // Enter in the path shows the preview; importing is a deliberate click.
     for (QPushButton *button : { m_import, cancel })
         button->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_import);
+    buttons->addWidget(cancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -272,7 +275,10 @@ TableImportDialog::TableImportDialog(const QString &table, QWidget *parent)
         this);
     where->setWordWrap(true);
     layout->addWidget(where);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
+
+    // Room for a warning of several lines beside a preview of some rows.
+    resize(680, 620);
 
     connect(browse, &QPushButton::clicked, this, &TableImportDialog::Browse);
     connect(m_file, &QLineEdit::editingFinished, this, [this]() { SetFile(m_file->text()); });
@@ -335,6 +341,21 @@ void TableImportDialog::UpdatePreview()
     UpdateWarning();
 }
 
+void TableImportDialog::FitWarning()
+{
+    // A wrapped label gets the height of its hint's width from the layout, which cut the first
+    // line of a long warning off: it is given the height of the width it has.
+    const QMargins margins = layout()->contentsMargins();
+    const int width = std::max(this->width() - margins.left() - margins.right(), 100);
+    m_warning->setMinimumHeight(m_warning->text().isEmpty() ? 0 : m_warning->heightForWidth(width));
+}
+
+void TableImportDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    FitWarning();
+}
+
 void TableImportDialog::UpdateWarning()
 {
     QString text;
@@ -344,6 +365,7 @@ void TableImportDialog::UpdateWarning()
         text = FlangeColumnDifference(tableName(), m_preview.header);
     m_warning->setText(text);
     m_warning->setVisible(!text.isEmpty());
+    FitWarning();
     m_import->setEnabled(m_preview.ok && !tableName().isEmpty());
 }
 
@@ -388,7 +410,7 @@ bool RunTableImport(QWidget *parent, const QString &table)
     TableImportDialog dialog(table, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    ReloadTablePages();
+    ReloadTablePages(dialog.tableName());
     return true;
 }
 
@@ -429,7 +451,7 @@ bool RunTableRemoval(QWidget *parent)
         ShowMessage(QStringLiteral("无法移除表 %1，未作改动：%2").arg(table, failure.reason));
         return false;
     }
-    ReloadTablePages();
+    ReloadTablePages(table);
     return true;
 }
 

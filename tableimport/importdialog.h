@@ -57,7 +57,11 @@ public:
     GridCtrl *previewGrid() const { return m_grid; }
     QLabel *warningLabel() const { return m_warning; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void FitWarning();
     void UpdatePreview();
     void UpdateWarning();
     void Browse();

@@ -16,9 +16,9 @@ CFlange::CFlange(QWidget *parent)
     m_comboPressure = ui->comboPressure;
     m_comboType = ui->comboType;
     m_grid = ui->gridTable;
-    SetUpTableGrid(m_grid, &m_loader, [this]() {
+    SetUpTableGrid(m_grid, &m_loader, [this](bool tableChanged) {
         if (initialized())
-            ReloadTables();
+            ReloadTables(tableChanged);
     });
 
     connect(m_comboType, &QComboBox::currentIndexChanged, this, &CFlange::OnSelchangeType);
@@ -46,11 +46,12 @@ void CFlange::OnInitDialog()
     OnSelchangeType();
 }
 
-void CFlange::ReloadTables()
+void CFlange::ReloadTables(bool tableChanged)
 {
     MarkTables();
     MarkPressures();
-    LoadTable();
+    if (tableChanged)
+        LoadTable();
 }
 
 void CFlange::MarkTables()

@@ -14,9 +14,9 @@ CMan::CMan(QWidget *parent)
 {
     ui->setupUi(this);
     m_grid = ui->gridTable;
-    SetUpTableGrid(m_grid, &m_loader, [this]() {
+    SetUpTableGrid(m_grid, &m_loader, [this](bool tableChanged) {
         if (initialized())
-            ReloadTables();
+            ReloadTables(tableChanged);
     });
 
     connect(ui->comboManhole, &QComboBox::currentIndexChanged, this, &CMan::OnSelchangeType);
@@ -55,10 +55,11 @@ void CMan::LoadTable()
     m_grid->SetTable(m_loader.Load(QString::fromStdString(table)));
 }
 
-void CMan::ReloadTables()
+void CMan::ReloadTables(bool tableChanged)
 {
     MarkTables();
-    LoadTable();
+    if (tableChanged)
+        LoadTable();
 }
 
 void CMan::OnSelchangeType()

@@ -14,9 +14,9 @@ CStandardDlg::CStandardDlg(QWidget *parent)
 {
     ui->setupUi(this);
     m_grid = ui->gridTable;
-    SetUpTableGrid(m_grid, &m_loader, [this]() {
+    SetUpTableGrid(m_grid, &m_loader, [this](bool tableChanged) {
         if (initialized())
-            ReloadTables();
+            ReloadTables(tableChanged);
     });
     m_grid->SetFindElsewhere(
         [this](const QString &pattern, bool forward) { return FindInOtherGroups(pattern, forward); });
@@ -38,11 +38,12 @@ void CStandardDlg::OnInitDialog()
     ReloadTables();
 }
 
-void CStandardDlg::ReloadTables()
+void CStandardDlg::ReloadTables(bool tableChanged)
 {
     m_presence = m_loader.PresentTables();
     MarkMissingTables(ui->comboStandard, [this](int i) { return m_presence.Missing(TableOfGroup(i)); });
-    OnSelchangeStandard();
+    if (tableChanged)
+        OnSelchangeStandard();
 }
 
 void CStandardDlg::OnSelchangeStandard()

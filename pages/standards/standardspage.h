@@ -22,8 +22,9 @@ public:
     ~CStandardDlg() override;
 
     const TableLoader &loader() const { return m_loader; }
-    // The list's greying and the table shown, read again (after an import).
-    void ReloadTables();
+    // The lists' greying read again, and the table shown when it is the one that changed (an
+    // import or a removal).
+    void ReloadTables(bool tableChanged = true);
 
 protected:
     void OnInitDialog() override;

@@ -14,9 +14,9 @@ CBrase::CBrase(QWidget *parent)
 {
     ui->setupUi(this);
     m_grid = ui->gridTable;
-    SetUpTableGrid(m_grid, &m_loader, [this]() {
+    SetUpTableGrid(m_grid, &m_loader, [this](bool tableChanged) {
         if (initialized())
-            ReloadTables();
+            ReloadTables(tableChanged);
     });
     // The blanks in the saddle model texts line their columns up in a font whose Latin letters are
     // half as wide as its Chinese ones; a pixel smaller, the longest text fits the box.
@@ -45,11 +45,12 @@ void CBrase::OnInitDialog()
     OnSelchangeType();
 }
 
-void CBrase::ReloadTables()
+void CBrase::ReloadTables(bool tableChanged)
 {
     MarkTables();
     MarkModels();
-    OnSelchangeModel();
+    if (tableChanged)
+        OnSelchangeModel();
 }
 
 void CBrase::MarkTables()

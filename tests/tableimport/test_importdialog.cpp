@@ -3,6 +3,7 @@
 #include "data/datasource.h"
 #include "data/tableloader.h"
 #include "data/tablesource.h"
+#include "pages/flange/flangepage.h"
 #include "pages/manhole/manholepage.h"
 #include "pages/pad/padpage.h"
 #include "platform/gridctrl.h"
@@ -66,7 +67,8 @@ private slots:
         dialog.SetFile(Write(QStringLiteral("manhole.csv"), bytes));
         QVERIFY(dialog.preview().ok);
         QCOMPARE(dialog.preview().encodingText, encoding);
-        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("labelEncoding"))->text(), encoding + QStringLiteral("，2 行"));
+        QCOMPARE(
+            dialog.findChild<QLabel *>(QStringLiteral("labelEncoding"))->text(), encoding + QStringLiteral("，2 行"));
         const GridTable &shown = dialog.previewGrid()->GetTable();
         QCOMPARE(shown.rows, 3);
         QCOMPARE(shown.columns, 4);
@@ -75,7 +77,9 @@ private slots:
         QVERIFY(dialog.warningLabel()->isHidden());
         QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("buttonImport"))->isEnabled());
         // The source names the file and the day.
-        QVERIFY(dialog.findChild<QLineEdit *>(QStringLiteral("editSource"))->text().startsWith(QStringLiteral("manhole.csv，")));
+        QVERIFY(dialog.findChild<QLineEdit *>(QStringLiteral("editSource"))
+                    ->text()
+                    .startsWith(QStringLiteral("manhole.csv，")));
     }
 
     // A flange table whose columns are not the shipped ones of its type is named before the import;
@@ -126,14 +130,18 @@ private slots:
     }
 
     // The manhole page's missing table: the grid's button, the dialog, and the page showing the new
-    // table at once, its entry no longer grey, its tooltip saying where it came from.
+    // table at once, its entry no longer grey, its tooltip saying where it came from. Another page
+    // on a missing table of its own keeps it without a word.
     void pageReloadsAfterImport()
     {
         CMan page;
         page.resize(page.sizeHint());
         page.show();
-        MessageCapture messages; // the missing table's message
+        MessageCapture messages; // the missing tables' messages
         page.EnsureInitialized();
+        CFlange other; // opens on PLPN0_25, which does not ship
+        other.EnsureInitialized();
+        const qsizetype said = messages.messages().size();
         auto *grid = page.findChild<GridCtrl *>();
         QVERIFY(grid);
         QCOMPARE(grid->GetRowCount(), 0);
@@ -150,7 +158,7 @@ private slots:
             TableImportDialog dialog(table);
             dialog.SetFile(csv);
             if (dialog.Import())
-                ReloadTablePages();
+                ReloadTablePages(dialog.tableName());
         });
         QTest::mouseClick(grid->emptyButton(), Qt::LeftButton);
         SetTableImporter({});
@@ -162,6 +170,7 @@ private slots:
         QVERIFY(grid->GetFixedRowToolTip().endsWith(OriginLine(TableOrigin::User)));
         QVERIFY(grid->GetFixedRowToolTip().contains(QStringLiteral("manhole.csv，")));
         QCOMPARE(UserTables(), (QStringList { QStringLiteral("HG21515_95") }));
+        QCOMPARE(messages.messages().size(), said);
     }
 
     // A ring.lib of the desk's own is checked with the page's reader and copied into the user folder;
@@ -181,7 +190,8 @@ private slots:
         QVERIFY(!ImportRingFile(Write(QStringLiteral("header-only.lib"), "公称直径\n"), error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!QFile::exists(UserDataFolder() + QStringLiteral("/ring.lib")));
-        QVERIFY2(ImportRingFile(SourceFolder() + QStringLiteral("/tests/pad/fixtures/ring.lib"), error), qPrintable(error));
+        QVERIFY2(
+            ImportRingFile(SourceFolder() + QStringLiteral("/tests/pad/fixtures/ring.lib"), error), qPrintable(error));
         QCOMPARE(SideFilePath(QStringLiteral("ring.lib")), UserDataFolder() + QStringLiteral("/ring.lib"));
         page.ReloadRingTable();
         QVERIFY(diameters->count() > 0);
