@@ -8,8 +8,8 @@
 #include "data/tableloader.h"
 #include "data/tablesource.h"
 #include "pages/head/headcalc.h"
+#include "pages/head/headsheet.h"
 #include "platform/message.h"
-#include "sheet/sheets.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,9 +6,9 @@
 #include "data/tableloader.h"
 #include "data/tablesource.h"
 #include "pages/head/headcalc.h"
+#include "pages/head/headsheet.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
-#include "sheet/sheets.h"
 #include "ui_headpage.h"
 
 #include <QDir>
