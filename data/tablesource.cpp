@@ -152,40 +152,25 @@ QSqlDatabase TableLookup::Open(const TableSource &source)
 FoundTable TableLookup::Find(const QString &table)
 {
     const QList<TableSource> sources = TableSources();
-    FoundTable found;
     for (int i = 0; i < sources.size(); ++i) {
         QSqlDatabase db = Open(sources.at(i));
-        const bool last = i + 1 == sources.size();
-        if (last) {
-            found.db = db;
-            found.origin = sources.at(i).origin;
-            return found;
-        }
-        if (db.isOpen() && Lists(db.tables(), table)) {
-            found.db = db;
-            found.origin = sources.at(i).origin;
-            return found;
-        }
+        if (i + 1 == sources.size() || (db.isOpen() && Lists(db.tables(), table)))
+            return { sources.at(i).origin, db };
     }
-    return found;
+    return {};
 }
 
 QSqlDatabase TableLookup::DefaultConnection()
 {
-    const QList<TableSource> sources = TableSources();
-    for (int i = 0; i < sources.size(); ++i) {
-        if (sources.at(i).origin != TableOrigin::User)
-            return Open(sources.at(i));
-    }
-    return {};
+    // The last place: the office server or the shipped file.
+    return Open(TableSources().constLast());
 }
 
 TablePresence TableLookup::Presence()
 {
     TablePresence presence;
-    const QList<TableSource> sources = TableSources();
-    for (int i = 0; i < sources.size(); ++i) {
-        QSqlDatabase db = Open(sources.at(i));
+    for (const TableSource &source : TableSources()) {
+        QSqlDatabase db = Open(source);
         if (!db.isOpen())
             continue;
         // One catalogue call for every name the page's lists may ask about.
