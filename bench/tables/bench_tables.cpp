@@ -7,6 +7,7 @@
 //     QT_QPA_PLATFORM=offscreen bench_tables
 #include "data/datasource.h"
 #include "data/tableloader.h"
+#include "data/tablesource.h"
 #include "platform/gridctrl.h"
 #include "platform/message.h"
 #include "platform/settings.h"
@@ -63,8 +64,13 @@ struct Environment
         const int built = QProcess::execute(QStringLiteral(DAVARO_BUILDDB),
             { dir.filePath(QStringLiteral("flange.dat")), dir.filePath(QStringLiteral("BIG_TABLE.csv")),
                 dir.filePath(QStringLiteral("PLPN1_6.csv")) });
+        // A user folder of the run's own: empty unless a benchmark puts tables there.
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
+        WriteTable(dir.filePath(QStringLiteral("HG21515_95.csv")), 10, 5);
+        const int user = QProcess::execute(QStringLiteral(DAVARO_BUILDDB),
+            { dir.filePath(QStringLiteral("user.dat")), dir.filePath(QStringLiteral("HG21515_95.csv")) });
         SetDataFolderOverride(folder.path());
-        ready = built == 0 && CreateDataSource();
+        ready = built == 0 && user == 0 && CreateDataSource();
     }
     ~Environment() { RemoveDataSource(); }
 };
@@ -105,6 +111,19 @@ void BM_Load40Rows(benchmark::State &state)
     LoadTable(state, "PLPN1_6", state.range(0) != 0);
 }
 BENCHMARK(BM_Load40Rows)->Arg(0)->Arg(1)->ArgName("autosize_and_colours")->Unit(benchmark::kMillisecond);
+
+// The same shipped table with a user database beside it (one table of its own): the lookup asks the
+// user's catalogue first. Arg 1: the user's table itself.
+void BM_Load40RowsBesideUserTables(benchmark::State &state)
+{
+    const QString own = UserDatabasePath();
+    QDir().mkpath(UserDataFolder());
+    QFile::remove(own);
+    QFile::copy(QDir(g_environment->folder.path()).filePath(QStringLiteral("user.dat")), own);
+    LoadTable(state, state.range(0) != 0 ? "HG21515_95" : "PLPN1_6", false);
+    QFile::remove(own);
+}
+BENCHMARK(BM_Load40RowsBesideUserTables)->Arg(0)->Arg(1)->ArgName("user_table")->Unit(benchmark::kMillisecond);
 
 // A grid showing the large table, sized as with auto-size off (the fit then has work to do).
 struct LoadedGrid
