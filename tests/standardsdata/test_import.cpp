@@ -268,6 +268,27 @@ private slots:
             ProvenanceOf(own, QStringLiteral("PLPN1_6")).value(QStringLiteral("计算或转录")), QStringLiteral("导入"));
     }
 
+    // A name of no page in another letter case replaces the table SQL finds under it, and its
+    // provenance row with it: one row, under the new spelling.
+    void otherNameInAnotherCase()
+    {
+        const QString csv = Write(QStringLiteral("x.csv"), "DN\n1\n");
+        for (const char *name : { "desk_table", "DESK_TABLE" }) {
+            QCOMPARE(Calc({ QStringLiteral("name=") + QLatin1String(name), QStringLiteral("file=") + csv,
+                              QStringLiteral("db=") + m_db })
+                         .status,
+                0);
+        }
+        const Contents provenance = ReadTable(m_db, QStringLiteral("provenance"));
+        const qsizetype key = provenance.columns.indexOf(QStringLiteral("表名"));
+        QStringList keys;
+        for (const QStringList &row : provenance.rows) {
+            if (row.at(key).compare(QStringLiteral("desk_table"), Qt::CaseInsensitive) == 0)
+                keys.append(row.at(key));
+        }
+        QCOMPARE(keys, QStringList { QStringLiteral("DESK_TABLE") });
+    }
+
     // Imports into the user's database at once, the first of them making it, queue up and all land,
     // even when no wait for another writer is set.
     void parallelImportsIntoTheUsersOwn()
