@@ -3,6 +3,7 @@
 // table pages ask for, once, with what the database holds of it, and the new flange classes print
 // as an engineer looks them up.
 #include "data/datasource.h"
+#include "data/headdata.h"
 #include "data/tablesource.h"
 #include "tests/common/runcli.h"
 #include "tests/common/testenv.h"
@@ -195,6 +196,26 @@ private slots:
                      .status,
             2);
         QCOMPARE(Digest(shipped), before);
+    }
+
+    // The head page's lookups go by the same rule: the user's EHB before the shipped one.
+    void headLookupsTakeTheUsersTable()
+    {
+        QTemporaryDir dir;
+        QFile csv(dir.filePath(QStringLiteral("ehb.csv")));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("DN,厚度,总高度H,内表面积A,容积V,质量\n159,4,99,0.1,0.2,0.3\n");
+        csv.close();
+        const QString shipped = QueryHeadValues(QStringLiteral("159"), QStringLiteral("4")).depth.value_or(QString());
+        QVERIFY(!shipped.isEmpty() && shipped != QStringLiteral("99"));
+        QCOMPARE(
+            RunCli(QStringLiteral("import"), { QStringLiteral("name=EHB"), QStringLiteral("file=") + csv.fileName() })
+                .status,
+            0);
+        QCOMPARE(QueryHeadValues(QStringLiteral("159"), QStringLiteral("4")).depth, QStringLiteral("99"));
+        QCOMPARE(QueryHeadThicknesses(QStringLiteral("159")).thicknesses, QStringList { QStringLiteral("4") });
+        QCOMPARE(RunCli(QStringLiteral("remove"), { QStringLiteral("name=EHB") }).status, 0);
+        QCOMPARE(QueryHeadValues(QStringLiteral("159"), QStringLiteral("4")).depth, shipped);
     }
 
     // The new classes as looked up: DN100 with its drilling.
