@@ -67,9 +67,10 @@ int RunTables(const CliValues &, std::ostream &out, std::ostream &err)
             err << "davaro-calc: tables: " << OneLine(message).toStdString() << '\n';
             return true;
         };
-        if (!presence.known) {
-            if (!serverLost())
-                err << "davaro-calc: tables: 无法读取标准数据库" << ReasonOf(loader.database()).toStdString() << '\n';
+        // A desk's own tables answering does not hide a server that does not.
+        if (serverLost()) {
+        } else if (!presence.known) {
+            err << "davaro-calc: tables: 无法读取标准数据库" << ReasonOf(loader.database()).toStdString() << '\n';
         } else {
             std::ostringstream list;
             list << "表名\t状态\t位置\t行数\t出处\n";

@@ -78,8 +78,9 @@ HeadThicknessRows QueryHeadThicknesses(const QString &diameter)
     if (diameter.isEmpty())
         return rows;
     if (IsEhb(diameter)) {
-        rows.ok = RunLookup(QStringLiteral("EHB"), QStringLiteral("select * from EHB where DN=? order by 厚度"),
-            { diameter }, [&](const QStringList &names, const QStringList &values) {
+        rows.ok = RunLookup(
+            QStringLiteral("EHB"), QStringLiteral("select * from EHB where DN=? order by 厚度"), { diameter },
+            [&](const QStringList &names, const QStringList &values) {
                 for (int i = 0; i < names.size(); ++i) {
                     if (IsColumn(names[i], "厚度"))
                         rows.thicknesses.append(values[i]);
@@ -103,7 +104,8 @@ HeadThicknessRows QueryHeadThicknesses(const QString &diameter)
                 rows.thicknesses[i] = numbers[static_cast<size_t>(i)].second;
         }
     } else {
-        rows.ok = RunLookup(QStringLiteral("EHA2"), QStringLiteral("select * from EHA2 where DN=?"), { diameter },
+        rows.ok = RunLookup(
+            QStringLiteral("EHA2"), QStringLiteral("select * from EHA2 where DN=?"), { diameter },
             [&](const QStringList &names, const QStringList &values) {
                 for (int i = 0; i < names.size(); ++i) {
                     if (values[i].isEmpty() || IsColumn(names[i], "DN"))
@@ -169,7 +171,8 @@ QStringList QueryHeadProvenance(const QString &diameter)
         QString failure;
         // The provenance of the place the table comes from; one without the provenance table simply
         // has no lines.
-        RunLookup(table, QStringLiteral("select * from provenance where 表名=?"), { table },
+        RunLookup(
+            table, QStringLiteral("select * from provenance where 表名=?"), { table },
             [&](const QStringList &names, const QStringList &values) {
                 if (!first)
                     return;

@@ -299,7 +299,10 @@ QSqlDatabase TableLoader::database() const
 
 TablePresence TableLoader::PresentTables()
 {
-    return m_lookup.Presence();
+    TablePresence presence = m_lookup.Presence();
+    // The place that answers for every table not of the user's own: its reason, if it failed.
+    m_lastConnection = m_lookup.DefaultConnectionName();
+    return presence;
 }
 
 QString TableLoader::SelectAllStatement(const QString &tableName)

@@ -140,10 +140,20 @@ void TableLookup::Close()
     m_opened.clear();
 }
 
-QSqlDatabase TableLookup::Open(const TableSource &source)
+QString TableLookup::ConnectionName(TableOrigin origin) const
 {
     // Named by origin, so a user file that appears later does not shift the others' connections.
-    const QString name = QStringLiteral("%1-%2").arg(m_connectionName).arg(static_cast<int>(source.origin));
+    return QStringLiteral("%1-%2").arg(m_connectionName).arg(static_cast<int>(origin));
+}
+
+QString TableLookup::DefaultConnectionName() const
+{
+    return ConnectionName(TableSources().constLast().origin);
+}
+
+QSqlDatabase TableLookup::Open(const TableSource &source)
+{
+    const QString name = ConnectionName(source.origin);
     if (!m_opened.contains(name))
         m_opened.append(name);
     return OpenConnection(name, source.connectionString, DatabaseAccess::ReadOnly);

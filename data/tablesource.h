@@ -84,12 +84,15 @@ public:
     // The connection of the place that statements naming no table run on (the office server or the
     // shipped file, as the program had before the user folder).
     QSqlDatabase DefaultConnection();
+    // The name of that connection, without opening it.
+    QString DefaultConnectionName() const;
     // The tables of all places together.
     TablePresence Presence();
     void Close();
 
 private:
     QSqlDatabase Open(const TableSource &source);
+    QString ConnectionName(TableOrigin origin) const;
 
     QString m_connectionName;
     QStringList m_opened;
