@@ -304,8 +304,7 @@ void JobController::AddRecent(const QString &path)
     recent.prepend(path);
     while (recent.size() > kRecentJobs)
         recent.removeLast();
-    const std::unique_ptr<QSettings> settings = OpenSettings();
-    settings->setValue(QLatin1String(kRecentKey), recent);
+    ChangeSettings([&recent](QSettings &store) { store.setValue(QLatin1String(kRecentKey), recent); });
     RebuildRecentMenu();
 }
 

@@ -13,8 +13,10 @@ namespace {
 
 int RunTable(const CliValues &in, std::ostream &out, std::ostream &err)
 {
-    const MessageHandler previous
-        = SetMessageHandler([&err](const QString &text) { err << text.toStdString() << '\n'; });
+    const MessageHandler previous = SetMessageHandler([&err](const QString &text) {
+        // One line per failure: the server's message and the driver's reason side by side.
+        err << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString() << '\n';
+    });
     int status = 1;
     UseCommandConnection();
     {

@@ -49,7 +49,7 @@ int CliWriteSheet(const CliValues &in, const std::function<CalcSheet()> &sheet, 
     }
     QString error;
     if (!WriteSheetPdf(sheet(), SheetHeader(), QString::fromStdString(path), &error)) {
-        err << "davaro-calc: pdf: " << error.toStdString() << '\n';
+        err << "davaro-calc: pdf: " << CliQuotePath(error.toStdString()) << '\n';
         return 1;
     }
     return 0;

@@ -202,6 +202,11 @@ QStringList TableLoader::LookUpProvenance(const QString &table)
     return lines;
 }
 
+QSqlDatabase TableLoader::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
 TablePresence TableLoader::PresentTables()
 {
     TablePresence presence;

@@ -19,6 +19,7 @@
 
 class GridCtrl;
 class QComboBox;
+class QSqlDatabase;
 struct TextRows;
 
 // Draw formats of the three kinds of cell (text-drawing flags).
@@ -84,6 +85,8 @@ public:
 
     // The tables the database holds.
     TablePresence PresentTables();
+    // The loader's connection as it stands (closed when it could not be opened), for its reason.
+    QSqlDatabase database() const;
 
     // The statement of a table named by the user: the names the pages form are plain and stay as they
     // are; any other name is quoted as an identifier, so it can only ever name a table.

@@ -2,6 +2,7 @@
 #include "sheet/sheetwriter.h"
 
 #include "core/calcsheet.h"
+#include "core/filewritedevice.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -10,7 +11,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgRenderer>
 #include <QTextLayout>
 
@@ -551,30 +551,25 @@ int PaintSheets(const std::vector<const CalcSheet *> &sheets, const SheetHeader 
 bool WritePdf(const std::vector<const CalcSheet *> &sheets, const SheetHeader &header, const QString &path,
     const QString &title, QString *error)
 {
-    QSaveFile file(path);
+    FileWriteDevice file(path);
     const auto fail = [&](const QString &why) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(), why);
-        file.cancelWriting();
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+    if (!file.opened())
+        return fail(file.reason());
     {
         QPdfWriter writer(&file);
         writer.setResolution(600);
         writer.setCreator(QStringLiteral("Davaro2000 V2.0"));
         writer.setTitle(title);
+        // A write that failed on the way is the reason, not the painter's failure it caused.
         if (PaintSheets(sheets, header, &writer) == 0)
-            return fail(QStringLiteral("无法生成 PDF"));
+            return fail(file.reason().isEmpty() ? QStringLiteral("无法生成 PDF") : file.reason());
     }
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    if (!file.commit()) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(), file.errorString());
-        return false;
-    }
+    if (!file.Commit())
+        return fail(file.reason());
     return true;
 }
 

@@ -3,6 +3,8 @@
 
 #include "pages/fill/filllevel.h"
 
+#include "core/filewrite.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -126,88 +128,7 @@ std::string SystemReason()
     return std::strerror(errno);
 }
 
-// A file written beside its final name, renamed over it when complete, removed on failure.
-class FileBeside
-{
-public:
-    explicit FileBeside(const std::string &path)
-        : m_path(path)
-    {
-        static std::atomic<unsigned> counter { 0 };
-        const std::size_t slash = path.rfind('/');
-        const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_temp = folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".part";
-            // 0666 less the umask, as the file would have had if written in place.
-            m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd < 0 && errno != EEXIST)
-                break;
-        }
-        if (m_fd < 0)
-            m_error = SystemReason();
-    }
-    ~FileBeside()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_done && !m_temp.empty())
-            ::unlink(m_temp.c_str());
-    }
-    FileBeside(const FileBeside &) = delete;
-    FileBeside &operator=(const FileBeside &) = delete;
-
-    bool opened() const { return m_fd >= 0; }
-    const std::string &temp() const { return m_temp; }
-    const std::string &error() const { return m_error; }
-
-    bool Write(const char *data, std::size_t size)
-    {
-        while (size > 0) {
-            const ssize_t n = ::write(m_fd, data, size);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                m_error = n < 0 ? SystemReason() : std::string("nothing written");
-                return false;
-            }
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-    // Closes the descriptor (for writers that open the file by name).
-    bool Close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        if (::close(fd) != 0) {
-            m_error = SystemReason();
-            return false;
-        }
-        return true;
-    }
-    bool Commit()
-    {
-        if (m_fd >= 0 && !Close())
-            return false;
-        if (::rename(m_temp.c_str(), m_path.c_str()) != 0) {
-            m_error = SystemReason();
-            return false;
-        }
-        m_done = true;
-        return true;
-    }
-
-private:
-    std::string m_path;
-    std::string m_temp;
-    std::string m_error;
-    int m_fd = -1;
-    bool m_done = false;
-};
-
-std::string WriteCsv(FileBeside &file, const FillRowSource &rows)
+std::string WriteCsv(FileWrite &file, const FillRowSource &rows)
 {
     std::string head = "\xEF\xBB\xBF";
     const std::vector<std::string> &titles = FillFileTitles();
@@ -215,9 +136,9 @@ std::string WriteCsv(FileBeside &file, const FillRowSource &rows)
         head += (c > 0 ? "," : "") + titles[c];
     head += "\r\n";
     if (!file.Write(head.data(), head.size()))
-        return file.error();
+        return file.reason();
     if (!WriteFillRows(rows, ',', "\r\n", [&](const char *data, std::size_t size) { return file.Write(data, size); }))
-        return file.error();
+        return file.reason();
     return std::string();
 }
 
@@ -266,17 +187,55 @@ private:
     locale_t m_previous = nullptr;
 };
 
-std::string XlsxReason(lxw_error error)
+// libxlsxwriter prints its own errors to stderr; the caller gives the one message. They stay on
+// when QT_LOGGING_RULES asks for messages, as the program's own do.
+class QuietLibrary
 {
+public:
+    QuietLibrary()
+    {
+        const char *rules = std::getenv("QT_LOGGING_RULES");
+        if (rules && *rules)
+            return;
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~QuietLibrary()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+    }
+    QuietLibrary(const QuietLibrary &) = delete;
+    QuietLibrary &operator=(const QuietLibrary &) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+// The library's text for its error, with the system's when a file operation failed (a full disk).
+std::string XlsxReason(lxw_error error, int systemError)
+{
+    if (systemError != 0 && error != LXW_ERROR_MEMORY_MALLOC_FAILED)
+        return std::strerror(systemError);
     return lxw_strerror(error);
 }
 
-std::string WriteXlsx(FileBeside &file, const FillRowSource &rows, const std::vector<FillInputCell> &inputs)
+std::string WriteXlsx(FileWrite &file, const FillRowSource &rows, const std::vector<FillInputCell> &inputs)
 {
     // libxlsxwriter opens the file by its name; its own scratch files go to TMPDIR, not to /tmp.
-    if (!file.Close())
-        return file.error();
+    const std::string name = file.NameToWrite();
+    if (name.empty())
+        return file.reason();
     const CNumericRules numbers;
+    const QuietLibrary quiet;
     const char *tmpdir = std::getenv("TMPDIR");
     lxw_workbook_options options {};
     options.constant_memory = LXW_TRUE;
@@ -284,7 +243,7 @@ std::string WriteXlsx(FileBeside &file, const FillRowSource &rows, const std::ve
     // The sheet's scratch file gets a buffer of a megabyte instead of stdio's few kilobytes; it must
     // outlive the workbook, which closes that file.
     std::vector<char> scratchBuffer(1 << 20);
-    lxw_workbook *book = workbook_new_opt(file.temp().c_str(), &options);
+    lxw_workbook *book = workbook_new_opt(name.c_str(), &options);
     if (!book)
         return "cannot start the workbook";
     lxw_worksheet *table = workbook_add_worksheet(book, "容积表");
@@ -351,11 +310,13 @@ std::string WriteXlsx(FileBeside &file, const FillRowSource &rows, const std::ve
         else if (!error)
             error = worksheet_write_string(inputSheet, row, 1, text.c_str(), nullptr);
     }
+    errno = 0;
     const lxw_error closed = workbook_close(book);
+    const int closeError = errno;
     if (error)
-        return XlsxReason(error);
+        return XlsxReason(error, 0);
     if (closed)
-        return XlsxReason(closed);
+        return XlsxReason(closed, closeError);
     return std::string();
 }
 
@@ -426,13 +387,13 @@ std::string WriteFillFile(
 {
     if (format == FillFileFormat::Xlsx && rows.rows > kMaxXlsxDataRows)
         return XlsxRowLimitMessage(rows.rows);
-    FileBeside file(path);
+    FileWrite file(path);
     if (!file.opened())
-        return path + ": " + file.error();
+        return file.message();
     const std::string reason = format == FillFileFormat::Csv ? WriteCsv(file, rows) : WriteXlsx(file, rows, inputs);
     if (!reason.empty())
         return path + ": " + reason;
     if (!file.Commit())
-        return path + ": " + file.error();
+        return file.message();
     return std::string();
 }

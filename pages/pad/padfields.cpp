@@ -7,9 +7,9 @@ const FieldTable<PadInput> &InsertionFields()
 {
     static const FieldTable<P> table(P(),
         {
-            IntegerField<P>("case", "情况", "", "",
+            RangeField<P>("case", "情况", "", "",
                 "0 nozzle/shell, 1 eccentric nozzle/shell, 2 nozzle/head, 3 eccentric nozzle/head, 4 skirt/head",
-                &P::insertionCase, true),
+                &P::insertionCase, kNozzleShell, kNoCase, true),
             NumberField<P>("Di", "筒体内径", "Di", "mm", "inner diameter of the shell, mm", &P::shellDiameter),
             NumberField<P>("d", "接管外径", "d", "mm", "outer diameter of the nozzle (case 4: head thickness), mm",
                 &P::nozzleDiameter),

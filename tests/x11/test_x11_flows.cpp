@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -58,6 +60,8 @@ private slots:
     void escapeClosesOnlyTheFindBar();
     void greyEntryPickedGivesTheMessage();
     void unsavedJobAsksBeforeTheEnd();
+    void endSignalsEndAsExit_data();
+    void endSignalsEndAsExit();
 
 private:
     std::unique_ptr<XSession> m_session;
@@ -192,6 +196,52 @@ void TestX11Flows::unsavedJobAsksBeforeTheEnd()
     QVERIFY2(sheet.run().WaitForExit(), qPrintable(sheet.run().output()));
     QCOMPARE(sheet.run().exitCode(), 0);
     QVERIFY(!sheet.run().Crashed());
+    QCOMPARE(ReadAll(path), written);
+}
+
+// A desktop logging out (SIGHUP, SIGTERM) or Ctrl+C ends the program as "退  出" does: the data
+// source goes; with unsaved job changes nothing asks (nobody would answer) and the file stays.
+void TestX11Flows::endSignalsEndAsExit_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("asking");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << false;
+    QTest::newRow("SIGTERM while asking") << int(SIGTERM) << true;
+}
+
+void TestX11Flows::endSignalsEndAsExit()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, asking);
+    const QString path = QDir(m_session->home()).filePath(QStringLiteral("vessel.davaro"));
+    const QByteArray written = R"({"format": 1, "pages": {"stairway": {"H1": 9000}}})";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(written), written.size());
+    }
+    RunningSheet sheet(*m_session);
+    QVERIFY2(sheet.Start({ path }), qPrintable(sheet.run().output()));
+    const auto title = [&]() { return m_session->Title(sheet.window()); };
+    QVERIFY2(WaitUntil([&]() { return title() == QStringLiteral("Davaro 2000 - vessel"); }), qPrintable(title()));
+    QVERIFY(sheet.Sync());
+    QVERIFY(sheet.Command(QStringLiteral("p"), kStairwayTab));
+    QVERIFY(sheet.Click(sheet.layout().Box(kStairwayTab, QStringLiteral("editShellHeight"))));
+    QVERIFY(m_session->Key(QStringLiteral("End 5")));
+    QVERIFY2(WaitUntil([&]() { return title() == QStringLiteral("Davaro 2000 - vessel *"); }), qPrintable(title()));
+    QVERIFY(m_session->DataSourceListed());
+    if (asking) {
+        QVERIFY(sheet.Click(sheet.layout().Exit()));
+        QVERIFY2(WaitForMessage(*m_session, sheet), qPrintable(sheet.run().output()));
+    }
+
+    QCOMPARE(::kill(static_cast<pid_t>(sheet.run().pid()), signal), 0);
+    QVERIFY2(sheet.run().WaitForExit(), qPrintable(sheet.run().output()));
+    QVERIFY(!sheet.run().Crashed());
+    QCOMPARE(sheet.run().exitCode(), 0);
+    QVERIFY(!m_session->DataSourceListed());
     QCOMPARE(ReadAll(path), written);
 }
 
