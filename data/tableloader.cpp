@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "data/tableloader.h"
 
+#include "data/connection.h"
 #include "data/datasource.h"
 #include "data/officesource.h"
 #include "data/rowreader.h"
@@ -12,10 +13,21 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <QTimer>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
 #include <new>
+#include <thread>
 
 namespace {
+
+std::atomic<int> g_loadsUnderway { 0 };
 
 QString NewConnectionName()
 {
@@ -90,6 +102,105 @@ void ColorRuns(GridTable &table)
     }
 }
 
+// A thread with a loader of its own (and so its own connection, opened on that thread: a Qt SQL
+// connection belongs to the thread that made it). It runs its jobs one after the other; once
+// abandoned it ends after them, so a statement the server holds up costs only this thread.
+class TableLoader::Worker
+{
+public:
+    using Job = std::function<void(TableLoader &)>;
+
+    static std::shared_ptr<Worker> Start()
+    {
+        auto worker = std::make_shared<Worker>();
+        std::thread([worker]() { worker->Serve(); }).detach();
+        return worker;
+    }
+
+    void Post(Job job)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+        m_wake.notify_one();
+    }
+
+    void Abandon()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_quit = true;
+        m_wake.notify_one();
+    }
+
+    // Abandons the worker and waits until its thread has closed its connection, at most timeoutMs.
+    bool Stop(int timeoutMs)
+    {
+        std::unique_lock lock(m_mutex);
+        m_quit = true;
+        m_wake.notify_one();
+        return m_ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this]() { return m_done; });
+    }
+
+private:
+    void Serve()
+    {
+        {
+            TableLoader loader;
+            loader.m_direct = true;
+            std::unique_lock lock(m_mutex);
+            for (;;) {
+                m_wake.wait(lock, [this]() { return m_quit || !m_jobs.empty(); });
+                if (m_jobs.empty())
+                    break;
+                Job job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+                lock.unlock();
+                job(loader);
+                lock.lock();
+            }
+        }
+        const std::lock_guard lock(m_mutex);
+        m_done = true;
+        m_ended.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_ended;
+    std::deque<Job> m_jobs;
+    bool m_quit = false;
+    bool m_done = false;
+};
+
+// Where a worker hands its results: the loader's context object while the loader lives. Posted
+// deliveries of a context that goes are dropped with it.
+struct TableLoader::Mailbox
+{
+    std::mutex mutex;
+    QObject *receiver = nullptr;
+
+    void Post(std::function<void()> delivery)
+    {
+        const std::lock_guard lock(mutex);
+        if (receiver)
+            QMetaObject::invokeMethod(receiver, std::move(delivery), Qt::QueuedConnection);
+    }
+};
+
+namespace {
+
+// The fetch of a load the server has not answered within its bounds.
+TableFetch NoAnswer()
+{
+    TableFetch fetch;
+    fetch.failure = LoadFailure::ServerUnreachable;
+    fetch.reason = QStringLiteral("服务器 %1 在 %2 秒内没有回答")
+                       .arg(ServerNameOf(DatabaseConnectionSetting()))
+                       .arg(TableLoader::AnswerDeadlineMs() / 1000.0, 0, 'f', 1);
+    return fetch;
+}
+
+} // namespace
+
 TableLoader::TableLoader()
     : m_connectionName(NewConnectionName())
 {
@@ -97,6 +208,17 @@ TableLoader::TableLoader()
 
 TableLoader::~TableLoader()
 {
+    if (m_mailbox) {
+        const std::lock_guard lock(m_mailbox->mutex);
+        m_mailbox->receiver = nullptr;
+    }
+    // An idle worker closes its connection before the loader goes (the program may be ending); one
+    // that waits for the server is left to end by itself.
+    if (m_worker && !m_loading)
+        m_worker->Stop(AnswerDeadlineMs());
+    else if (m_worker)
+        m_worker->Abandon();
+    SetLoading(false);
     CloseConnection(m_connectionName);
 }
 
@@ -108,66 +230,234 @@ GridTable TableLoader::Load(const QString &tableName)
 GridTable TableLoader::LoadStatement(const QString &sql)
 {
     m_strSql = sql;
-    m_provenance.clear();
-    try {
-        std::optional<GridTable> table = Run(sql, &m_provenance);
-        if (table)
-            return std::move(*table);
-        ShowMessage(
-            LoadFailureMessage(QSqlDatabase::database(m_connectionName, false), QString::fromUtf8(kNoSuchDataMessage)));
-    } catch (const std::bad_alloc &) {
-        m_provenance.clear();
-        ShowMessage(QStringLiteral("内存不足。"));
+    if (!UsesWorker())
+        return Present(sql, Fetch(sql, true, CurrentSwitches()));
+    // Supersedes a LoadInto still on its way; waits no longer than the server's bounds.
+    if (m_loading)
+        AbandonWorker();
+    SetLoading(false);
+    ++m_sequence;
+    const SwitchSettings switches = CurrentSwitches();
+    std::optional<TableFetch> fetch
+        = RunOnWorker<TableFetch>([sql, switches](TableLoader &reader) { return reader.Fetch(sql, true, switches); });
+    return Present(sql, fetch ? std::move(*fetch) : NoAnswer());
+}
+
+void TableLoader::LoadInto(const QString &tableName, const std::function<void(GridTable)> &show)
+{
+    const QString sql = SelectAllStatement(tableName);
+    const quint64 sequence = ++m_sequence;
+    if (!UsesWorker()) {
+        SetLoading(false);
+        show(LoadStatement(sql));
+        return;
     }
-    GridTable empty;
+    // The load before, still on its way, is dropped; its worker ends once the server lets it go.
+    if (m_loading)
+        AbandonWorker();
+    m_strSql = sql;
+    m_provenance.clear();
+    m_show = show;
+    SetLoading(true);
+    const std::shared_ptr<Worker> worker = CurrentWorker();
+    const SwitchSettings switches = CurrentSwitches();
+    const std::shared_ptr<Mailbox> mailbox = m_mailbox;
+    worker->Post([this, sql, switches, mailbox, sequence](TableLoader &reader) {
+        auto fetch = std::make_shared<TableFetch>(reader.Fetch(sql, true, switches));
+        // Run on the loader's thread, and only while the loader lives (the mailbox sees to that).
+        mailbox->Post([this, sql, sequence, fetch]() { Finish(sequence, sql, std::move(*fetch)); });
+    });
+    QTimer::singleShot(kBusyLineDelayMs, m_context.get(), [this, sequence, tableName]() {
+        if (sequence != m_sequence || !m_loading)
+            return;
+        GridTable busy;
+        busy.emptyText = LoadingText(tableName);
+        busy.emptyNotice = GridNotice::Loading;
+        m_show(std::move(busy));
+    });
+    // A server whose backend stopped answering (stopped, swapped out) cancels nothing by itself.
+    QTimer::singleShot(AnswerDeadlineMs(), m_context.get(), [this, sequence, sql]() {
+        if (sequence != m_sequence || !m_loading)
+            return;
+        AbandonWorker();
+        Finish(sequence, sql, NoAnswer());
+    });
+}
+
+void TableLoader::Finish(quint64 sequence, const QString &sql, TableFetch fetch)
+{
+    if (sequence != m_sequence || !m_loading)
+        return;
+    SetLoading(false);
+    GridTable table = Present(sql, std::move(fetch));
+    // The message box may have let the user pick another table meanwhile.
+    if (sequence == m_sequence && m_show)
+        m_show(std::move(table));
+}
+
+GridTable TableLoader::Present(const QString &sql, TableFetch fetch)
+{
+    m_provenance = fetch.provenance;
+    if (fetch.table)
+        return std::move(*fetch.table);
     const QString table = TableOfStatement(sql);
-    if (!table.isEmpty())
+    GridTable empty;
+    switch (fetch.failure) {
+    case LoadFailure::ServerUnreachable:
+        ShowMessage(QString::fromUtf8(kServerFailureMessage) + QLatin1Char('\n') + fetch.reason);
+        empty.emptyText = ServerUnreachableText(fetch.reason);
+        empty.emptyNotice = GridNotice::ServerUnreachable;
+        return empty;
+    case LoadFailure::OutOfMemory:
+        ShowMessage(fetch.reason);
+        break;
+    default:
+        ShowMessage(QString::fromUtf8(kNoSuchDataMessage));
+        break;
+    }
+    if (table.isEmpty())
+        return empty;
+    if (fetch.failure == LoadFailure::MissingTable) {
         empty.emptyText = MissingTableText(table);
+        empty.emptyNotice = GridNotice::MissingTable;
+    } else {
+        empty.emptyText = ReadErrorText(table, fetch.reason);
+        empty.emptyNotice = GridNotice::ReadError;
+    }
     return empty;
 }
 
 std::optional<GridTable> TableLoader::Read(const QString &tableName)
 {
-    try {
-        return Run(SelectAllStatement(tableName), nullptr);
-    } catch (const std::bad_alloc &) {
-        return std::nullopt;
+    const QString sql = SelectAllStatement(tableName);
+    if (UsesWorker()) {
+        const SwitchSettings switches = CurrentSwitches();
+        return RunOnWorker<std::optional<GridTable>>([sql, switches](TableLoader &reader) {
+            return reader.Fetch(sql, false, switches).table;
+        }).value_or(std::nullopt);
     }
+    return Fetch(sql, false, CurrentSwitches()).table;
 }
 
-std::optional<GridTable> TableLoader::Run(const QString &sql, QStringList *provenance)
+TableFetch TableLoader::Fetch(const QString &sql, bool withProvenance, const SwitchSettings &switches)
 {
-    const SwitchSettings &switches = CurrentSwitches();
-    TextRows rows;
-    {
-        QSqlDatabase db = OpenConnection(m_connectionName);
-        // A server connection lost since the last table (server restarted) is opened again, once.
-        for (int attempt = 0; attempt < 2 && !rows.ok; ++attempt) {
-            if (attempt > 0 && !ReopenServerConnection(db))
-                break;
-            if (db.isOpen()) {
+    TableFetch fetch;
+    try {
+        TextRows rows;
+        QSqlError error;
+        QString state;
+        const QString tableName = TableOfStatement(sql);
+        {
+            QSqlDatabase db = OpenConnection(m_connectionName);
+            // A server connection lost since the last table (server restarted) is opened again, once.
+            for (int attempt = 0; attempt < 2 && !rows.ok; ++attempt) {
+                if (attempt > 0 && !ReopenServerConnection(db))
+                    break;
+                if (!db.isOpen())
+                    continue;
                 QSqlQuery query(db);
                 query.setForwardOnly(true);
-                if (query.exec(sql))
+                const QString ordered = OrderedStatement(db, sql);
+                bool ran = query.exec(ordered);
+                // A table published before the rows kept their position: read in the server's order.
+                if (!ran && ordered != sql && LacksPositionColumn(SqlState(query)))
+                    ran = query.exec(sql);
+                if (ran) {
                     rows = ReadRowsAsText(query);
-                else
+                } else {
                     LogDatabaseFailure("exec", query.lastError());
+                }
+                if (!rows.ok) {
+                    error = query.lastError();
+                    state = SqlState(query);
+                }
+            }
+            if (rows.ok) {
+                ShapeServerRows(db, sql, rows);
+                if (withProvenance)
+                    fetch.provenance = LookUpProvenance(tableName);
+            } else if (ServerDidNotAnswer(db, state)) {
+                fetch.failure = LoadFailure::ServerUnreachable;
+                const QSqlError reason = db.isOpen() ? error : db.lastError();
+                fetch.reason = reason.databaseText().simplified();
+                if (fetch.reason.isEmpty())
+                    fetch.reason = reason.text().simplified();
+            } else {
+                const bool present = db.isOpen() && !tableName.isEmpty()
+                    && db.tables().contains(PublishedName(tableName), Qt::CaseInsensitive);
+                fetch.failure = present || tableName.isEmpty() ? LoadFailure::ReadError : LoadFailure::MissingTable;
+                fetch.reason = error.databaseText().simplified();
+                if (fetch.reason.isEmpty())
+                    fetch.reason = error.text().simplified();
             }
         }
-        if (rows.ok)
-            rows.columns = ServerColumnTitles(db, sql, rows.columns);
+        // A row that cannot be fetched is as much a failure as a table that cannot be opened.
+        if (!rows.ok || rows.columns.isEmpty()) {
+            if (fetch.failure == LoadFailure::None)
+                fetch.failure = LoadFailure::ReadError;
+            fetch.provenance.clear();
+            return fetch;
+        }
+        GridTable table = FillGrid(rows, switches.m_bAutoCellSize);
+        if (switches.m_bFillColor)
+            ColorRuns(table);
+        if (withProvenance)
+            table.fixedRowToolTip = fetch.provenance.join(QLatin1Char('\n'));
+        fetch.table = std::move(table);
+    } catch (const std::bad_alloc &) {
+        fetch = TableFetch();
+        fetch.failure = LoadFailure::OutOfMemory;
+        fetch.reason = QStringLiteral("内存不足。");
     }
-    // A row that cannot be fetched is as much a failure as a table that cannot be opened.
-    if (!rows.ok || rows.columns.isEmpty())
+    return fetch;
+}
+
+void TableLoader::SetLoading(bool loading)
+{
+    if (loading != m_loading)
+        g_loadsUnderway += loading ? 1 : -1;
+    m_loading = loading;
+}
+
+int TableLoader::LoadsUnderway()
+{
+    return g_loadsUnderway;
+}
+
+bool TableLoader::UsesWorker() const
+{
+    return !m_direct && !DatabaseConnectionSetting().isEmpty();
+}
+
+std::shared_ptr<TableLoader::Worker> TableLoader::CurrentWorker()
+{
+    if (!m_context) {
+        m_context = std::make_unique<QObject>();
+        m_mailbox = std::make_shared<Mailbox>();
+        m_mailbox->receiver = m_context.get();
+    }
+    if (!m_worker)
+        m_worker = Worker::Start();
+    return m_worker;
+}
+
+void TableLoader::AbandonWorker()
+{
+    if (m_worker)
+        m_worker->Abandon();
+    m_worker.reset();
+}
+
+template <typename T> std::optional<T> TableLoader::RunOnWorker(const std::function<T(TableLoader &)> &job)
+{
+    auto promise = std::make_shared<std::promise<T>>();
+    std::future<T> future = promise->get_future();
+    CurrentWorker()->Post([promise, job](TableLoader &reader) { promise->set_value(job(reader)); });
+    if (future.wait_for(std::chrono::milliseconds(AnswerDeadlineMs())) != std::future_status::ready) {
+        AbandonWorker();
         return std::nullopt;
-    GridTable table = FillGrid(rows, switches.m_bAutoCellSize);
-    if (switches.m_bFillColor)
-        ColorRuns(table);
-    if (provenance) {
-        *provenance = LookUpProvenance(TableOfStatement(sql));
-        table.fixedRowToolTip = provenance->join(QLatin1Char('\n'));
     }
-    return table;
+    return future.get();
 }
 
 QStringList TableLoader::LookUpProvenance(const QString &table)
@@ -197,13 +487,20 @@ QStringList TableLoader::LookUpProvenance(const QString &table)
         return lines;
     }
     const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
-        lines.append(CleanColumnName(record.fieldName(i)) + QStringLiteral("：") + query.value(i).toString());
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = CleanColumnName(record.fieldName(i));
+        if (name != QLatin1String(kRowPositionColumn))
+            lines.append(name + QStringLiteral("：") + query.value(i).toString());
+    }
     return lines;
 }
 
 TablePresence TableLoader::PresentTables()
 {
+    if (UsesWorker())
+        return RunOnWorker<TablePresence>([](TableLoader &reader) {
+            return reader.PresentTables();
+        }).value_or(TablePresence());
     TablePresence presence;
     QSqlDatabase db = OpenConnection(m_connectionName);
     if (!db.isOpen())
@@ -238,4 +535,24 @@ QString TableLoader::TableOfStatement(const QString &sql)
 QString TableLoader::MissingTableText(const QString &tableName)
 {
     return QStringLiteral("未收录表 %1：可用 davaro-calc import 导入本单位的标准表").arg(tableName);
+}
+
+QString TableLoader::ServerUnreachableText(const QString &reason)
+{
+    return QStringLiteral("单位服务器无响应：%1").arg(reason);
+}
+
+QString TableLoader::ReadErrorText(const QString &tableName, const QString &reason)
+{
+    return QStringLiteral("无法读取表 %1：%2").arg(tableName, reason);
+}
+
+QString TableLoader::LoadingText(const QString &tableName)
+{
+    return QStringLiteral("正在读取 %1 …").arg(tableName);
+}
+
+int TableLoader::AnswerDeadlineMs()
+{
+    return kServerConnectTimeoutSeconds * 1000 + QueryTimeoutMs() + 2000;
 }

@@ -76,6 +76,7 @@ public:
     // No rows, no columns, nothing fixed; text shown centred in the empty area.
     void Clear(const QString &text = {});
     QString GetEmptyText() const { return m_table.emptyText; }
+    GridNotice GetEmptyNotice() const { return m_table.emptyNotice; }
 
     // Rows and columns kept keep their cells; new ones are empty. The fixed counts shrink with them.
     void SetRowCount(int rows);
