@@ -212,12 +212,10 @@ TableLoader::~TableLoader()
         const std::lock_guard lock(m_mailbox->mutex);
         m_mailbox->receiver = nullptr;
     }
-    // An idle worker closes its connection before the loader goes (the program may be ending); one
-    // that waits for the server is left to end by itself.
-    if (m_worker && !m_loading)
-        m_worker->Stop(AnswerDeadlineMs());
-    else if (m_worker)
-        m_worker->Abandon();
+    // The worker closes its connection before the loader goes (the program may be ending); one that
+    // the server holds up is given a moment, then left to end by itself.
+    if (m_worker)
+        m_worker->Stop(m_loading ? 1000 : AnswerDeadlineMs());
     SetLoading(false);
     CloseConnection(m_connectionName);
 }

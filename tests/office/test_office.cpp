@@ -155,6 +155,7 @@ private slots:
     void serverFaultsKeepTheWindow_data();
     void serverFaultsKeepTheWindow();
     void secondPickSupersedes();
+    void readErrorIsNoMissingTable();
     void updateKeepsPublishedOrder();
     void tablePublishedBeforeStillRead();
 
@@ -801,6 +802,27 @@ void TestOffice::secondPickSupersedes()
         QCOMPARE(loader.GetSql(), TableLoader::SelectAllStatement(QStringLiteral("EHA1")));
     }
     ReleaseLock(session);
+    RemoveDataSource();
+}
+
+void TestOffice::readErrorIsNoMissingTable()
+{
+    // A table the readers were never given: there, but not readable.
+    QVERIFY(m_cluster.Sql(QStringLiteral("CREATE TABLE IF NOT EXISTS ungranted (a text)")));
+    UseServerQuickly();
+    {
+        TableLoader loader;
+        const LoadSeen seen = LoadAndWait(loader, QStringLiteral("UNGRANTED"));
+        QCOMPARE(seen.messages, QStringList { QString::fromUtf8(kNoSuchDataMessage) });
+        QCOMPARE(seen.shown.last().emptyNotice, GridNotice::ReadError);
+        QVERIFY2(seen.shown.last().emptyText.startsWith(QStringLiteral("无法读取表 UNGRANTED："))
+                && seen.shown.last().emptyText.contains(QStringLiteral("permission denied")),
+            qPrintable(seen.shown.last().emptyText));
+        // A table that is not there at all is still the missing one.
+        const LoadSeen missing = LoadAndWait(loader, QStringLiteral("PLPN9_9"));
+        QCOMPARE(missing.shown.last().emptyNotice, GridNotice::MissingTable);
+        QCOMPARE(missing.shown.last().emptyText, TableLoader::MissingTableText(QStringLiteral("PLPN9_9")));
+    }
     RemoveDataSource();
 }
 
