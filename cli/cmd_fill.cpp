@@ -135,10 +135,14 @@ std::vector<CliInput> FillTableInputs()
     return inputs;
 }
 
-const CliRegistration registration(
-    { "fill", "gauging table: fill coefficient, volume and weight per liquid level", FillTableInputs(), RunFill });
-
 } // namespace
+
+std::vector<CliCommand> FillCommands()
+{
+    return {
+        { "fill", "gauging table: fill coefficient, volume and weight per liquid level", FillTableInputs(), RunFill },
+    };
+}
 
 std::vector<CliInput> FillCliInputs()
 {

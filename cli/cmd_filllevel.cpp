@@ -63,7 +63,11 @@ std::vector<CliInput> FillLevelInputs()
     return inputs;
 }
 
-const CliRegistration registration(
-    { "fill-level", "liquid level that holds a volume or a weight of liquid", FillLevelInputs(), RunFillLevel });
-
 } // namespace
+
+std::vector<CliCommand> FillLevelCommands()
+{
+    return {
+        { "fill-level", "liquid level that holds a volume or a weight of liquid", FillLevelInputs(), RunFillLevel },
+    };
+}

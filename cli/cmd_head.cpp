@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc head: the lookup of the page "椭圆封头" in either edition.
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "cli/sheetout.h"
 #include "core/filewritedevice.h"
 #include "data/connection.h"
@@ -249,7 +250,12 @@ int RunHead(const CliValues &in, std::ostream &out, std::ostream &err)
     return LookUpDatabase(in, diameter, thickness, out, err);
 }
 
-const CliRegistration head({ "head", "elliptical head data: JB/T4746-2002 (mode=db) or JB/T4737-95 (mode=file)",
-    WithPdf(CliInputs(HeadFields())), RunHead });
-
 } // namespace
+
+std::vector<CliCommand> HeadCommands()
+{
+    return {
+        { "head", "elliptical head data: JB/T4746-2002 (mode=db) or JB/T4737-95 (mode=file)",
+            WithPdf(CliInputs(HeadFields())), RunHead },
+    };
+}

@@ -7,6 +7,7 @@
 // beside it and renamed over it when complete, so a CSV that cannot be read or is ragged, a full disk
 // or a database that cannot be written leave it byte for byte as it was.
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "data/datasource.h"
 #include "data/tablesource.h"
 #include "data/tablewriter.h"
@@ -82,18 +83,24 @@ int RunImport(const CliValues &in, std::ostream &out, std::ostream &err)
     return 0;
 }
 
-const CliRegistration registration({ "import",
-    "adds a table to the user's own standards tables from a CSV, or replaces it whole, with its provenance "
-    "row; any failure leaves the database file as it was",
-    { { "name", CliInput::Text, "", "the table name (one of the pages' names in another letter case is that table)" },
-        { "file", CliInput::Text, "",
-            "a CSV file with a header row; not valid in its encoding: refused with the line number" },
-        { "db", CliInput::Text, "",
-            "the database file (default: the user's own, $XDG_DATA_HOME/davaro2000/flange.dat; never the "
-            "shipped one)" },
-        { "encoding", CliInput::Text, "utf-8", "utf-8 (a byte order mark is skipped) or gbk" },
-        { "source", CliInput::Text, "",
-            "the provenance text of the table (default: who imported which file, and when)" } },
-    RunImport });
-
 } // namespace
+
+std::vector<CliCommand> ImportCommands()
+{
+    return {
+        { "import",
+            "adds a table to the user's own standards tables from a CSV, or replaces it whole, with its provenance "
+            "row; any failure leaves the database file as it was",
+            { { "name", CliInput::Text, "",
+                  "the table name (one of the pages' names in another letter case is that table)" },
+                { "file", CliInput::Text, "",
+                    "a CSV file with a header row; not valid in its encoding: refused with the line number" },
+                { "db", CliInput::Text, "",
+                    "the database file (default: the user's own, $XDG_DATA_HOME/davaro2000/flange.dat; never the "
+                    "shipped one)" },
+                { "encoding", CliInput::Text, "utf-8", "utf-8 (a byte order mark is skipped) or gbk" },
+                { "source", CliInput::Text, "",
+                    "the provenance text of the table (default: who imported which file, and when)" } },
+            RunImport },
+    };
+}

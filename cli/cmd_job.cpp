@@ -2,6 +2,7 @@
 // davaro-calc job: every page's report from a saved job, exactly as the page's own command prints it;
 // davaro-calc job init: a job holding every command's defaults, for scripts to start from.
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "cli/progressline.h"
 #include "cli/sheetout.h"
 #include "job/jobfile.h"
@@ -198,7 +199,11 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
     return status;
 }
 
-const CliRegistration registration(
-    { "job", "the reports of a saved job (.davaro); job init FILE writes one of defaults", {}, nullptr, RunJob });
-
 } // namespace
+
+std::vector<CliCommand> JobCommands()
+{
+    return {
+        { "job", "the reports of a saved job (.davaro); job init FILE writes one of defaults", {}, nullptr, RunJob },
+    };
+}

@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc insertion and pad: the two jobs of the page "补强圈 ".
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "cli/sheetout.h"
 #include "core/filewritedevice.h"
 #include "core/textformat.h"
@@ -81,10 +82,13 @@ int RunPad(const CliValues &in, std::ostream &out, std::ostream &err)
     return 0;
 }
 
-const CliRegistration insertion({ "insertion", "minimum insertion depth of a nozzle or skirt into a curved wall",
-    WithPdf(CliInputs(InsertionFields())), RunInsertion });
-
-const CliRegistration pad(
-    { "pad", "reinforcing pad after JB/T4736-95, from ring.lib", WithPdf(CliInputs(PadFields())), RunPad });
-
 } // namespace
+
+std::vector<CliCommand> PadCommands()
+{
+    return {
+        { "insertion", "minimum insertion depth of a nozzle or skirt into a curved wall",
+            WithPdf(CliInputs(InsertionFields())), RunInsertion },
+        { "pad", "reinforcing pad after JB/T4736-95, from ring.lib", WithPdf(CliInputs(PadFields())), RunPad },
+    };
+}

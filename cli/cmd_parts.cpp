@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc pipe, reducer, section and wall: the result boxes of the page "零件".
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/parts/partscalc.h"
@@ -76,16 +77,16 @@ int RunWall(const CliValues &v, std::ostream &out, std::ostream &err)
     return 0;
 }
 
-const CliRegistration pipe(
-    { "pipe", "seamless pipe: weight and bore volume", WithPdf(CliInputs(PipeFields())), RunPipe });
-
-const CliRegistration reducer(
-    { "reducer", "concentric reducer: weight and volume", WithPdf(CliInputs(ReducerFields())), RunReducer });
-
-const CliRegistration section({ "section", "section steel: weight of a length, or of one elbow",
-    WithPdf(CliInputs(SectionFields())), RunSection });
-
-const CliRegistration wall({ "wall", "wall thickness of a shell and its elliptical head under internal pressure",
-    WithPdf(CliInputs(WallFields())), RunWall });
-
 } // namespace
+
+std::vector<CliCommand> PartsCommands()
+{
+    return {
+        { "pipe", "seamless pipe: weight and bore volume", WithPdf(CliInputs(PipeFields())), RunPipe },
+        { "reducer", "concentric reducer: weight and volume", WithPdf(CliInputs(ReducerFields())), RunReducer },
+        { "section", "section steel: weight of a length, or of one elbow", WithPdf(CliInputs(SectionFields())),
+            RunSection },
+        { "wall", "wall thickness of a shell and its elliptical head under internal pressure",
+            WithPdf(CliInputs(WallFields())), RunWall },
+    };
+}

@@ -3,6 +3,7 @@
 // db=) to the office server in one transaction. The password comes from DAVARO_DATABASE_PASSWORD or
 // the Database/Password setting, never from the command line, and is never printed.
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "data/datasource.h"
 #include "data/officesource.h"
 #include "data/publish.h"
@@ -40,10 +41,14 @@ int RunPublish(const CliValues &in, std::ostream &out, std::ostream &err)
     return 0;
 }
 
-const CliRegistration registration(
-    { "publish", "copies every table of the standards database to an office server in one transaction",
-        { { "to", CliInput::Text, "", "the server's ODBC connection string, without the password" },
-            { "db", CliInput::Text, "", "the database file (default: the program's own flange.dat)" } },
-        RunPublish });
-
 } // namespace
+
+std::vector<CliCommand> PublishCommands()
+{
+    return {
+        { "publish", "copies every table of the standards database to an office server in one transaction",
+            { { "to", CliInput::Text, "", "the server's ODBC connection string, without the password" },
+                { "db", CliInput::Text, "", "the database file (default: the program's own flange.dat)" } },
+            RunPublish },
+    };
+}

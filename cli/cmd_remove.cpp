@@ -3,6 +3,7 @@
 // again. A table the user never added is refused; the shipped database is never changed. The file is
 // rewritten beside itself and renamed into place, as import does.
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "data/tablesource.h"
 #include "data/tablewriter.h"
 #include "pages/tablenames.h"
@@ -48,13 +49,18 @@ int RunRemove(const CliValues &in, std::ostream &out, std::ostream &err)
     return 0;
 }
 
-const CliRegistration registration({ "remove",
-    "takes a table the user imported out of the user's own database (the office or shipped table of that "
-    "name shows again); a table the user never added: exit 2",
-    { { "name", CliInput::Text, "", "the table name (the pages' names in any letter case)" },
-        { "db", CliInput::Text, "",
-            "the database file (default: the user's own, $XDG_DATA_HOME/davaro2000/flange.dat; never the "
-            "shipped one)" } },
-    RunRemove });
-
 } // namespace
+
+std::vector<CliCommand> RemoveCommands()
+{
+    return {
+        { "remove",
+            "takes a table the user imported out of the user's own database (the office or shipped table of that "
+            "name shows again); a table the user never added: exit 2",
+            { { "name", CliInput::Text, "", "the table name (the pages' names in any letter case)" },
+                { "db", CliInput::Text, "",
+                    "the database file (default: the user's own, $XDG_DATA_HOME/davaro2000/flange.dat; never the "
+                    "shipped one)" } },
+            RunRemove },
+    };
+}

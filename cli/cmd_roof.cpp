@@ -2,6 +2,7 @@
 // davaro-calc roof and roof-ribs: the report of the page "罐顶设计" and the centroid offsets its
 // stiffener dialog works out.
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/roof/roofcalc.h"
@@ -33,11 +34,14 @@ int RunRoofRibs(const CliValues &v, std::ostream &out, std::ostream &err)
     return 0;
 }
 
-const CliRegistration roofRegistration(
-    { "roof", "dome roof plates, weights and, with check=1, the stiffened roof's loads",
-        WithPdf(CliInputs(RoofFields())), RunRoof });
-
-const CliRegistration ribsRegistration({ "roof-ribs", "centroid offsets e1 and e2 of the roof's rib-and-plate sections",
-    WithPdf(CliInputs(RibFields())), RunRoofRibs });
-
 } // namespace
+
+std::vector<CliCommand> RoofCommands()
+{
+    return {
+        { "roof", "dome roof plates, weights and, with check=1, the stiffened roof's loads",
+            WithPdf(CliInputs(RoofFields())), RunRoof },
+        { "roof-ribs", "centroid offsets e1 and e2 of the roof's rib-and-plate sections",
+            WithPdf(CliInputs(RibFields())), RunRoofRibs },
+    };
+}

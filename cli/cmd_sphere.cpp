@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc sphere: the report of the page "球罐设计" for one of its three petal schemes.
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/sphere/spherecalc.h"
@@ -41,8 +42,12 @@ int RunSphere(const CliValues &v, std::ostream &out, std::ostream &err)
     return 0;
 }
 
-const CliRegistration registration(
-    { "sphere", "spherical tank: petal sizes in the orange-peel, soccer-ball or mixed scheme",
-        WithPdf(CliInputs(SphereFields())), RunSphere });
-
 } // namespace
+
+std::vector<CliCommand> SphereCommands()
+{
+    return {
+        { "sphere", "spherical tank: petal sizes in the orange-peel, soccer-ball or mixed scheme",
+            WithPdf(CliInputs(SphereFields())), RunSphere },
+    };
+}

@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc stairway: the report of the page "盘梯".
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/stairway/stairwaycalc.h"
@@ -32,8 +33,12 @@ int RunStairway(const CliValues &v, std::ostream &out, std::ostream &err)
     return 0;
 }
 
-const CliRegistration registration(
-    { "stairway", "spiral stairway: treads, stringer plates, wrap angle, bracket positions",
-        WithPdf(CliInputs(StairwayFields())), RunStairway });
-
 } // namespace
+
+std::vector<CliCommand> StairwayCommands()
+{
+    return {
+        { "stairway", "spiral stairway: treads, stringer plates, wrap angle, bracket positions",
+            WithPdf(CliInputs(StairwayFields())), RunStairway },
+    };
+}

@@ -3,6 +3,7 @@
 // same loader as the table pages, over a connection of its own. The table's provenance, where the database has
 // one, and where the table was read go to stderr so the table itself can be piped on.
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "data/connection.h"
 #include "data/tableloader.h"
 #include "platform/message.h"
@@ -42,11 +43,16 @@ int RunTable(const CliValues &in, std::ostream &out, std::ostream &err)
     return status;
 }
 
-const CliRegistration registration({ "table",
-    "one table of the standards database: column names, then one line per record, "
-    "fields separated by TAB",
-    { { "name", CliInput::Text, "",
-        "a table name of the standards database (reached by driver and file, no data source needed)" } },
-    RunTable });
-
 } // namespace
+
+std::vector<CliCommand> TableCommands()
+{
+    return {
+        { "table",
+            "one table of the standards database: column names, then one line per record, "
+            "fields separated by TAB",
+            { { "name", CliInput::Text, "",
+                "a table name of the standards database (reached by driver and file, no data source needed)" } },
+            RunTable },
+    };
+}

@@ -4,6 +4,7 @@
 // count, where it comes from and the first line of its provenance, read through the same loader as the pages over
 // davaro-calc's own connection.
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "data/connection.h"
 #include "data/officesource.h"
 #include "data/tableloader.h"
@@ -106,10 +107,15 @@ int RunTables(const CliValues &, std::ostream &out, std::ostream &err)
     return status;
 }
 
-const CliRegistration registration({ "tables",
-    "every table the flange, manhole, support and standards pages can ask for: name, 有 (present) or "
-    "缺 (missing), where the table shown comes from (本机 the user's own, 单位服务器 the office server, "
-    "随程序 shipped), row count and the first line of its provenance, fields separated by TAB",
-    {}, RunTables });
-
 } // namespace
+
+std::vector<CliCommand> TablesCommands()
+{
+    return {
+        { "tables",
+            "every table the flange, manhole, support and standards pages can ask for: name, 有 (present) or "
+            "缺 (missing), where the table shown comes from (本机 the user's own, 单位服务器 the office server, "
+            "随程序 shipped), row count and the first line of its provenance, fields separated by TAB",
+            {}, RunTables },
+    };
+}

@@ -3,6 +3,7 @@
 // pages' own calculations and lookups) and says, case by case, whether the program agrees with the
 // source exactly, within the case's tolerance, or by a known, explained difference.
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "cli/register.h"
 
 #include <algorithm>
@@ -197,10 +198,16 @@ int RunVerify(const CliValues &in, std::ostream &out, std::ostream &err)
     return tally.failed > 0 ? 1 : 0;
 }
 
-const CliRegistration registration({ "verify", "runs the verification register: each case against its source",
-    { { "id", CliInput::Text, "", "case ids, separated by commas (default: every case)" },
-        { "format", CliInput::Text, "text", "text: one line per case and a summary; md: the readable register" },
-        { "register", CliInput::Text, "", "a register file to run instead of the built-in one" } },
-    RunVerify });
-
 } // namespace
+
+std::vector<CliCommand> VerifyCommands()
+{
+    return {
+        { "verify", "runs the verification register: each case against its source",
+            { { "id", CliInput::Text, "", "case ids, separated by commas (default: every case)" },
+                { "format", CliInput::Text, "text",
+                    "text: one line per case and a summary; md: the readable register" },
+                { "register", CliInput::Text, "", "a register file to run instead of the built-in one" } },
+            RunVerify },
+    };
+}

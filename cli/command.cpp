@@ -1,5 +1,6 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "cli/command.h"
+#include "cli/commands.h"
 
 #include "core/textformat.h"
 
@@ -11,10 +12,31 @@
 
 namespace {
 
+// The commands of cli/commands.cpp, then those a program adds with CliRegistration (a test's own).
+struct CommandRegistry
+{
+    std::vector<CliCommand> commands;
+    bool builtins = false;
+};
+
+CommandRegistry &TheRegistry()
+{
+    static CommandRegistry registry;
+    return registry;
+}
+
+// The built-in commands are made on first use, never during static initialisation.
 std::vector<CliCommand> &Registry()
 {
-    static std::vector<CliCommand> commands;
-    return commands;
+    CommandRegistry &registry = TheRegistry();
+    if (!registry.builtins) {
+        registry.builtins = true;
+        std::vector<CliCommand> commands = CliBuiltinCommands();
+        for (CliCommand &command : registry.commands)
+            commands.push_back(std::move(command));
+        registry.commands = std::move(commands);
+    }
+    return registry.commands;
 }
 
 const CliCommand *FindCommand(const std::string &name)
@@ -178,7 +200,7 @@ const std::string &CliValues::s(const std::string &name) const
 
 CliRegistration::CliRegistration(CliCommand command)
 {
-    Registry().push_back(std::move(command));
+    TheRegistry().commands.push_back(std::move(command));
 }
 
 const std::vector<CliCommand> &CliCommands()

@@ -1,10 +1,13 @@
 // davaro2000 - engineering calculator for process plant design.
-// The commands of davaro-calc. Each command file registers itself with a static Registration; a
-// calculator's inputs come from its field table (core/fields.h):
+// The commands of davaro-calc. Each command file returns its commands from one function that
+// cli/commands.cpp lists; a calculator's inputs come from its field table (core/fields.h):
 //
-//     static const CliRegistration reg({"roof", "dome roof plates", CliInputs(RoofFields()),
-//         [](const CliValues &in, std::ostream &out, std::ostream &err) {
-//             const RoofInputs roof = CliRead(RoofFields(), in); ...; return 0; }});
+//     std::vector<CliCommand> RoofCommands()
+//     {
+//         return { {"roof", "dome roof plates", CliInputs(RoofFields()),
+//             [](const CliValues &in, std::ostream &out, std::ostream &err) {
+//                 const RoofInputs roof = CliRead(RoofFields(), in); ...; return 0; }} };
+//     }
 //
 // Inputs are checked before the command runs: an unknown name, a name given twice, a value that is
 // not valid UTF-8, a value that is not a number (not an integer, outside its range, not one of its
@@ -86,6 +89,8 @@ struct CliCommand
     std::function<int(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)> runArguments = {};
 };
 
+// A command of a program's own beside the built-in ones (a test's probe), added at static
+// initialisation.
 struct CliRegistration
 {
     explicit CliRegistration(CliCommand command);

@@ -39,3 +39,20 @@ function(davaro_add_fixture_db target)
     DEPENDS davaro-builddb ${ARG_CSVS} VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${ARG_OUTPUT})
 endfunction()
+
+# The include fences between the folders (cmake/CheckLayers.cmake), a test so that a new include
+# across a fence fails CI. Call after every target exists.
+function(davaro_add_layer_check)
+  set(calc_files)
+  foreach(target davaro_core davaro_filewrite davaro_calc davaro_fillexport)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE absolute)
+      list(APPEND calc_files ${absolute})
+    endforeach()
+  endforeach()
+  list(JOIN calc_files "|" calc_list)
+  add_test(NAME check_layers COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+    "-DCALC_FILES=${calc_list}" -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake)
+endfunction()

@@ -7,4 +7,4 @@ pkg_check_modules(DAVARO_ODBC REQUIRED IMPORTED_TARGET odbc)
 target_link_libraries(davaro_data PRIVATE PkgConfig::DAVARO_ODBC)
 
 add_library(davaro_tableloader STATIC ${CMAKE_CURRENT_LIST_DIR}/tableloader.gridctrl.cpp)
-target_link_libraries(davaro_tableloader PUBLIC davaro_data davaro_platform Qt6::Widgets)
+target_link_libraries(davaro_tableloader PUBLIC davaro_data PRIVATE davaro_platform Qt6::Widgets)

@@ -1,0 +1,37 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "cli/commands.h"
+
+namespace {
+
+using CommandGroup = std::vector<CliCommand> (*)();
+
+// The one list of davaro-calc's commands. --help sorts them by name.
+constexpr CommandGroup kCommandGroups[] = {
+    FillCommands,
+    FillLevelCommands,
+    HeadCommands,
+    ImportCommands,
+    JobCommands,
+    PadCommands,
+    PartsCommands,
+    PublishCommands,
+    RemoveCommands,
+    RoofCommands,
+    SphereCommands,
+    StairwayCommands,
+    TableCommands,
+    TablesCommands,
+    VerifyCommands,
+};
+
+} // namespace
+
+std::vector<CliCommand> CliBuiltinCommands()
+{
+    std::vector<CliCommand> commands;
+    for (const CommandGroup group : kCommandGroups) {
+        for (CliCommand &command : group())
+            commands.push_back(std::move(command));
+    }
+    return commands;
+}
