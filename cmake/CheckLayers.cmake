@@ -1,8 +1,8 @@
 # The layers' fences, run as the test check_layers:
 #   cmake -DSOURCE_DIR=<root> -DCALC_FILES=<calc layer sources, |-separated> -P CheckLayers.cmake
 # Each folder names the folders its #include "folder/..." lines may reach. The calc layer's files
-# (the sources of davaro_core, davaro_filewrite, davaro_calc and davaro_fillexport) include no Qt header, and outside the
-# page libraries a page folder is reached only through those files.
+# (the sources of davaro_core, davaro_filewrite, davaro_calc and davaro_fillexport) include no Qt
+# header and nothing but each other; outside its own folder a page is reached only through them.
 cmake_minimum_required(VERSION 3.25)
 
 # folder -> the folders it may include; "calc" is the calc layer's headers under pages/.
@@ -47,11 +47,19 @@ foreach(folder IN LISTS fenced)
       set(header ${CMAKE_MATCH_1})
       set(target_folder ${CMAKE_MATCH_2})
       if(is_calc)
-        # The calc layer reaches core/ and the calc layer alone.
-        if(target_folder STREQUAL "core" OR header IN_LIST calc_relative)
+        if(header IN_LIST calc_relative)
           continue()
         endif()
-        list(APPEND breaches "${file}: \"${header}\" (the calc layer includes only core/ and calculations)")
+        list(APPEND breaches "${file}: \"${header}\" (the calc layer includes only the calc layer)")
+        continue()
+      endif()
+      if(folder STREQUAL "pages" AND target_folder STREQUAL "pages" AND NOT header IN_LIST calc_relative)
+        # A page reaches another page through its calculations only.
+        string(REGEX REPLACE "^pages/([^/]+)/.*" "\\1" own_page ${file})
+        string(REGEX REPLACE "^pages/([^/]+)/.*" "\\1" other_page ${header})
+        if(NOT own_page STREQUAL other_page)
+          list(APPEND breaches "${file}: \"${header}\" (a page includes another page's calculations only)")
+        endif()
         continue()
       endif()
       if(target_folder IN_LIST allowed_${folder})
