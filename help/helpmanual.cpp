@@ -249,9 +249,12 @@ bool FormulaUses(const std::string &formula, const std::string &symbol)
     if (symbol.empty())
         return false;
     for (size_t at = formula.find(symbol); at != std::string::npos; at = formula.find(symbol, at + 1)) {
-        const bool before = at > 0 && IsWordByte(static_cast<unsigned char>(formula[at - 1]));
+        // Only a symbol's letters or digits can run into the text around it ("[σ]" cannot).
+        const bool before = at > 0 && IsWordByte(static_cast<unsigned char>(symbol.front()))
+            && IsWordByte(static_cast<unsigned char>(formula[at - 1]));
         const size_t end = at + symbol.size();
-        const bool after = end < formula.size() && IsWordByte(static_cast<unsigned char>(formula[end]));
+        const bool after = end < formula.size() && IsWordByte(static_cast<unsigned char>(symbol.back()))
+            && IsWordByte(static_cast<unsigned char>(formula[end]));
         if (!before && !after)
             return true;
     }

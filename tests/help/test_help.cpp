@@ -1,0 +1,218 @@
+// davaro2000 - engineering calculator for process plant design.
+// The help: the manual's chapters against the register, its links, F1 on the real pages, Esc, and
+// davaro-calc help.
+#include "app/call.h"
+#include "app/helpwindow.h"
+#include "data/csv.h"
+#include "help/helpmanual.h"
+#include "platform/propertypage.h"
+#include "tests/common/calcprocess.h"
+#include "tests/common/testenv.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+
+namespace {
+
+QByteArray SourceFile(const QString &path)
+{
+    QFile file(SourceFolder() + QLatin1Char('/') + path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const HelpManual &Manual()
+{
+    static const HelpManual manual
+        = BuildHelpManual(SourceFile(QStringLiteral("verification/register.csv")).toStdString(),
+            SourceFile(QStringLiteral("verification/departures.csv")).toStdString());
+    return manual;
+}
+
+// The part of the manual's HTML from a chapter's anchor to the next chapter.
+QString ChapterHtml(const QString &html, const QString &id)
+{
+    const qsizetype start = html.indexOf(QStringLiteral("<a name=\"%1\">").arg(id));
+    if (start < 0)
+        return {};
+    const qsizetype end = html.indexOf(QStringLiteral("<h2>"), start);
+    return html.mid(start, end < 0 ? -1 : end - start);
+}
+
+} // namespace
+
+class TestHelp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitTestEnvironment(); }
+
+    void formulaUsesSymbol_data();
+    void formulaUsesSymbol();
+    void chaptersHoldEveryInputAndCase_data();
+    void chaptersHoldEveryInputAndCase();
+    void linkOpensItsChapter();
+    void searchFindsAndSaysWhenNot();
+    void f1WithoutInputOpensThePagesChapter();
+    void escapeClosesTheHelpOnly();
+    void calcHelpPrintsTheChapter();
+};
+
+void TestHelp::formulaUsesSymbol_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<bool>("uses");
+    QTest::newRow("superscript after") << QStringLiteral("Vt = π·D²·L/4·10⁻⁹") << QStringLiteral("D") << true;
+    QTest::newRow("joined to a digit") << QStringLiteral("V = π·D2²") << QStringLiteral("D") << false;
+    QTest::newRow("longer symbol") << QStringLiteral("V = π·D2²") << QStringLiteral("D2") << true;
+    QTest::newRow("after a Greek letter") << QStringLiteral("V = 2πR³/3") << QStringLiteral("R") << true;
+    QTest::newRow("part of a name") << QStringLiteral("Rn·sin φ") << QStringLiteral("R") << false;
+    QTest::newRow("Greek symbol") << QStringLiteral("G = V(h)·ρ") << QStringLiteral("ρ") << true;
+    QTest::newRow("bracketed") << QStringLiteral("S = p·D/(2[σ]φ − p)") << QStringLiteral("[σ]") << true;
+    QTest::newRow("no symbol") << QStringLiteral("V = a") << QString() << false;
+}
+
+void TestHelp::formulaUsesSymbol()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, symbol);
+    QFETCH(bool, uses);
+    QCOMPARE(FormulaUses(formula.toStdString(), symbol.toStdString()), uses);
+}
+
+void TestHelp::chaptersHoldEveryInputAndCase_data()
+{
+    QTest::addColumn<QString>("id");
+    for (const HelpChapter &chapter : Manual().chapters)
+        QTest::newRow(chapter.id.c_str()) << QString::fromStdString(chapter.id);
+}
+
+void TestHelp::chaptersHoldEveryInputAndCase()
+{
+    QFETCH(QString, id);
+    QVERIFY2(Manual().problems.empty(), Manual().problems.empty() ? "" : Manual().problems.front().c_str());
+    // The manual the build wrote, as the program shows it.
+    QFile built(QStringLiteral(":/help/manual.html"));
+    QVERIFY(built.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(built.readAll());
+    QCOMPARE(html, QString::fromStdString(ManualHtml(Manual())));
+    const QString chapter = ChapterHtml(html, id);
+    QVERIFY(!chapter.isEmpty());
+
+    const HelpChapter *declared = Manual().Find(id.toStdString());
+    for (const HelpCalculation &calculation : declared->calculations) {
+        for (const HelpInput &input : calculation.inputs) {
+            const QString anchor = QStringLiteral("input-%1-%2")
+                                       .arg(QString::fromStdString(input.jobPage), QString::fromStdString(input.name));
+            QVERIFY2(chapter.contains(anchor), qPrintable(anchor));
+        }
+    }
+
+    // Every case of the register on this page, read apart from the manual's own reading.
+    CsvReader reader;
+    reader.SetData(SourceFile(QStringLiteral("verification/register.csv")));
+    QStringList header, row;
+    QVERIFY(reader.Next(header));
+    const qsizetype idColumn = header.indexOf(QStringLiteral("id"));
+    const qsizetype pageColumn = header.indexOf(QStringLiteral("page"));
+    int cases = 0;
+    while (reader.Next(row)) {
+        if (row.at(pageColumn) != id)
+            continue;
+        ++cases;
+        QVERIFY2(chapter.contains(QStringLiteral("<td>%1</td>").arg(row.at(idColumn).toHtmlEscaped())),
+            qPrintable(row.at(idColumn)));
+    }
+    QVERIFY(reader.error().isEmpty());
+    QCOMPARE(static_cast<int>(declared->cases.size()), cases);
+}
+
+void TestHelp::linkOpensItsChapter()
+{
+    HelpWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.index()->count(), static_cast<int>(Manual().chapters.size()));
+    // The index's own links, as a click on one sends them.
+    emit window.browser()->anchorClicked(QUrl(QStringLiteral("#fill")));
+    QCOMPARE(window.currentChapter(), QStringLiteral("fill"));
+    QCOMPARE(window.index()->currentItem()->text(), QStringLiteral("充满系数"));
+    const int fillTop = window.browser()->verticalScrollBar()->value();
+    QVERIFY(fillTop > 0);
+    // A chapter further on lies further down; the index leads there as well.
+    QListWidgetItem *sphere = window.index()->findItems(QStringLiteral("球罐设计"), Qt::MatchExactly).value(0);
+    QVERIFY(sphere);
+    emit window.index()->itemClicked(sphere);
+    QCOMPARE(window.currentChapter(), QStringLiteral("sphere"));
+    QVERIFY(window.browser()->verticalScrollBar()->value() > fillTop);
+}
+
+void TestHelp::searchFindsAndSaysWhenNot()
+{
+    HelpWindow window;
+    QVERIFY(window.FindNext(QStringLiteral("液位表")));
+    QCOMPARE(window.browser()->textCursor().selectedText(), QStringLiteral("液位表"));
+    const int first = window.browser()->textCursor().position();
+    QVERIFY(window.FindNext(QStringLiteral("液位表")));
+    QVERIFY(window.browser()->textCursor().position() > first);
+    QVERIFY(!window.FindNext(QStringLiteral("没有这样的字")));
+}
+
+void TestHelp::f1WithoutInputOpensThePagesChapter()
+{
+    CAll sheet;
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    for (int i = 0; i < sheet.pageCount(); ++i) {
+        if (sheet.page(i)->caption() == QStringLiteral("充满系数"))
+            sheet.SetActivePage(i);
+    }
+    sheet.tabs()->tabBar()->setFocus();
+    QTest::keyClick(sheet.tabs()->tabBar(), Qt::Key_F1);
+    HelpWindow *manual = sheet.help()->manualWindow();
+    QVERIFY(manual && manual->isVisible());
+    QCOMPARE(manual->currentChapter(), QStringLiteral("fill"));
+}
+
+void TestHelp::escapeClosesTheHelpOnly()
+{
+    CAll sheet;
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    sheet.help()->manualAction()->trigger();
+    HelpWindow *manual = sheet.help()->manualWindow();
+    QVERIFY(manual && manual->isVisible());
+    manual->activateWindow();
+    QTest::keyClick(manual->searchBox(), Qt::Key_Escape);
+    QVERIFY(!manual->isVisible());
+    QVERIFY(sheet.isVisible());
+    QCOMPARE(sheet.result(), 0);
+}
+
+void TestHelp::calcHelpPrintsTheChapter()
+{
+    const CalcProcessRun fill = RunCalcProcess({ QStringLiteral("help"), QStringLiteral("fill") });
+    QCOMPARE(fill.status, 0);
+    const QString text = QString::fromUtf8(fill.out);
+    QVERIFY(text.startsWith(QStringLiteral("充满系数 (fill)\n")));
+    QVERIFY(text.contains(QStringLiteral("Vt = π·D²·L/4·10⁻⁹")));
+    QVERIFY(text.contains(QStringLiteral("fill-default-rows")));
+    QCOMPARE(text.toStdString(), ChapterText(*Manual().Find("fill")));
+
+    const CalcProcessRun index = RunCalcProcess({ QStringLiteral("help") });
+    QCOMPARE(index.status, 0);
+    QVERIFY(QString::fromUtf8(index.out).contains(QStringLiteral("sphere")));
+    const CalcProcessRun unknown = RunCalcProcess({ QStringLiteral("help"), QStringLiteral("nopage") });
+    QCOMPARE(unknown.status, 2);
+    QVERIFY(unknown.out.isEmpty());
+}
+
+QTEST_MAIN(TestHelp)
+#include "test_help.moc"
