@@ -80,6 +80,8 @@ HelpWindow::HelpWindow(QWidget *parent)
     m_index->setObjectName(QStringLiteral("helpIndex"));
     m_browser->setOpenLinks(false);
     m_browser->setOpenExternalLinks(false);
+    // A source's address or a long case id breaks rather than widening the page.
+    m_browser->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
     QFile file(QString::fromLatin1(kManualResource));
     const QString html = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
@@ -168,6 +170,7 @@ FieldHelpWindow::FieldHelpWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("fieldHelpWindow"));
     m_browser->setObjectName(QStringLiteral("fieldHelpBrowser"));
+    m_browser->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     auto *manual = new QPushButton(QStringLiteral("使用说明中的这一页"), this);
     manual->setObjectName(QStringLiteral("fieldHelpManual"));
     manual->setAutoDefault(false);
@@ -276,6 +279,7 @@ void HelpController::ShowManual(const QString &chapter)
     m_manual->show();
     m_manual->raise();
     m_manual->activateWindow();
+    m_manual->searchBox()->setFocus();
     m_manual->ShowChapter(chapter);
 }
 
