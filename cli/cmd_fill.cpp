@@ -7,6 +7,7 @@
 #include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/fill/fillexport.h"
+#include "pages/fill/fillfields.h"
 #include "pages/fill/filllevel.h"
 #include "pages/fill/fillsheet.h"
 
@@ -14,9 +15,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kMinStep = 1;
-constexpr int kMaxStep = 1000;
 
 bool EndsWith(const std::string &text, const std::string &end)
 {
@@ -54,13 +52,11 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
         err << "davaro-calc: pdf: a calculation sheet holds the table by level; by=volume has none\n";
         return 1;
     }
+    // The table by level is computed once, for the sheet and the rows printed.
+    CalcTrace trace;
+    const FillTable levels = MakeFillTable(input, &trace);
     if (CliWriteSheet(
-            in,
-            [&] {
-                return FillSheet(input.vessel, input.diameterMm, input.lengthMm, input.densityKgPerM3, input.stepMm,
-                    input.elliptical);
-            },
-            err))
+            in, [&] { return FillSheet(input, levels, std::move(trace.steps)); }, err))
         return 1;
     FillRowSource rows;
     const bool byVolume = by == "volume";
@@ -83,7 +79,7 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
         }
         rows = RowsOf(table);
     } else {
-        rows = RowsOf(MakeFillTable(input));
+        rows = RowsOf(levels);
     }
 
     if (!path.empty()) {
@@ -117,7 +113,8 @@ std::vector<CliInput> FillTableInputs()
 {
     std::vector<CliInput> inputs = FillCliInputs();
     const FillInput defaults;
-    inputs.push_back({ "by", CliInput::Text, "level", "level: a row per level step; volume: a row per stepV" });
+    inputs.push_back({ "by", CliInput::Choice, "level", "level: a row per level step; volume: a row per stepV",
+        { "level", "volume" } });
     inputs.push_back(
         { "stepV", CliInput::Double, FormatShortest(defaults.volumeStepM3), "volume step, m3; by=volume" });
     inputs.push_back({ "out", CliInput::Text, "", "write the table to this file instead of standard output" });
@@ -133,42 +130,19 @@ const CliRegistration registration(
 
 std::vector<CliInput> FillCliInputs()
 {
-    const FillInput defaults;
-    return { { "vessel", CliInput::Int, std::to_string(defaults.vessel), "0 horizontal vessel, 1 spherical tank" },
-        { "D", CliInput::Int, std::to_string(defaults.diameterMm), "inside diameter, mm" },
-        { "L", CliInput::Int, std::to_string(defaults.lengthMm), "shell plus straight flanges, mm; horizontal only" },
-        { "density", CliInput::Double, FormatShortest(defaults.densityKgPerM3), "kg/m3" },
-        { "step", CliInput::Int, std::to_string(defaults.stepMm), "level step, mm, 1 to 1000" },
-        { "heads", CliInput::Text, defaults.elliptical ? "elliptical" : "hemispherical",
-            "or hemispherical; horizontal only" } };
+    return CliInputs(FillFields());
 }
 
 bool ReadFillInput(const CliValues &in, const char *command, FillInput &input, std::ostream &err)
 {
-    input.vessel = in.i("vessel");
+    input = CliRead(FillFields(), in);
     if (input.vessel != FillInput::Horizontal && input.vessel != FillInput::Sphere) {
         err << "davaro-calc: " << command << ": vessel must be 0 (horizontal) or 1 (sphere), got '" << in.s("vessel")
             << "'\n";
         return false;
     }
-    const std::string &heads = in.s("heads");
-    if (heads != "elliptical" && heads != "hemispherical") {
-        err << "davaro-calc: " << command << ": heads must be elliptical or hemispherical, got '" << heads << "'\n";
-        return false;
-    }
-    input.elliptical = heads == "elliptical";
-    input.diameterMm = in.i("D");
-    input.lengthMm = in.i("L");
-    input.densityKgPerM3 = in.d("density");
-    // The page shows its range message and still computes; a script is better served by a refusal
-    // than by a table from a step the page itself calls wrong.
-    input.stepMm = in.i("step");
-    if (input.stepMm < kMinStep || input.stepMm > kMaxStep) {
-        std::string message = kIntRangeMessage;
-        message.replace(message.find("%1"), 2, std::to_string(kMinStep));
-        message.replace(message.find("%2"), 2, std::to_string(kMaxStep));
-        err << "davaro-calc: step: " << message << '\n';
-        return false;
-    }
+    // heads and step are checked with the other inputs (step's range: the page shows its message and
+    // still computes; a script is better served by a refusal than by a table from a step the page
+    // itself calls wrong).
     return true;
 }

@@ -7,6 +7,7 @@
 #include "data/headdata.h"
 #include "data/tableloader.h"
 #include "pages/head/headcalc.h"
+#include "pages/head/headfields.h"
 #include "pages/head/headsheet.h"
 #include "platform/message.h"
 
@@ -223,28 +224,17 @@ int LookUpFile(
 
 int RunHead(const CliValues &in, std::ostream &out, std::ostream &err)
 {
-    const std::string &mode = in.s("mode");
-    const QString diameter = QString::fromStdString(in.s("DN"));
-    const QString thickness = QString::fromStdString(in.s("thickness"));
-    if (mode == "file")
+    const HeadChoice choice = CliRead(HeadFields(), in);
+    const QString diameter = QString::fromStdString(choice.diameter);
+    const QString thickness = QString::fromStdString(choice.thickness);
+    if (choice.fileMode)
         return LookUpFile(in, diameter, thickness, out, err);
-    if (mode != "db") {
-        err << "davaro-calc: head: mode must be db or file, got '" << mode << "'\n";
-        return 2;
-    }
     // The lookups name the driver and the file themselves, never the program's data source.
     UseCommandConnection();
     return LookUpDatabase(in, diameter, thickness, out, err);
 }
 
 const CliRegistration head({ "head", "elliptical head data: JB/T4746-2002 (mode=db) or JB/T4737-95 (mode=file)",
-    {
-        { "mode", CliInput::Text, HeadInput().fileMode ? "file" : "db",
-            "db: the standards database (by driver and file, no data source needed); file: ft.lib" },
-        { "DN", CliInput::Text, "", "diameter text as the list shows it (default: the page's opening one)" },
-        { "thickness", CliInput::Text, "", "thickness text as the list shows it (default: none picked)" },
-        PdfInput(),
-    },
-    RunHead });
+    WithPdf(CliInputs(HeadFields())), RunHead });
 
 } // namespace

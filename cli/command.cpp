@@ -79,6 +79,18 @@ bool IsValidUtf8(const std::string &text)
     return true;
 }
 
+// "a or b", "a, b or c".
+std::string Alternatives(const std::vector<std::string> &choices)
+{
+    std::string text;
+    for (size_t i = 0; i < choices.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == choices.size() ? " or " : ", ";
+        text += choices[i];
+    }
+    return text;
+}
+
 void PrintUsage(std::ostream &out)
 {
     out << "usage: davaro-calc COMMAND [NAME=VALUE ...]\n"
@@ -106,7 +118,11 @@ void PrintCommandHelp(std::ostream &out, const CliCommand &command)
         out << " [" << input.name << "=...]";
     out << "\n\n" << command.summary << "\n\ninputs (the page's defaults):\n";
     for (const CliInput &input : command.inputs) {
-        const char *kind = input.kind == CliInput::Double ? "number" : input.kind == CliInput::Int ? "integer" : "text";
+        std::string kind = input.kind == CliInput::Double ? "number" : input.kind == CliInput::Int ? "integer" : "text";
+        if (input.ranged)
+            kind += ' ' + std::to_string(input.minimum) + " to " + std::to_string(input.maximum);
+        if (input.kind == CliInput::Choice)
+            kind = Alternatives(input.choices);
         out << "  " << input.name << '=' << input.defaultText << "  (" << kind;
         if (!input.help.empty())
             out << "; " << input.help;
@@ -115,6 +131,29 @@ void PrintCommandHelp(std::ostream &out, const CliCommand &command)
 }
 
 } // namespace
+
+CliInput CliInputOf(const FieldInfo &field)
+{
+    CliInput input { field.name, CliInput::Text, field.defaultText, field.help };
+    switch (field.kind) {
+    case FieldKind::Integer:
+        input.kind = CliInput::Int;
+        input.ranged = field.ranged;
+        input.minimum = field.minimum;
+        input.maximum = field.maximum;
+        break;
+    case FieldKind::Number:
+        input.kind = CliInput::Double;
+        break;
+    case FieldKind::Choice:
+        input.kind = CliInput::Choice;
+        input.choices = field.choices;
+        break;
+    case FieldKind::Text:
+        break;
+    }
+    return input;
+}
 
 double CliValues::d(const std::string &name) const
 {
@@ -220,6 +259,19 @@ int Dispatch(const std::vector<std::string> &args, std::ostream &out, std::ostre
         }
         if (input->kind == CliInput::Int && !ParseInt(value, i)) {
             err << "davaro-calc: " << name << ": " << kNotAnIntegerMessage << '\n';
+            return 2;
+        }
+        if (input->ranged && (i < input->minimum || i > input->maximum)) {
+            std::string message = kIntRangeMessage;
+            message.replace(message.find("%1"), 2, std::to_string(input->minimum));
+            message.replace(message.find("%2"), 2, std::to_string(input->maximum));
+            err << "davaro-calc: " << name << ": " << message << '\n';
+            return 2;
+        }
+        if (input->kind == CliInput::Choice
+            && std::find(input->choices.begin(), input->choices.end(), value) == input->choices.end()) {
+            err << "davaro-calc: " << command->name << ": " << name << " must be " << Alternatives(input->choices)
+                << ", got '" << value << "'\n";
             return 2;
         }
         texts[name] = value;

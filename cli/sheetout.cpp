@@ -14,6 +14,12 @@ CliInput PdfInput()
     return { "pdf", CliInput::Text, "", "the calculation sheet as a PDF file, besides the usual output" };
 }
 
+std::vector<CliInput> WithPdf(std::vector<CliInput> inputs)
+{
+    inputs.push_back(PdfInput());
+    return inputs;
+}
+
 namespace {
 CliSheetCollector *g_collector = nullptr;
 } // namespace

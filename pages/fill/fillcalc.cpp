@@ -323,12 +323,12 @@ char *FillTable::WriteRow(std::int64_t index, char *out, char separator) const
     return out;
 }
 
-FillTable MakeFillTable(const FillInput &input)
+FillTable MakeFillTable(const FillInput &input, CalcTrace *trace)
 {
     if (input.vessel == FillInput::Sphere)
-        return FillTable::Sphere(input.diameterMm, input.densityKgPerM3, input.stepMm);
+        return FillTable::Sphere(input.diameterMm, input.densityKgPerM3, input.stepMm, trace);
     return FillTable::Horizontal(
-        input.diameterMm, input.lengthMm, input.densityKgPerM3, input.stepMm, input.elliptical);
+        input.diameterMm, input.lengthMm, input.densityKgPerM3, input.stepMm, input.elliptical, trace);
 }
 
 std::vector<FillRow> BuildHorizontalFillTable(

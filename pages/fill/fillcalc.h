@@ -90,8 +90,9 @@ private:
     double m_full = 0;
 };
 
-// The table of those inputs (FillTable::Horizontal or FillTable::Sphere).
-FillTable MakeFillTable(const FillInput &input);
+// The table of those inputs (FillTable::Horizontal or FillTable::Sphere), its steps into trace when
+// one is given.
+FillTable MakeFillTable(const FillInput &input, CalcTrace *trace = nullptr);
 
 // The number of rows of a table of that diameter and step (see FillTable::rowCount).
 std::int64_t FillRowCount(int diameterMm, int stepMm);

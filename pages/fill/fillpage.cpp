@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/fill/fillpage.h"
 
+#include "pages/fill/fillfields.h"
+
 #include "pages/fill/fillcalc.h"
 #include "pages/fill/fillcurve.h"
 #include "pages/fill/fillexport.h"
@@ -129,7 +131,8 @@ void CVolumn::ComputeSphere()
 
 void CVolumn::ShowTable(const FillInput &input)
 {
-    const FillTable table = MakeFillTable(input);
+    CalcTrace trace;
+    const FillTable table = MakeFillTable(input, &trace);
     // Only a diameter of -2^31 with a step of -1 gets here (2^31 rows), but it must not wrap.
     if (table.rowCount() > FillListView::kMaxRows) {
         ShowMessage(QStringLiteral("液面高度的行数（%1 行）超过列表所能显示的 %2 行，请加大液位高度间隔。")
@@ -139,10 +142,8 @@ void CVolumn::ShowTable(const FillInput &input)
     }
     m_listed = input;
     m_list->SetTable(table);
-    SetLastCalcSheet([input] {
-        return FillSheet(
-            input.vessel, input.diameterMm, input.lengthMm, input.densityKgPerM3, input.stepMm, input.elliptical);
-    });
+    // The sheet holds the table the list shows: one computation.
+    SetLastCalcSheet([input, table, steps = std::move(trace.steps)] { return FillSheet(input, table, steps); });
 }
 
 QMenu *CVolumn::CreateListMenu(QWidget *parent)
@@ -215,4 +216,51 @@ void CVolumn::OnVesselTypeChange()
     ui->labelHeadKind->setVisible(horizontal);
     ui->comboHeadKind->setVisible(horizontal);
     ui->pictureVessel->SetPicture(QString::fromLatin1(horizontal ? kHorizontalPicture : kSpherePicture));
+}
+
+void CVolumn::SaveInputs(PageInputs &into)
+{
+    FillInput in;
+    if (initialized()) {
+        ReadControlsQuietly();
+        in.vessel = ui->comboVesselKind->currentIndex();
+        in.elliptical = ui->comboHeadKind->currentIndex() != 1;
+        in.diameterMm = m_nDiameter;
+        in.lengthMm = m_nLength;
+        in.densityKgPerM3 = m_dDensity;
+        in.stepMm = m_nStep;
+    }
+    into["fill"] = FillFields().Write(in);
+}
+
+QStringList CVolumn::LoadInputs(const PageInputs &from)
+{
+    if (!OpenFor(from, { "fill" }))
+        return {};
+    FillInput in;
+    in.vessel = ui->comboVesselKind->currentIndex();
+    in.elliptical = ui->comboHeadKind->currentIndex() != 1;
+    in.diameterMm = m_nDiameter;
+    in.lengthMm = m_nLength;
+    in.densityKgPerM3 = m_dDensity;
+    in.stepMm = m_nStep;
+    QStringList problems = Named("fill", FillFields().Read(from.at("fill"), in));
+    if (in.vessel < 0 || in.vessel >= ui->comboVesselKind->count()) {
+        problems
+            << QStringLiteral("fill.vessel：没有第 %1 项（共 %2 项）").arg(in.vessel).arg(ui->comboVesselKind->count());
+        in.vessel = ui->comboVesselKind->currentIndex();
+    }
+    m_nDiameter = in.diameterMm;
+    m_nLength = in.lengthMm;
+    m_dDensity = in.densityKgPerM3;
+    m_nStep = in.stepMm;
+    {
+        const QSignalBlocker blockVessel(ui->comboVesselKind);
+        const QSignalBlocker blockHead(ui->comboHeadKind);
+        ui->comboVesselKind->setCurrentIndex(in.vessel);
+        ui->comboHeadKind->setCurrentIndex(in.elliptical ? 0 : 1);
+    }
+    OnVesselTypeChange();
+    UpdateData(false);
+    return problems;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "core/calcsheet.h"
+#include "pages/fill/fillcalc.h"
 
-// vessel 0 horizontal, 1 sphere; the table's rows are computed as the sheet is laid out.
-CalcSheet FillSheet(int vessel, int diameterMm, int lengthMm, double densityKgPerM3, int stepMm, bool elliptical);
+// The sheet of the table the page or the command computed (MakeFillTable with the trace given):
+// its rows are formatted as the sheet is laid out.
+CalcSheet FillSheet(const FillInput &input, const FillTable &table, std::vector<CalcStep> steps);

@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/flange/flangepage.h"
 
+#include "pages/flange/flangefields.h"
+
 #include "pages/flange/flangecalc.h"
 #include "platform/gridctrl.h"
 
@@ -81,4 +83,28 @@ void CFlange::LoadTable()
     const std::string code = FlangeCode(m_comboType->currentText().toStdString());
     const std::string table = FlangeTableName(code, m_comboPressure->currentText().toStdString());
     m_grid->SetTable(m_loader.Load(QString::fromStdString(table)));
+}
+
+void CFlange::SaveInputs(PageInputs &into)
+{
+    // A page not yet shown has loaded no table: it holds no choice.
+    if (!initialized())
+        return;
+    FlangeChoice in;
+    in.type = ChoiceText(ui->comboType);
+    in.pressure = ChoiceText(ui->comboPressure);
+    into["flange"] = FlangeFields().Write(in);
+}
+
+QStringList CFlange::LoadInputs(const PageInputs &from)
+{
+    if (!OpenFor(from, { "flange" }))
+        return {};
+    FlangeChoice in;
+    QStringList problems = Named("flange", FlangeFields().Read(from.at("flange"), in));
+    if (const QString problem = ChooseText(ui->comboType, in.type, "flange.type"); !problem.isEmpty())
+        problems << problem;
+    if (const QString problem = ChooseText(ui->comboPressure, in.pressure, "flange.pressure"); !problem.isEmpty())
+        problems << problem;
+    return problems;
 }

@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/head/headpage.h"
 
+#include "pages/head/headfields.h"
+
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/tableloader.h"
@@ -276,4 +278,44 @@ void CEllipse::RecordSheet(bool database)
         }
         return HeadSheet(texts);
     });
+}
+
+void CEllipse::SaveInputs(PageInputs &into)
+{
+    HeadChoice in;
+    if (initialized()) {
+        in.fileMode = m_ui->radioOld->isChecked() ? 1 : 0;
+        in.diameter = SelectedText(m_ui->listDiameter).toStdString();
+        in.thickness = SelectedText(m_ui->listThickness).toStdString();
+    }
+    into["head"] = HeadFields().Write(in);
+}
+
+QStringList CEllipse::LoadInputs(const PageInputs &from)
+{
+    if (!OpenFor(from, { "head" }))
+        return {};
+    HeadChoice in;
+    in.fileMode = m_ui->radioOld->isChecked() ? 1 : 0;
+    QStringList problems = Named("head", HeadFields().Read(from.at("head"), in));
+    QRadioButton *radio = in.fileMode ? m_ui->radioOld : m_ui->radioNew;
+    if (!radio->isChecked())
+        radio->click();
+    // Entries as the list shows them; "8 " of a file matches "8".
+    const auto choose = [&problems](QListWidget *list, const char *where, const std::string &entry) {
+        if (entry.empty())
+            return;
+        const QString text = QString::fromStdString(entry);
+        for (int r = 0; r < list->count(); ++r) {
+            if (list->item(r)->text() == text || list->item(r)->text().trimmed() == text.trimmed()) {
+                if (SelectedRow(list) != r)
+                    list->setCurrentRow(r);
+                return;
+            }
+        }
+        problems << QStringLiteral("%1：列表中没有“%2”").arg(QLatin1String(where), text);
+    };
+    choose(m_ui->listDiameter, "head.DN", in.diameter);
+    choose(m_ui->listThickness, "head.thickness", in.thickness);
+    return problems;
 }

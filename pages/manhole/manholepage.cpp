@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/manhole/manholepage.h"
 
+#include "pages/manhole/manholefields.h"
+
 #include "pages/manhole/manholecalc.h"
 #include "platform/gridctrl.h"
 
@@ -57,4 +59,28 @@ void CMan::OnSelchangeType()
 
 void CMan::OnButtonAnd()
 {
+}
+
+void CMan::SaveInputs(PageInputs &into)
+{
+    // A page not yet shown has loaded no table: it holds no choice.
+    if (!initialized())
+        return;
+    ManholeChoice in;
+    in.name = ChoiceText(ui->comboManhole);
+    in.pressure = ChoiceText(ui->comboPressure);
+    into["manhole"] = ManholeFields().Write(in);
+}
+
+QStringList CMan::LoadInputs(const PageInputs &from)
+{
+    if (!OpenFor(from, { "manhole" }))
+        return {};
+    ManholeChoice in;
+    QStringList problems = Named("manhole", ManholeFields().Read(from.at("manhole"), in));
+    if (const QString problem = ChooseText(ui->comboManhole, in.name, "manhole.name"); !problem.isEmpty())
+        problems << problem;
+    if (const QString problem = ChooseText(ui->comboPressure, in.pressure, "manhole.pressure"); !problem.isEmpty())
+        problems << problem;
+    return problems;
 }

@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/pad/padpage.h"
 
+#include "pages/pad/padfields.h"
+
 #include "data/datasource.h"
 #include "pages/pad/padcalc.h"
 #include "pages/pad/padsheet.h"
@@ -260,4 +262,65 @@ void CRing::OnCalcInsertionDepth()
             return InsertionSheet(c, Di, d, e);
         });
     }
+}
+
+void CRing::SaveInputs(PageInputs &into)
+{
+    // A page not yet shown holds nothing of the user's; opening the job would read ring.lib for it.
+    if (!initialized())
+        return;
+    ReadControlsQuietly();
+    PadInput in;
+    in.insertionCase = SelectedRow(m_ui->listCase);
+    in.shellDiameter = m_dShellDiameter;
+    in.nozzleDiameter = m_dNozzleDiameter;
+    in.eccentricity = m_nEccentricity;
+    in.nozzleRow = SelectedRow(m_ui->listDiameter);
+    in.thicknessIndex = SelectedRow(m_ui->listThickness);
+    into["insertion"] = InsertionFields().Write(in);
+    into["pad"] = PadFields().Write(in);
+}
+
+QStringList CRing::LoadInputs(const PageInputs &from)
+{
+    if (!OpenFor(from, { "insertion", "pad" }))
+        return {};
+    PadInput in;
+    in.insertionCase = -1;
+    in.nozzleRow = -1;
+    in.thicknessIndex = -1;
+    in.shellDiameter = m_dShellDiameter;
+    in.nozzleDiameter = m_dNozzleDiameter;
+    in.eccentricity = m_nEccentricity;
+    QStringList problems;
+    if (from.count("insertion"))
+        problems += Named("insertion", InsertionFields().Read(from.at("insertion"), in));
+    if (from.count("pad"))
+        problems += Named("pad", PadFields().Read(from.at("pad"), in));
+    m_dShellDiameter = in.shellDiameter;
+    m_dNozzleDiameter = in.nozzleDiameter;
+    m_nEccentricity = in.eccentricity;
+    UpdateData(false);
+    // A position the list does not have is named; -1 is nothing chosen.
+    const auto choose = [&problems](QListWidget *list, const char *where, int row) {
+        if (row < 0)
+            return false;
+        if (row >= list->count()) {
+            problems
+                << QStringLiteral("%1：没有第 %2 项（共 %3 项）").arg(QLatin1String(where)).arg(row).arg(list->count());
+            return false;
+        }
+        SelectQuietly(list, row);
+        return true;
+    };
+    if (choose(m_ui->listCase, "insertion.case", in.insertionCase))
+        OnClickCaseList();
+    const bool diameter = choose(m_ui->listDiameter, "pad.row", in.nozzleRow);
+    const bool thickness = choose(m_ui->listThickness, "pad.thickness", in.thicknessIndex);
+    if (diameter || thickness) {
+        m_nThicknessIndex = SelectedRow(m_ui->listThickness);
+        OnSelchangeDiameterList();
+        OnSelchangeThicknessList();
+    }
+    return problems;
 }

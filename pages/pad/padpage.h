@@ -45,6 +45,9 @@ public:
     void OnClickCaseList();
     void OnCalcInsertionDepth();
 
+    void SaveInputs(PageInputs &into) override;
+    QStringList LoadInputs(const PageInputs &from) override;
+
 protected:
     void OnInitDialog() override;
     void DoDataExchange(DataExchange &dx) override;

@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/standards/standardspage.h"
 
+#include "pages/standards/standardsfields.h"
+
 #include "pages/standards/standardscalc.h"
 #include "platform/gridctrl.h"
 
@@ -64,4 +66,25 @@ bool CStandardDlg::FindInOtherGroups(const QString &pattern, bool forward)
         return true;
     }
     return false;
+}
+
+void CStandardDlg::SaveInputs(PageInputs &into)
+{
+    // A page not yet shown has loaded no table: it holds no choice.
+    if (!initialized())
+        return;
+    StandardsChoice in;
+    in.group = ChoiceText(ui->comboStandard);
+    into["standards"] = StandardsFields().Write(in);
+}
+
+QStringList CStandardDlg::LoadInputs(const PageInputs &from)
+{
+    if (!OpenFor(from, { "standards" }))
+        return {};
+    StandardsChoice in;
+    QStringList problems = Named("standards", StandardsFields().Read(from.at("standards"), in));
+    if (const QString problem = ChooseText(ui->comboStandard, in.group, "standards.group"); !problem.isEmpty())
+        problems << problem;
+    return problems;
 }

@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/support/supportpage.h"
 
+#include "pages/support/supportfields.h"
+
 #include "pages/support/supportcalc.h"
 #include "platform/gridctrl.h"
 
@@ -72,4 +74,28 @@ void CBrase::OnSelchangeModel()
     const std::string table
         = SupportTableName(ui->comboKind->currentText().toStdString(), ui->comboModel->currentText().toStdString());
     m_grid->SetTable(m_loader.Load(QString::fromStdString(table)));
+}
+
+void CBrase::SaveInputs(PageInputs &into)
+{
+    // A page not yet shown has loaded no table: it holds no choice.
+    if (!initialized())
+        return;
+    SupportChoice in;
+    in.kind = ChoiceText(ui->comboKind);
+    in.model = ChoiceText(ui->comboModel);
+    into["support"] = SupportFields().Write(in);
+}
+
+QStringList CBrase::LoadInputs(const PageInputs &from)
+{
+    if (!OpenFor(from, { "support" }))
+        return {};
+    SupportChoice in;
+    QStringList problems = Named("support", SupportFields().Read(from.at("support"), in));
+    if (const QString problem = ChooseText(ui->comboKind, in.kind, "support.kind"); !problem.isEmpty())
+        problems << problem;
+    if (const QString problem = ChooseText(ui->comboModel, in.model, "support.model"); !problem.isEmpty())
+        problems << problem;
+    return problems;
 }

@@ -24,6 +24,9 @@ public:
 
     const TableLoader &loader() const { return m_loader; }
 
+    void SaveInputs(PageInputs &into) override;
+    QStringList LoadInputs(const PageInputs &from) override;
+
 protected:
     void OnInitDialog() override;
 

@@ -9,6 +9,7 @@
 #include "tests/common/testenv.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -38,7 +39,7 @@ QJsonObject NonDefaultJob()
     pages.insert("reducer", QJsonObject { { "D1", 219 }, { "D2", 159 }, { "Lr", 140 }, { "tr", 6 } });
     pages.insert("section", QJsonObject { { "kind", 1 }, { "index", 3 }, { "Ls", 2400 } });
     pages.insert("wall",
-        QJsonObject { { "material", 1 }, { "p", 1.6 }, { "phi", 0.85 }, { "sigma", 137 }, { "D", 89 }, { "t", 4.5 } });
+        QJsonObject { { "material", 1 }, { "p", 1.6 }, { "phi", 0.85 }, { "sigma", 137 }, { "D", 500 }, { "t", 10 } });
     pages.insert("insertion", QJsonObject { { "case", 2 }, { "Di", 1600 }, { "d", 219 }, { "e", 300 } });
     pages.insert("head", QJsonObject { { "mode", "file" } });
     pages.insert("fill",
@@ -96,6 +97,7 @@ QJsonObject SetEveryInput(CAll &sheet)
     };
     jobs->ApplyPages(pages);
     for (const auto &c : choices) {
+        static_cast<PropertyPage *>(PageOf(sheet, c.pageClass))->EnsureInitialized();
         const QString text = c.combo ? LastText<QComboBox>(sheet, c.pageClass, c.object)
                                      : LastText<QListWidget>(sheet, c.pageClass, c.object);
         SetField(pages, c.page, c.field, text);
@@ -117,6 +119,8 @@ private slots:
     void everyInputComesBack();
     void badFieldsAreNamedAndTheRestLoaded();
     void endingAsksAboutUnsavedChanges();
+    void savingAFreshSheetIsSilent();
+    void jobInformationWithoutAFileIsAChange();
 
 private:
     QString m_folder;
@@ -227,3 +231,51 @@ void TestJobPages::endingAsksAboutUnsavedChanges()
 
 QTEST_MAIN(TestJobPages)
 #include "test_jobpages.moc"
+
+// A fresh sheet saved straight away: no page loads its table for it, no box, no null in the file,
+// and opening it again shows nothing either.
+void TestJobPages::savingAFreshSheetIsSilent()
+{
+    const QString path = QDir(m_folder).filePath(QStringLiteral("fresh.davaro"));
+    {
+        MessageCapture messages;
+        CAll sheet;
+        QVERIFY(sheet.OnCreate());
+        QVERIFY(sheet.jobs()->SaveAs(path));
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.messages().join('\n')));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(!bytes.contains("null"));
+    QVERIFY(bytes.contains("\"wall\""));
+    MessageCapture messages;
+    CAll sheet;
+    QVERIFY(sheet.OnCreate());
+    QVERIFY(sheet.jobs()->Open(path));
+    QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.messages().join('\n')));
+    QVERIFY(!sheet.jobs()->modified());
+}
+
+void TestJobPages::jobInformationWithoutAFileIsAChange()
+{
+    MessageCapture messages;
+    CAll sheet;
+    QVERIFY(sheet.OnCreate());
+    QVERIFY(!sheet.jobs()->modified());
+    QTimer::singleShot(0, [&sheet]() {
+        auto *dialog = sheet.findChild<QDialog *>(QStringLiteral("jobInfoDialog"));
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit *>(QStringLiteral("editProject"))->setText(QStringLiteral("乙烯装置"));
+        dialog->accept();
+    });
+    sheet.jobs()->EditInfo();
+    QVERIFY(sheet.jobs()->modified());
+    int asked = 0;
+    sheet.jobs()->askSaveChanges = [&asked](const QString &) {
+        ++asked;
+        return JobController::Answer::Cancel;
+    };
+    QVERIFY(!sheet.jobs()->MayEnd());
+    QCOMPARE(asked, 1);
+}
