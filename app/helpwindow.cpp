@@ -357,8 +357,10 @@ bool HelpController::eventFilter(QObject *watched, QEvent *event)
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || !BelongsToSheet(widget) || FieldOf(widget).isEmpty())
             break;
-        if (event->type() == QEvent::WhatsThis)
+        if (event->type() == QEvent::WhatsThis) {
+            QWhatsThis::leaveWhatsThisMode();
             HelpFor(widget);
+        }
         event->accept();
         return true;
     }

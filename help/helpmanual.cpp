@@ -13,7 +13,8 @@ namespace {
 struct CalculationDecl
 {
     const char *jobPage;
-    const char *example; // the worked example's inputs; "" for the command's defaults
+    // The worked examples' inputs, each "" for the command's defaults; the steps of all are shown.
+    std::vector<const char *> examples;
 };
 
 struct ChapterDecl
@@ -38,46 +39,48 @@ const std::vector<ChapterDecl> &Chapters()
             "",
             { "钢管与型钢的单位重量：GB/T 706 等型钢标准的截面积乘以 7.85 g/cm³。",
                 "壁厚：GB 150 内压圆筒与椭圆封头公式。" },
-            { { "pipe", "" }, { "reducer", "" }, { "section", "kind=0 index=6 Ls=1000" },
-                { "wall", "p=1.6 phi=0.85 sigma=170 D=1000 t=10" } } },
+            { { "pipe", {} }, { "reducer", {} }, { "section", { "kind=0 index=6 Ls=1000" } },
+                { "wall", { "p=1.6 phi=0.85 sigma=170 D=1000 t=10" } } } },
         { "pad", "补强圈",
             "接管或裙座插入曲面壁的最小插入深度，以及 JB/T 4736 补强圈的外径与重量（补强圈表 ring.lib 由用户导入）。",
             "ring.lib：JB/T 4736 补强圈尺寸表，每种接管直径一行、每种厚度一列重量。",
             { "JB/T 4736 补强圈。", "插入深度：圆与直线相交的几何关系。" },
-            { { "insertion", "case=0 Di=1000 d=219" }, { "pad", "" } } },
+            { { "insertion", { "case=0 Di=1000 d=219" } }, { "pad", {} } } },
         { "head", "椭圆封头",
             "标准椭圆封头（2:1）的总深度、重量、容积和内表面积：按公称直径和厚度查 JB/T 4746-2002 表（标准数据库）或 "
             "JB/T 4737-95 表（ft.lib）。",
             "EHA（以内径为基准）、EHB（以外径为基准）：JB/T 4746-2002 椭圆封头表；ft.lib：JB/T 4737-95 表。",
-            { "JB/T 4746-2002 钢制压力容器用封头。", "JB/T 4737-95 椭圆形封头。" }, { { "head", "" } } },
+            { "JB/T 4746-2002 钢制压力容器用封头。", "JB/T 4737-95 椭圆形封头。" }, { { "head", {} } } },
         { "fill", "充满系数",
             "卧式容器（两端标准椭圆或半球形封头）和球罐的液位表：从满液位往下每隔一个液位高度间隔，列出充满系数、液体容"
             "积和液体重量。",
-            "", { "圆柱、椭球与球缺的容积公式。" }, { { "fill", "" } } },
+            "", { "圆柱、椭球与球缺的容积公式。" }, { { "fill", { "", "vessel=1" } } } },
         { "flange", "管法兰",
             "按法兰类型和公称压力查管法兰尺寸表：法兰外径、螺栓孔中心圆直径、螺栓孔径与数量、螺纹、法兰厚度等。",
             "管法兰尺寸表（板式平焊 PL、带颈平焊 SO、带颈对焊 WN、法兰盖 BL，各压力等级一表）：按 HG 20592-97 的排列，"
             "随程序提供的数据取自 EN 1092-1:2018。",
-            { "HG 20592-97 钢制管法兰。", "EN 1092-1:2018 法兰尺寸（随程序提供的数据）。" }, { { "flange", "" } } },
+            { "HG 20592-97 钢制管法兰。", "EN 1092-1:2018 法兰尺寸（随程序提供的数据）。" }, { { "flange", {} } } },
         { "manhole", "人孔", "按人孔型式和公称压力查 HG 21515~21524-95 人孔尺寸表。",
             "人孔尺寸表：HG 21515~21524-95。随程序不提供，由用户导入或由办公室服务器提供。",
-            { "HG 21515~21524-95 钢制人孔和手孔。" }, { { "manhole", "" } } },
+            { "HG 21515~21524-95 钢制人孔和手孔。" }, { { "manhole", {} } } },
         { "support", "容器支座", "按支座类型和型号查鞍式支座（JB/T 4712-92）和腿式支座（JB/T 4713-92）尺寸表。",
             "支座尺寸表：JB/T 4712-92 鞍式支座、JB/T 4713-92 腿式支座。随程序不提供，由用户导入或由办公室服务器提供。",
-            { "JB/T 4712-92 鞍式支座。", "JB/T 4713-92 腿式支座。" }, { { "support", "" } } },
+            { "JB/T 4712-92 鞍式支座。", "JB/T 4713-92 腿式支座。" }, { { "support", {} } } },
         { "standards", "标准大全", "按类别（GB、HG、JB、其他）列出化工设备设计常用标准的编号与名称。",
             "标准目录表：每类一表，列标准编号、名称和出处。", { "各标准的编号与名称见表中“来源”列。" },
-            { { "standards", "" } } },
+            { { "standards", {} } } },
         { "roof", "罐顶设计",
             "立式储罐拱顶的顶板下料：顶板夹角、展开尺寸、每块重量和总重；需要时校核带加强肋的拱顶的许用外载荷。", "",
-            { "GB 50341 立式圆筒形钢制焊接油罐设计规范（拱顶与加强肋的稳定校核）。" }, { { "roof", "check=1" } } },
+            { "GB 50341 立式圆筒形钢制焊接油罐设计规范（拱顶与加强肋的稳定校核）。" }, { { "roof", { "check=1" } } } },
         { "stairway", "盘梯",
             "立式储罐的螺旋盘梯：平台高度、踏步数与踏步间距、内外侧板的展开尺寸、包角，以及罐壁上三角架的位置。", "",
-            { "螺旋线与圆柱面的几何关系。" }, { { "stairway", "" } } },
+            { "螺旋线与圆柱面的几何关系。" }, { { "stairway", {} } } },
         { "sphere", "球罐设计",
             "球罐壳板（瓣片）的下料尺寸：纯桔瓣、足球瓣和混合瓣三种分瓣方案，每个尺寸给出球面弧长（A）和弦长（C）。",
             "", { "球面几何：大圆弧长与弦长。" },
-            { { "sphere", "scheme=0 D=12300 belts=5 layout=0 N=18 angles=12,22,38,60" } } },
+            { { "sphere",
+                { "scheme=0 D=12300 belts=5 layout=0 N=18 angles=12,22,38,60", "scheme=1 D=12300",
+                    "scheme=2 belts=30 N=24 D=12300" } } } },
     };
     return chapters;
 }
@@ -313,18 +316,30 @@ HelpManual BuildHelpManual(const std::string &registerCsv, const std::string &de
         for (const CalculationDecl &calc : decl.calculations) {
             HelpCalculation calculation;
             calculation.jobPage = calc.jobPage;
-            calculation.example = calc.example;
             calculation.inputs = HelpInputsOf(calc.jobPage);
-            if (const HelpSheetMaker make = HelpSheetOf(calc.jobPage)) {
-                const CalcSheet sheet = make(Words(calc.example));
-                calculation.title = sheet.title;
-                calculation.steps = sheet.steps;
-                calculation.notes = sheet.notes;
+            const std::vector<const char *> examples
+                = calc.examples.empty() ? std::vector<const char *> { "" } : calc.examples;
+            for (const char *example : examples) {
+                const std::string text = *example ? example : "默认值";
+                calculation.example += (calculation.example.empty() ? "" : "；") + text;
+                if (const HelpSheetMaker make = HelpSheetOf(calc.jobPage)) {
+                    const CalcSheet sheet = make(Words(example));
+                    if (calculation.title.empty())
+                        calculation.title = sheet.title;
+                    calculation.steps.insert(calculation.steps.end(), sheet.steps.begin(), sheet.steps.end());
+                    for (const std::string &note : sheet.notes) {
+                        if (std::find(calculation.notes.begin(), calculation.notes.end(), note)
+                            == calculation.notes.end())
+                            calculation.notes.push_back(note);
+                    }
+                }
             }
             for (HelpInput &input : calculation.inputs) {
                 for (const CalcStep &step : calculation.steps) {
-                    if (FormulaUses(step.formula, input.symbol))
-                        input.formulas.push_back(step.description + "：" + step.formula);
+                    const std::string line = step.description + "：" + step.formula;
+                    if (FormulaUses(step.formula, input.symbol)
+                        && std::find(input.formulas.begin(), input.formulas.end(), line) == input.formulas.end())
+                        input.formulas.push_back(line);
                 }
                 if (input.description.empty())
                     manual.problems.push_back(input.jobPage + "." + input.name + "：没有说明");
@@ -403,7 +418,7 @@ std::string ManualHtml(const HelpManual &manual)
                     + Escape(InputHeading(input)) + "</b></p>" + InputBody(input);
             }
             if (!calculation.steps.empty()) {
-                html += "<h4>计算步骤（算例：" + Escape(calculation.example.empty() ? "默认值" : calculation.example)
+                html += "<h4>计算步骤（算例：" + Escape(calculation.example)
                     + "）</h4><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
                       "<tr><th>步骤</th><th>公式</th><th>代入</th><th>结果</th></tr>";
                 for (const CalcStep &step : calculation.steps) {
@@ -464,8 +479,7 @@ std::string ChapterText(const HelpChapter &chapter)
                 text += "    公式：" + formula + "\n";
         }
         if (!calculation.steps.empty()) {
-            text += "\n计算步骤（算例：" + (calculation.example.empty() ? std::string("默认值") : calculation.example)
-                + "）：\n";
+            text += "\n计算步骤（算例：" + calculation.example + "）：\n";
             for (const CalcStep &step : calculation.steps) {
                 text += "  " + step.description + "\n    " + step.formula + "\n    " + step.substituted + " = "
                     + step.value + (step.unit.empty() ? "" : " " + step.unit) + "\n";

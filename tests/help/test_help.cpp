@@ -5,18 +5,26 @@
 #include "app/helpwindow.h"
 #include "data/csv.h"
 #include "help/helpmanual.h"
+#include "pages/inputpages.h"
+#include "pages/roof/roofribdlg.h"
 #include "platform/propertypage.h"
 #include "tests/common/calcprocess.h"
 #include "tests/common/testenv.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QWhatsThis>
+#include <memory>
 
 namespace {
 
@@ -44,6 +52,32 @@ QString ChapterHtml(const QString &html, const QString &id)
     return html.mid(start, end < 0 ? -1 : end - start);
 }
 
+// The field table's entry of "jobPage.name".
+const FieldInfo *FieldOfKey(const QString &key)
+{
+    const InputPage *page = FindInputPage(key.section(QLatin1Char('.'), 0, 0).toStdString());
+    if (!page)
+        return nullptr;
+    for (const FieldInfo &info : page->fields) {
+        if (info.name == key.section(QLatin1Char('.'), 1).toStdString())
+            return &info;
+    }
+    return nullptr;
+}
+
+// The controls of a page's form a user types into or chooses from (the forms name them edit…,
+// combo…, list…, radio…, check…); result boxes are read-only.
+bool TakesInput(const QWidget *w)
+{
+    static const QRegularExpression named(QStringLiteral("^(edit|combo|list|radio|check)[A-Z]"));
+    if (!named.match(w->objectName()).hasMatch())
+        return false;
+    if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+        return !edit->isReadOnly();
+    return qobject_cast<const QComboBox *>(w) || qobject_cast<const QListWidget *>(w)
+        || qobject_cast<const QAbstractButton *>(w);
+}
+
 } // namespace
 
 class TestHelp : public QObject
@@ -51,18 +85,102 @@ class TestHelp : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InitTestEnvironment(); }
+    void initTestCase()
+    {
+        InitTestEnvironment();
+        m_sheet = std::make_unique<CAll>();
+        m_sheet->show();
+        m_ribs = new CRoofRibDlg(m_sheet.get());
+    }
+    void cleanupTestCase() { m_sheet.reset(); }
 
     void formulaUsesSymbol_data();
     void formulaUsesSymbol();
     void chaptersHoldEveryInputAndCase_data();
     void chaptersHoldEveryInputAndCase();
+    void f1ShowsTheFieldTablesEntry_data();
+    void f1ShowsTheFieldTablesEntry();
+    void whatsThisFromTheMenuPicksByClick();
     void linkOpensItsChapter();
     void searchFindsAndSaysWhenNot();
     void f1WithoutInputOpensThePagesChapter();
     void escapeClosesTheHelpOnly();
     void calcHelpPrintsTheChapter();
+
+private:
+    // The window of the real pages, and the roof's rib dialog (its boxes are the roof page's inputs).
+    QWidget *Window(int page) const { return page < 0 ? static_cast<QWidget *>(m_ribs) : m_sheet->page(page); }
+    std::unique_ptr<CAll> m_sheet;
+    CRoofRibDlg *m_ribs = nullptr;
 };
+
+void TestHelp::f1ShowsTheFieldTablesEntry_data()
+{
+    QTest::addColumn<int>("page"); // -1: the rib dialog
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("field");
+    for (int page = -1; page < m_sheet->pageCount(); ++page) {
+        for (const QWidget *w : Window(page)->findChildren<QWidget *>()) {
+            if (!TakesInput(w))
+                continue;
+            const QString field = w->property("field").toString();
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(field, w->objectName())))
+                << page << w->objectName() << field;
+        }
+    }
+}
+
+void TestHelp::f1ShowsTheFieldTablesEntry()
+{
+    QFETCH(int, page);
+    QFETCH(QString, control);
+    QFETCH(QString, field);
+    // Every control that takes input names its field, and the field table holds it.
+    QVERIFY2(!field.isEmpty(), "the control names no field");
+    const FieldInfo *info = FieldOfKey(field);
+    QVERIFY2(info, qPrintable(QStringLiteral("no field %1 in the field tables").arg(field)));
+
+    if (page >= 0)
+        m_sheet->SetActivePage(page);
+    else
+        m_ribs->show();
+    auto *widget = Window(page)->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_F1);
+    FieldHelpWindow *help = m_sheet->help()->fieldWindow();
+    QVERIFY(help && help->isVisible());
+    QCOMPARE(help->windowTitle(), QStringLiteral("这是什么? - %1").arg(QString::fromStdString(info->label)));
+    const QString text = help->browser()->toPlainText();
+    const auto shows
+        = [&](const std::string &part) { return part.empty() || text.contains(QString::fromStdString(part)); };
+    const std::string range
+        = info->ranged ? std::to_string(info->minimum) + " 至 " + std::to_string(info->maximum) : std::string();
+    for (const std::string &part :
+        { info->label, info->symbol, info->unit, info->defaultText, info->description, range })
+        QVERIFY2(shows(part),
+            qPrintable(QStringLiteral("F1 does not show \"%1\":\n%2").arg(QString::fromStdString(part), text)));
+    for (const std::string &choice : info->choices)
+        QVERIFY2(shows(choice), choice.c_str());
+    help->reject();
+    m_ribs->hide();
+}
+
+void TestHelp::whatsThisFromTheMenuPicksByClick()
+{
+    m_sheet->SetActivePage(3);
+    m_sheet->tabs()->tabBar()->setFocus();
+    m_sheet->help()->whatsThisAction()->trigger();
+    QVERIFY(QWhatsThis::inWhatsThisMode());
+    auto *box = m_sheet->page(3)->findChild<QLineEdit *>(QStringLiteral("editStep"));
+    QVERIFY(box);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(!QWhatsThis::inWhatsThisMode());
+    FieldHelpWindow *help = m_sheet->help()->fieldWindow();
+    QVERIFY(help && help->isVisible());
+    QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("1 至 1000")));
+    help->reject();
+}
 
 void TestHelp::formulaUsesSymbol_data()
 {
