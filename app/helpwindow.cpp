@@ -295,18 +295,23 @@ void HelpController::HelpFor(QWidget *widget)
         ? nullptr
         : chapter->FindInput(
             field.section(QLatin1Char('.'), 0, 0).toStdString(), field.section(QLatin1Char('.'), 1).toStdString());
-    if (!chapter || (!input && !tablePage)) {
+    // A lookup (heads, pads) says what its table is too; the grid pages also where their rows came from.
+    const bool lookup = tablePage || (chapter && !chapter->table.empty());
+    if (!chapter || (!input && !lookup)) {
         ShowManual(chapterId);
         return;
     }
     QString html;
     QString title;
-    if (tablePage) {
+    if (lookup) {
         std::vector<std::string> lines;
         for (const QString &line : std::as_const(provenance))
             lines.push_back(line.toStdString());
-        const std::string origin = DatabaseConnectionSetting().isEmpty() ? "随程序提供的标准数据库 flange.dat"
-                                                                         : "办公室服务器（设置 Database/Connection）";
+        std::string origin;
+        if (tablePage) {
+            origin = DatabaseConnectionSetting().isEmpty() ? "随程序提供的标准数据库 flange.dat"
+                                                           : "办公室服务器（设置 Database/Connection）";
+        }
         html = FromStd(TableHtml(*chapter, lines, origin));
         title = FromStd(chapter->caption);
     }

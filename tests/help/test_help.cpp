@@ -162,6 +162,14 @@ void TestHelp::f1ShowsTheFieldTablesEntry()
             qPrintable(QStringLiteral("F1 does not show \"%1\":\n%2").arg(QString::fromStdString(part), text)));
     for (const std::string &choice : info->choices)
         QVERIFY2(shows(choice), choice.c_str());
+    // On a table page, the table and where its rows came from.
+    static const QRegularExpression tablePage(QStringLiteral("^(flange|manhole|support|standards)\\."));
+    if (tablePage.match(field).hasMatch()) {
+        const HelpChapter *chapter = Manual().ChapterOfJobPage(field.section(QLatin1Char('.'), 0, 0).toStdString());
+        QVERIFY(chapter);
+        QVERIFY2(shows(chapter->table), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("数据来自：随程序提供的标准数据库")), qPrintable(text));
+    }
     help->reject();
     m_ribs->hide();
 }
