@@ -48,18 +48,18 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
     }
 
     // The sheet holds the table by level, the page's.
-    if (by == "volume" && !in.s("pdf").empty()) {
+    const bool byVolume = by == "volume";
+    if (byVolume && !in.s("pdf").empty()) {
         err << "davaro-calc: pdf: a calculation sheet holds the table by level; by=volume has none\n";
         return 1;
     }
-    // The table by level is computed once, for the sheet and the rows printed.
+    // One computation for the rows printed and the sheet.
     CalcTrace trace;
-    const FillTable levels = MakeFillTable(input, &trace);
+    const FillTable levels = byVolume ? FillTable() : MakeFillTable(input, &trace);
     if (CliWriteSheet(
-            in, [&] { return FillSheet(input, levels, std::move(trace.steps)); }, err))
+            in, [&] { return FillSheet(input, levels, trace.steps); }, err))
         return 1;
     FillRowSource rows;
-    const bool byVolume = by == "volume";
     if (byVolume) {
         input.volumeStepM3 = in.d("stepV");
         const FillVolumeTable table = FillVolumeTable::Make(input, input.volumeStepM3);

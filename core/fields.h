@@ -5,9 +5,8 @@
 // davaro-calc command, its --help text, the job file's schema, the sheet's inputs table and the
 // page's saving and loading all read the table; none lists the inputs again.
 //
-//     const FieldTable<TankRoofInput> kTable(TankRoofInput(), {
-//         NumberField<TankRoofInput>("Rn", "拱顶半径", "Rn", "mm", "spherical radius of the dome, mm",
-//             &TankRoofInput::domeRadius),
+//     const FieldTable<PipeInput> table(PipeInput(), {
+//         NumberField<PipeInput>("D", "外径", "D", "mm", "outer diameter, mm", &PipeInput::outerDiameter),
 //         ... });
 #pragma once
 

@@ -54,13 +54,13 @@ void BM_GaugingSheet(benchmark::State &state)
 {
     // Rows = D / step at a step of 10 mm: 2600 gives the page's default of 260 rows.
     const int diameter = static_cast<int>(state.range(0));
-    const long before = PeakResidentKb();
     FillInput input;
     input.diameterMm = diameter;
+    const long before = PeakResidentKb();
     for (auto _ : state) {
         CalcTrace trace;
         const FillTable table = MakeFillTable(input, &trace);
-        Write(FillSheet(input, table, std::move(trace.steps)), state);
+        Write(FillSheet(input, table, trace.steps), state);
     }
     state.counters["rows"] = diameter / 10;
     state.counters["peak_growth_MB"] = static_cast<double>(PeakResidentKb() - before) / 1024;

@@ -90,8 +90,7 @@ private:
     double m_full = 0;
 };
 
-// The table of those inputs (FillTable::Horizontal or FillTable::Sphere), its steps into trace when
-// one is given.
+// The table of those inputs (FillTable::Horizontal or FillTable::Sphere).
 FillTable MakeFillTable(const FillInput &input, CalcTrace *trace = nullptr);
 
 // The number of rows of a table of that diameter and step (see FillTable::rowCount).

@@ -131,6 +131,7 @@ void CVolumn::ComputeSphere()
 
 void CVolumn::ShowTable(const FillInput &input)
 {
+    // One computation for the list and the sheet.
     CalcTrace trace;
     const FillTable table = MakeFillTable(input, &trace);
     // Only a diameter of -2^31 with a step of -1 gets here (2^31 rows), but it must not wrap.
@@ -142,7 +143,6 @@ void CVolumn::ShowTable(const FillInput &input)
     }
     m_listed = input;
     m_list->SetTable(table);
-    // The sheet holds the table the list shows: one computation.
     SetLastCalcSheet([input, table, steps = std::move(trace.steps)] { return FillSheet(input, table, steps); });
 }
 

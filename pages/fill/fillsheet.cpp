@@ -1,9 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/fill/fillsheet.h"
-#include "pages/fill/fillfields.h"
 
-#include "core/textformat.h"
-#include "pages/fill/fillcalc.h"
+#include "pages/fill/fillfields.h"
 
 CalcSheet FillSheet(const FillInput &input, const FillTable &table, std::vector<CalcStep> steps)
 {

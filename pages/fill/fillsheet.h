@@ -5,6 +5,8 @@
 #include "core/calcsheet.h"
 #include "pages/fill/fillcalc.h"
 
-// The sheet of the table the page or the command computed (MakeFillTable with the trace given):
-// its rows are formatted as the sheet is laid out.
+#include <vector>
+
+// The table the page or the command computed from input, with the steps it traced; its rows are
+// formatted as the sheet is laid out.
 CalcSheet FillSheet(const FillInput &input, const FillTable &table, std::vector<CalcStep> steps);

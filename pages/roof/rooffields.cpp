@@ -18,23 +18,38 @@ std::vector<Field<R>> RibBoxes()
         NumberField<R>("b1", "纬向肋厚度", "b1", "mm", "thickness of a latitudinal rib, mm", &R::latitudinalThickness)
             .Described("纬向加强肋（扁钢）的厚度。"),
         IntegerField<R>(
-            "S1", "纬向肋与顶板在经向间距", "L1", "mm", "spacing of the latitudinal ribs, mm", &R::latitudinalSpacing)
+            "S1", "纬向肋与顶板在经向间距", "a₁", "mm", "spacing of the latitudinal ribs, mm", &R::latitudinalSpacing)
             .Described("相邻两道纬向加强肋沿经向的间距。"),
         NumberField<R>("h2", "经向肋宽度", "h2", "mm", "height of a meridional rib, mm", &R::meridionalHeight)
             .Described("经向加强肋（扁钢）的宽度，即垂直于顶板的高度。"),
         NumberField<R>("b2", "经向肋厚度", "b2", "mm", "thickness of a meridional rib, mm", &R::meridionalThickness)
             .Described("经向加强肋（扁钢）的厚度。"),
         IntegerField<R>(
-            "S2", "经向肋与顶板在纬向间距", "L2", "mm", "spacing of the meridional ribs, mm", &R::meridionalSpacing)
+            "S2", "经向肋与顶板在纬向间距", "a₂", "mm", "spacing of the meridional ribs, mm", &R::meridionalSpacing)
             .Described("相邻两道经向加强肋沿纬向的间距。"),
     };
 }
 
 std::vector<Field<RoofInputs>> RoofBoxes()
 {
+    std::vector<Field<RoofInputs>> fields = LiftFields<RoofInputs>(PlateFields().fields(), &RoofInputs::roof);
+    fields.push_back(IntegerField<RoofInputs>(
+        "check", "罐顶加强筋计算", "", "", "1: check the stiffened roof (罐顶加强筋计算)", &RoofInputs::check)
+                         .Described("勾选后还校核带加强肋的拱顶能承受的外载荷。"));
+    for (const FieldTable<R> *ribs : { &RibFields(), &CentroidFields() }) {
+        for (Field<RoofInputs> &field : LiftFields<RoofInputs>(ribs->fields(), &RoofInputs::ribs))
+            fields.push_back(std::move(field));
+    }
+    return fields;
+}
+
+} // namespace
+
+const FieldTable<TankRoofInput> &PlateFields()
+{
     using T = TankRoofInput;
-    std::vector<Field<RoofInputs>> fields = LiftFields<RoofInputs>(
-        std::vector<Field<T>> {
+    static const FieldTable<T> table(T(),
+        {
             NumberField<T>("Rn", "拱顶半径", "Rn", "mm", "spherical radius of the dome, mm", &T::domeRadius)
                 .Described("拱顶球面的半径，一般取储罐直径的 0.8 到 1.2 倍。"),
             NumberField<T>("D", "罐体直径", "D", "mm", "tank diameter, mm", &T::tankDiameter).Described("储罐的直径。"),
@@ -48,25 +63,23 @@ std::vector<Field<RoofInputs>> RoofBoxes()
                 .Described("顶板的厚度，用来算每块顶板的重量。"),
             NumberField<T>("s", "顶板叠加量", "s", "mm", "overlap of neighbouring plates, mm", &T::overlap)
                 .Described("相邻两块顶板搭接的宽度。"),
-        },
-        &RoofInputs::roof);
-    fields.push_back(IntegerField<RoofInputs>(
-        "check", "罐顶加强筋计算", "", "", "1: check the stiffened roof (罐顶加强筋计算)", &RoofInputs::check)
-                         .Described("勾选后还校核带加强肋的拱顶能承受的外载荷。"));
-    std::vector<Field<R>> ribs = RibBoxes();
-    // e1 and e2 are the dialog's results, kept with its boxes.
-    ribs.push_back(NumberField<R>(
-        "e1", "纬向形心距", "e1", "mm", "centroid offset of the latitudinal section, mm", &R::latitudinalCentroid)
-                       .Described("纬向肋与顶板组合截面的形心到顶板中面的距离，由加强肋对话框算出。"));
-    ribs.push_back(NumberField<R>(
-        "e2", "经向形心距", "e2", "mm", "centroid offset of the meridional section, mm", &R::meridionalCentroid)
-                       .Described("经向肋与顶板组合截面的形心到顶板中面的距离，由加强肋对话框算出。"));
-    for (Field<RoofInputs> &field : LiftFields<RoofInputs>(ribs, &RoofInputs::ribs))
-        fields.push_back(std::move(field));
-    return fields;
+        });
+    return table;
 }
 
-} // namespace
+const FieldTable<RoofStiffenerInput> &CentroidFields()
+{
+    static const FieldTable<R> table(R(),
+        {
+            NumberField<R>("e1", "纬向形心距", "e1", "mm", "centroid offset of the latitudinal section, mm",
+                &R::latitudinalCentroid)
+                .Described("纬向肋与顶板组合截面的形心到顶板中面的距离，由加强肋对话框算出。"),
+            NumberField<R>(
+                "e2", "经向形心距", "e2", "mm", "centroid offset of the meridional section, mm", &R::meridionalCentroid)
+                .Described("经向肋与顶板组合截面的形心到顶板中面的距离，由加强肋对话框算出。"),
+        });
+    return table;
+}
 
 const FieldTable<RoofStiffenerInput> &RibFields()
 {

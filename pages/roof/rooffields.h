@@ -13,7 +13,11 @@ struct RoofInputs
     int check = 0; // 1: the stiffened roof is checked (罐顶加强筋计算)
 };
 
+// The plates' boxes of the page.
+const FieldTable<TankRoofInput> &PlateFields();
 // davaro-calc roof-ribs: the rib dialog's boxes.
 const FieldTable<RoofStiffenerInput> &RibFields();
+// The rib dialog's results e1 and e2, kept with its boxes.
+const FieldTable<RoofStiffenerInput> &CentroidFields();
 // davaro-calc roof and the job's page "roof".
 const FieldTable<RoofInputs> &RoofFields();

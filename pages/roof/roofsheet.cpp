@@ -9,12 +9,14 @@ CalcSheet TankRoofSheet(const TankRoofInput &in, const RoofStiffenerInput &ribs,
     CalcSheet sheet;
     sheet.page = "罐顶设计";
     sheet.title = check ? "拱顶罐顶板展开及加强筋校核" : "拱顶罐顶板展开";
-    const RoofInputs inputs { in, ribs, check ? 1 : 0 };
-    sheet.inputs = SheetInputsOf(RoofFields(), inputs, { "Rn", "D", "D2", "a", "n", "t", "s" });
+    sheet.inputs = SheetInputsOf(PlateFields(), in);
     if (check) {
-        for (SheetField &line :
-            SheetInputsOf(RoofFields(), inputs, { "E", "te", "h1", "b1", "S1", "h2", "b2", "S2", "e1", "e2" }))
+        for (SheetField &line : SheetInputsOf(RibFields(), ribs))
             sheet.inputs.push_back(std::move(line));
+        // e1 and e2 as the page shows them; the steps put in the values they use.
+        const FieldTable<RoofStiffenerInput> &centroids = CentroidFields();
+        sheet.inputs.push_back(SheetInputOf(centroids.Find("e1")->info, Printf("%.1f", ribs.latitudinalCentroid)));
+        sheet.inputs.push_back(SheetInputOf(centroids.Find("e2")->info, Printf("%.1f", ribs.meridionalCentroid)));
     }
     CalcTrace trace;
     const TankRoofResult result = ComputeTankRoof(in, ribs, check, &trace);
@@ -39,8 +41,8 @@ CalcSheet RibCentroidSheet(const RoofStiffenerInput &ribs)
     CalcTrace trace;
     const RibCentroids c = ComputeRibCentroids(ribs, &trace);
     sheet.steps = std::move(trace.steps);
-    sheet.results = { SheetResult("纬向", "e1", Printf("%.15g", c.latitudinal), "mm"),
-        SheetResult("经向", "e2", Printf("%.15g", c.meridional), "mm") };
+    sheet.results = { SheetResult("纬向", "e1", Printf("%.1f", c.latitudinal), "mm"),
+        SheetResult("经向", "e2", Printf("%.1f", c.meridional), "mm") };
     sheet.drawings = { ":/sheet/roof/rib.svg" };
     return sheet;
 }

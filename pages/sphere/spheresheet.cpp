@@ -40,7 +40,7 @@ CalcSheet SoccerBallSheet(const SoccerBallInput &in)
         // page relabels them.
         std::vector<SheetField> boxes = SheetInputsOf(SphereFields(), inputs, { "belts", "N" });
         boxes[0].name = "夹角";
-        boxes[0].symbol = "β";
+        boxes[0].symbol = "β°";
         boxes[0].unit = "°";
         boxes[1].name = "赤道带瓣数";
         for (SheetField &line : boxes)

@@ -3,6 +3,7 @@
 // the caption and the question before ending with unsaved changes, inside the sheet's own loop.
 #include "app/call.h"
 #include "app/jobcontroller.h"
+#include "data/datasource.h"
 #include "platform/message.h"
 #include "platform/propertypage.h"
 #include "tests/common/controls.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -41,6 +43,7 @@ QJsonObject NonDefaultJob()
     pages.insert("wall",
         QJsonObject { { "material", 1 }, { "p", 1.6 }, { "phi", 0.85 }, { "sigma", 137 }, { "D", 500 }, { "t", 10 } });
     pages.insert("insertion", QJsonObject { { "case", 2 }, { "Di", 1600 }, { "d", 219 }, { "e", 300 } });
+    pages.insert("pad", QJsonObject { { "row", 3 }, { "thickness", 2 } });
     pages.insert("head", QJsonObject { { "mode", "file" } });
     pages.insert("fill",
         QJsonObject { { "vessel", 0 }, { "heads", "hemispherical" }, { "D", 3200 }, { "L", 12000 },
@@ -113,7 +116,7 @@ class TestJobPages : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_folder = InitTestEnvironment(); }
+    void initTestCase();
     void init() { FailOnAnyWarningButMissingTables(); }
 
     void everyInputComesBack();
@@ -124,7 +127,19 @@ private slots:
 
 private:
     QString m_folder;
+    QTemporaryDir m_data; // the build's data files and the pad page's fixture ring.lib
 };
+
+void TestJobPages::initTestCase()
+{
+    m_folder = InitTestEnvironment();
+    const QDir built(BuildBinFolder());
+    for (const QString &name : built.entryList({ QStringLiteral("*.dat"), QStringLiteral("*.lib") }, QDir::Files))
+        QVERIFY(QFile::link(built.filePath(name), QDir(m_data.path()).filePath(name)));
+    QVERIFY(QFile::copy(SourceFolder() + QStringLiteral("/tests/pad/fixtures/ring.lib"),
+        QDir(m_data.path()).filePath(QStringLiteral("ring.lib"))));
+    SetDataFolderOverride(m_data.path());
+}
 
 void TestJobPages::everyInputComesBack()
 {
@@ -135,6 +150,15 @@ void TestJobPages::everyInputComesBack()
         CAll sheet;
         QVERIFY(sheet.OnCreate());
         expected = SetEveryInput(sheet);
+        // Every input of every page's field table is set.
+        for (const JobPageSchema &page : JobSchema()) {
+            for (const JobField &field : page.fields) {
+                QVERIFY2(
+                    expected.value(QLatin1String(page.name)).toObject().contains(QString::fromStdString(field.name)),
+                    qPrintable(
+                        QStringLiteral("%1.%2").arg(QLatin1String(page.name), QString::fromStdString(field.name))));
+            }
+        }
         const QStringList problems = sheet.jobs()->ApplyPages(expected);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
         const QJsonObject set = sheet.jobs()->CollectPages();
@@ -151,6 +175,8 @@ void TestJobPages::everyInputComesBack()
     CAll sheet;
     QVERIFY(sheet.OnCreate());
     QVERIFY(sheet.jobs()->Open(path));
+    QVERIFY2(!messages.messages().join('\n').contains(QStringLiteral("未能读入")),
+        qPrintable(messages.messages().join('\n')));
     QCOMPARE(sheet.jobs()->job().project, QStringLiteral("乙烯装置"));
     const QJsonObject reopened = sheet.jobs()->CollectPages();
     for (auto page = expected.begin(); page != expected.end(); ++page) {
