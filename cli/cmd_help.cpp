@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -18,11 +19,14 @@ std::string Resource(const char *path)
 int RunHelp(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        std::string pages;
+        for (const std::string &id : HelpChapterIds())
+            pages += (pages.empty() ? "" : ", ") + id;
         out << "usage: davaro-calc help [PAGE]\n\n"
-               "The program's manual as plain text: without PAGE the list of chapters, with PAGE (parts, pad,\n"
-               "head, fill, flange, manhole, support, standards, roof, stairway, sphere) that page's chapter:\n"
-               "its inputs with unit, default and range, the formulas of its calculation sheet, its sources,\n"
-               "the departures from them and the verification cases that check it.\n";
+               "The program's manual as plain text: without PAGE the list of chapters, with PAGE that page's\n"
+               "chapter: its inputs with unit, default and range, the formulas of its calculation sheet, its\n"
+               "sources, the departures from them and the verification cases that check it.\nPages: "
+            << pages << ".\n";
         return 0;
     }
     if (args.size() > 1) {

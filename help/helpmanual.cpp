@@ -303,6 +303,14 @@ const HelpInput *HelpManual::FindInput(const std::string &jobPage, const std::st
     return chapter ? chapter->FindInput(jobPage, name) : nullptr;
 }
 
+std::vector<std::string> HelpChapterIds()
+{
+    std::vector<std::string> ids;
+    for (const ChapterDecl &decl : Chapters())
+        ids.push_back(decl.id);
+    return ids;
+}
+
 HelpManual BuildHelpManual(const std::string &registerCsv, const std::string &departuresCsv)
 {
     HelpManual manual;

@@ -73,6 +73,8 @@ struct HelpManual
     const HelpInput *FindInput(const std::string &jobPage, const std::string &name) const;
 };
 
+// The chapters' ids in tab order ("parts", ..., "sphere").
+std::vector<std::string> HelpChapterIds();
 // The chapters, their inputs and worked examples; the register and the departures as CSV texts
 // (empty: none read).
 HelpManual BuildHelpManual(const std::string &registerCsv = {}, const std::string &departuresCsv = {});
