@@ -2,9 +2,11 @@
 #include "app/helpwindow.h"
 
 #include "app/call.h"
+#include "core/textformat.h"
 #include "data/connection.h"
 #include "help/helpmanual.h"
 #include "pages/flange/flangepage.h"
+#include "pages/inputpages.h"
 #include "pages/manhole/manholepage.h"
 #include "pages/standards/standardspage.h"
 #include "pages/support/supportpage.h"
@@ -51,6 +53,18 @@ bool TableOf(QWidget *page, QStringList &provenance)
         return false;
     provenance = loader->provenance();
     return true;
+}
+
+const FieldInfo *FieldInfoOf(const QString &key)
+{
+    const InputPage *page = FindInputPage(key.section(QLatin1Char('.'), 0, 0).toStdString());
+    if (!page)
+        return nullptr;
+    for (const FieldInfo &info : page->fields) {
+        if (info.name == key.section(QLatin1Char('.'), 1).toStdString())
+            return &info;
+    }
+    return nullptr;
 }
 
 PropertyPage *PageOf(QWidget *widget)
@@ -318,6 +332,19 @@ void HelpController::HelpFor(QWidget *widget)
     if (input) {
         html += FromStd(InputHtml(*chapter, *input));
         title = FromStd(input->label);
+        // What the page itself says when the box is left with something it cannot take.
+        if (qobject_cast<QLineEdit *>(widget)) {
+            const FieldInfo *info = FieldInfoOf(field);
+            QString said;
+            if (info && info->kind == FieldKind::Number)
+                said = QString::fromUtf8(kNotANumberMessage);
+            else if (info && info->kind == FieldKind::Integer && info->ranged)
+                said = QString::fromUtf8(kIntRangeMessage).arg(info->minimum).arg(info->maximum);
+            else if (info && info->kind == FieldKind::Integer)
+                said = QString::fromUtf8(kNotAnIntegerMessage);
+            if (!said.isEmpty())
+                html += QStringLiteral("<p><b>本页的提示：</b>%1</p>").arg(said.toHtmlEscaped());
+        }
     }
     // A modal dialog (the roof's ribs) blocks every window but its own: the help belongs to it then.
     QWidget *owner = widget && widget->window() != m_sheet ? widget->window() : m_sheet;

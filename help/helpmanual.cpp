@@ -241,7 +241,7 @@ std::string InputBody(const HelpInput &input)
         html += "</ul>";
     }
     if (!input.refusal.empty())
-        html += "<p><b>输入不当时的提示：</b>" + Escape(input.refusal) + "</p>";
+        html += "<p><b>作业文件或 davaro-calc 中的值不当时的提示：</b>" + Escape(input.refusal) + "</p>";
     return html;
 }
 
@@ -483,6 +483,8 @@ std::string ChapterText(const HelpChapter &chapter)
                     text += "    " + key + "：" + value + "\n";
             }
             text += "    " + input.description + "\n";
+            if (!input.refusal.empty())
+                text += "    值不当时：" + input.refusal + "\n";
             for (const std::string &formula : input.formulas)
                 text += "    公式：" + formula + "\n";
         }

@@ -22,7 +22,7 @@ struct HelpInput
     std::string defaultText;
     std::string accepted; // the range or the choices, in words
     std::string description; // what it is for; empty fails the build
-    std::string refusal; // what the page says to a value it cannot take
+    std::string refusal; // what a job file or davaro-calc is told of a value the field cannot take
     bool pageOnly = false; // a choice of the page with no input of the command
     std::vector<std::string> formulas; // the sheet's steps that use it, "description：formula"
 };

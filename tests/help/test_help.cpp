@@ -3,6 +3,7 @@
 // davaro-calc help.
 #include "app/call.h"
 #include "app/helpwindow.h"
+#include "core/textformat.h"
 #include "data/csv.h"
 #include "help/helpmanual.h"
 #include "pages/inputpages.h"
@@ -162,6 +163,11 @@ void TestHelp::f1ShowsTheFieldTablesEntry()
             qPrintable(QStringLiteral("F1 does not show \"%1\":\n%2").arg(QString::fromStdString(part), text)));
     for (const std::string &choice : info->choices)
         QVERIFY2(shows(choice), choice.c_str());
+    // A box also says what the page says to a text it cannot take.
+    if (qobject_cast<QLineEdit *>(widget) && info->kind == FieldKind::Number)
+        QVERIFY2(shows(kNotANumberMessage), qPrintable(text));
+    if (qobject_cast<QLineEdit *>(widget) && info->kind == FieldKind::Integer && !info->ranged)
+        QVERIFY2(shows(kNotAnIntegerMessage), qPrintable(text));
     // On a table page, the table and where its rows came from.
     static const QRegularExpression tablePage(QStringLiteral("^(flange|manhole|support|standards)\\."));
     if (tablePage.match(field).hasMatch()) {
