@@ -340,13 +340,24 @@ void CAll::OnMinimizeToTray()
     const bool added = m_trayIcon->AddIcon(
         this, kTrayCallbackMessage, windowTitle(), icon, kTrayIconId, [this](int commandId) { OnCommand(commandId); });
     // Without a tray the sheet stays, so it is never left without a way back.
-    if (added)
-        hide();
+    if (!added)
+        return;
+    // Where the frame stood: the manager places a window shown again by its client area.
+    m_trayPosition = pos();
+    hide();
+    // Once per run: the sheet did not vanish, it is in the tray.
+    if (!m_trayBalloonShown) {
+        m_trayBalloonShown = true;
+        m_trayIcon->ShowBalloon(windowTitle(), QString::fromUtf8(kTrayBalloonText));
+    }
 }
 
 void CAll::OnShowFromTray()
 {
+    if (m_trayPosition)
+        move(*m_trayPosition);
     show();
+    m_trayPosition.reset();
     m_trayIcon->DeleteIcon();
 }
 

@@ -2,6 +2,7 @@
 #include "app/jobcontroller.h"
 
 #include "app/call.h"
+#include "platform/filedialogs.h"
 #include "platform/message.h"
 #include "platform/propertypage.h"
 #include "platform/settings.h"
@@ -12,7 +13,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -52,8 +52,8 @@ JobController::JobController(CAll *sheet, QMenu *menu)
     chooseFile = [this](bool forSave, const QString &proposed) {
         const QString filter = QStringLiteral("作业文件 (*.davaro)");
         if (!forSave)
-            return QFileDialog::getOpenFileName(m_sheet, QStringLiteral("打开作业"), proposed, filter);
-        QString path = QFileDialog::getSaveFileName(m_sheet, QStringLiteral("作业另存为"), proposed, filter);
+            return ChooseOpenFile(m_sheet, QStringLiteral("打开作业"), filter);
+        QString path = ChooseSaveFile(m_sheet, QStringLiteral("作业另存为"), proposed, filter);
         if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".davaro");
         return path;
@@ -76,7 +76,8 @@ JobController::JobController(CAll *sheet, QMenu *menu)
     connect(open, &QAction::triggered, this, [this]() {
         if (!MayEnd())
             return;
-        const QString path = chooseFile(false, QFileInfo(m_path).absolutePath());
+        const QString path
+            = chooseFile(false, m_path.isEmpty() ? FileDialogFolder() : QFileInfo(m_path).absolutePath());
         if (!path.isEmpty())
             Open(path);
     });
@@ -281,8 +282,7 @@ void JobController::AddRecent(const QString &path)
     recent.prepend(path);
     while (recent.size() > kRecentJobs)
         recent.removeLast();
-    const std::unique_ptr<QSettings> settings = OpenSettings();
-    settings->setValue(QLatin1String(kRecentKey), recent);
+    ChangeSettings([&recent](QSettings &store) { store.setValue(QLatin1String(kRecentKey), recent); });
     RebuildRecentMenu();
 }
 

@@ -4,6 +4,7 @@
 // blocks on all cores and written in order, so ten million rows take well under a second and no
 // more memory than a few blocks of text.
 #include "cli/cmd_fill.h"
+#include "cli/progressline.h"
 #include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/fill/fillexport.h"
@@ -35,7 +36,7 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
         return 2;
     const std::string &by = in.s("by");
     if (by != "level" && by != "volume") {
-        err << "davaro-calc: fill: by must be level or volume, got '" << by << "'\n";
+        err << "davaro-calc: fill: by must be level or volume, got '" << CliQuote(by) << "'\n";
         return 2;
     }
     const std::string &path = in.s("out");
@@ -43,7 +44,7 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
     if (format.empty())
         format = EndsWith(path, ".xlsx") ? "xlsx" : "csv";
     if (format != "csv" && format != "xlsx") {
-        err << "davaro-calc: fill: format must be csv or xlsx, got '" << format << "'\n";
+        err << "davaro-calc: fill: format must be csv or xlsx, got '" << CliQuote(format) << "'\n";
         return 2;
     }
 
@@ -70,11 +71,11 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
             err << "davaro-calc: fill: D must be above 0 and L not below 0 for a table by volume\n";
             return 2;
         case FillVolumeTable::Status::BadStep:
-            err << "davaro-calc: fill: stepV must be a volume above 0 m3, got '" << in.s("stepV") << "'\n";
+            err << "davaro-calc: fill: stepV must be a volume above 0 m3, got '" << CliQuote(in.s("stepV")) << "'\n";
             return 2;
         case FillVolumeTable::Status::TooManyRows:
-            err << "davaro-calc: fill: stepV " << in.s("stepV") << " gives more than " << FillVolumeTable::kMaxRows
-                << " rows; take a larger step\n";
+            err << "davaro-calc: fill: stepV " << CliQuote(in.s("stepV")) << " gives more than "
+                << FillVolumeTable::kMaxRows << " rows; take a larger step\n";
             return 2;
         }
         rows = RowsOf(table);
@@ -88,18 +89,29 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
             err << "davaro-calc: fill: " << XlsxRowLimitMessage(rows.rows) << '\n';
             return 2;
         }
-        const std::string reason = WriteFillFile(path, kind, rows, FillInputCells(input, byVolume));
+        std::string reason;
+        RunWithProgressLine(err, "davaro-calc: fill:", "rows", [&](WorkProgress &progress) {
+            progress.SetTotal(rows.rows);
+            reason = WriteFillFile(path, kind, rows, FillInputCells(input, byVolume), &progress);
+        });
         if (!reason.empty()) {
-            err << "davaro-calc: fill: " << reason << '\n';
+            err << "davaro-calc: fill: " << CliQuotePath(reason) << '\n';
             return 1;
         }
         return 0;
     }
 
     out << "液面高度\t充满系数\t容积\t液体重量\n";
-    const bool written = WriteFillRows(rows, '\t', "\n", [&out](const char *data, std::size_t size) {
-        out.write(data, static_cast<std::streamsize>(size));
-        return static_cast<bool>(out);
+    bool written = false;
+    RunWithProgressLine(err, "davaro-calc: fill:", "rows", [&](WorkProgress &progress) {
+        progress.SetTotal(rows.rows);
+        written = WriteFillRows(
+            rows, '\t', "\n",
+            [&out](const char *data, std::size_t size) {
+                out.write(data, static_cast<std::streamsize>(size));
+                return static_cast<bool>(out);
+            },
+            0, &progress);
     });
     out.flush();
     if (!written || !out) {
@@ -137,8 +149,8 @@ bool ReadFillInput(const CliValues &in, const char *command, FillInput &input, s
 {
     input = CliRead(FillFields(), in);
     if (input.vessel != FillInput::Horizontal && input.vessel != FillInput::Sphere) {
-        err << "davaro-calc: " << command << ": vessel must be 0 (horizontal) or 1 (sphere), got '" << in.s("vessel")
-            << "'\n";
+        err << "davaro-calc: " << command << ": vessel must be 0 (horizontal) or 1 (sphere), got '"
+            << CliQuote(in.s("vessel")) << "'\n";
         return false;
     }
     // heads and step are checked with the other inputs (step's range: the page shows its message and

@@ -2,6 +2,7 @@
 // davaro-calc head: the lookup of the page "椭圆封头" in either edition.
 #include "cli/command.h"
 #include "cli/sheetout.h"
+#include "core/filewritedevice.h"
 #include "data/connection.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
@@ -78,18 +79,25 @@ void Note(std::ostream &err, const std::string &message)
         err << "davaro-calc: head: " << message << '\n';
 }
 
+// The message of a lookup that failed: the server's when it could not be reached, on one line.
+std::string FailureOf(const QString &serverFailure)
+{
+    if (serverFailure.isEmpty())
+        return kNoSuchDataMessage;
+    return QString(serverFailure).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString();
+}
+
 // The diameters of ft.lib; false (with the message written) when the file cannot be used.
 // source, when given, says which file was read.
 bool ReadDiameters(std::ostream &err, QByteArray &bytes, FtDiameters &diameters, std::string *source = nullptr)
 {
-    QFile file(DataFilePath(QString::fromLatin1(kFtFileName)));
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "davaro-calc: head: 库文件呢 ? (" << QDir::toNativeSeparators(file.fileName()).toStdString() << ")\n";
+    const QString path = DataFilePath(QString::fromLatin1(kFtFileName));
+    if (!ReadRegularFile(path, kSideFileMaxBytes, bytes)) {
+        err << "davaro-calc: head: 库文件呢 ? (" << QDir::toNativeSeparators(path).toStdString() << ")\n";
         return false;
     }
-    bytes = file.readAll();
     if (source)
-        *source = DescribeDataFile(file.fileName());
+        *source = DescribeDataFile(path);
     diameters = ReadFtDiameters(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     Note(err, diameters.message);
     return diameters.ok;
@@ -135,7 +143,7 @@ int LookUpDatabase(
     }
     const HeadThicknessRows rows = QueryHeadThicknesses(diameter);
     if (!rows.ok) {
-        Note(err, kNoSuchDataMessage);
+        Note(err, FailureOf(rows.serverFailure));
         return 1;
     }
     HeadOutput result { QStringLiteral("总深度H:"), {}, {}, {}, {} };
@@ -155,7 +163,7 @@ int LookUpDatabase(
     }
     const HeadDbValues values = QueryHeadValues(diameter, rows.thicknesses[k]);
     if (!values.ok) {
-        Note(err, kNoSuchDataMessage);
+        Note(err, FailureOf(values.serverFailure));
         return 1;
     }
     result.label = values.depthLabel.value_or(result.label);

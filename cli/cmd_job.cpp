@@ -2,6 +2,7 @@
 // davaro-calc job: every page's report from a saved job, exactly as the page's own command prints it;
 // davaro-calc job init: a job holding every command's defaults, for scripts to start from.
 #include "cli/command.h"
+#include "cli/progressline.h"
 #include "cli/sheetout.h"
 #include "job/jobfile.h"
 #include "pages/inputpages.h"
@@ -53,7 +54,7 @@ int Init(const std::string &path, std::ostream &out, std::ostream &err)
     }
     QString error;
     if (!WriteJobFile(QString::fromStdString(path), job, &error)) {
-        err << "davaro-calc: job: " << path << ": " << error.toStdString() << '\n';
+        err << "davaro-calc: job: " << CliQuote(path, kQuotedPathCharacters) << ": " << error.toStdString() << '\n';
         return 1;
     }
     out << "wrote " << path << '\n';
@@ -86,7 +87,7 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
         const std::string &arg = args[a];
         const size_t equals = arg.find('=');
         if (equals == std::string::npos || equals == 0) {
-            err << "davaro-calc: job: expected NAME=VALUE, got '" << arg << "'\n";
+            err << "davaro-calc: job: expected NAME=VALUE, got '" << CliQuote(arg) << "'\n";
             return 2;
         }
         const std::string name = arg.substr(0, equals);
@@ -106,7 +107,7 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
             onlyPage = arg.substr(equals + 1);
             const JobPageSchema *page = FindJobPage(QString::fromStdString(onlyPage));
             if (!page || !page->hasCommand) {
-                err << "davaro-calc: job: page: no command '" << onlyPage << "'\n";
+                err << "davaro-calc: job: page: no command '" << CliQuote(onlyPage) << "'\n";
                 return 2;
             }
             continue;
@@ -115,7 +116,8 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
         const JobPageSchema *page
             = dot == std::string::npos ? nullptr : FindJobPage(QString::fromStdString(name.substr(0, dot)));
         if (!page || !page->hasCommand) {
-            err << "davaro-calc: job: unknown input '" << name << "'; write COMMAND.NAME=VALUE, e.g. fill.D=3000\n";
+            err << "davaro-calc: job: unknown input '" << CliQuote(name)
+                << "'; write COMMAND.NAME=VALUE, e.g. fill.D=3000\n";
             return 2;
         }
         if (!overrides[page->name].emplace(name.substr(dot + 1), arg.substr(equals + 1)).second) {
@@ -126,11 +128,13 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
 
     const JobReadResult read = ReadJobFile(QString::fromStdString(path));
     if (!read.ok) {
-        err << "davaro-calc: job: " << path << ": " << read.error.toStdString() << '\n';
+        err << "davaro-calc: job: " << CliQuote(path, kQuotedPathCharacters) << ": " << read.error.toStdString()
+            << '\n';
         return 1;
     }
     for (const QString &problem : read.problems)
-        err << "davaro-calc: job: " << path << ": " << problem.toStdString() << "（已略去）\n";
+        err << "davaro-calc: job: " << CliQuote(path, kQuotedPathCharacters) << ": " << problem.toStdString()
+            << "（已略去）\n";
 
     std::vector<const JobPageSchema *> pages;
     for (const JobPageSchema &page : JobSchema()) {
@@ -181,8 +185,12 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
         header.projectName = read.job.project;
         header.equipmentTag = read.job.tag;
         QString error;
-        if (!WriteSheetsPdf(collector->sheets, header, QString::fromStdString(pdfPath), &error)) {
-            err << "davaro-calc: pdf: " << error.toStdString() << '\n';
+        bool written = false;
+        RunWithProgressLine(err, "davaro-calc: pdf:", "pages", [&](WorkProgress &progress) {
+            written = WriteSheetsPdf(collector->sheets, header, QString::fromStdString(pdfPath), &error, &progress);
+        });
+        if (!written) {
+            err << "davaro-calc: pdf: " << CliQuotePath(error.toStdString()) << '\n';
             return 1;
         }
         out << reports.str();

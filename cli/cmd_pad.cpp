@@ -2,6 +2,7 @@
 // davaro-calc insertion and pad: the two jobs of the page "补强圈 ".
 #include "cli/command.h"
 #include "cli/sheetout.h"
+#include "core/filewritedevice.h"
 #include "core/textformat.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
@@ -38,13 +39,12 @@ int RunInsertion(const CliValues &in, std::ostream &out, std::ostream &err)
 int RunPad(const CliValues &in, std::ostream &out, std::ostream &err)
 {
     const QString path = DataFilePath(QString::fromLatin1(kRingFileName));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!ReadRegularFile(path, kSideFileMaxBytes, bytes)) {
         err << "davaro-calc: pad: " << kRingMissingMessage << " (" << QDir::toNativeSeparators(path).toStdString()
             << ")\n";
         return 1;
     }
-    const QByteArray bytes = file.readAll();
     const RingReadResult read = ReadRingTable(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     if (!read.message.empty())
         err << "davaro-calc: pad: " << read.message << '\n';

@@ -5,6 +5,7 @@
 // davaro-calc's own connection.
 #include "cli/command.h"
 #include "data/connection.h"
+#include "data/officesource.h"
 #include "data/tableloader.h"
 #include "pages/flange/flangecalc.h"
 #include "pages/manhole/manholecalc.h"
@@ -12,8 +13,12 @@
 #include "pages/support/supportcalc.h"
 #include "platform/message.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+
 #include <algorithm>
 #include <ostream>
+#include <sstream>
 
 namespace {
 
@@ -56,6 +61,20 @@ QString ProvenanceFirstLine(const QStringList &provenance)
     return {};
 }
 
+QString OneLine(const QString &message)
+{
+    return QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+// The driver's reason a connection could not be made, as "：reason", or empty.
+QString ReasonOf(const QSqlDatabase &db)
+{
+    QString reason = db.lastError().databaseText().simplified();
+    if (reason.isEmpty())
+        reason = db.lastError().text().simplified();
+    return reason.isEmpty() ? QString() : QStringLiteral("：") + reason;
+}
+
 int RunTables(const CliValues &, std::ostream &out, std::ostream &err)
 {
     const MessageHandler previous
@@ -65,10 +84,22 @@ int RunTables(const CliValues &, std::ostream &out, std::ostream &err)
     {
         TableLoader loader;
         const TablePresence presence = loader.PresentTables();
+        // A server that cannot be reached, or is lost on the way, fails the command: its tables are
+        // not missing. The list is printed only once it is whole.
+        const auto serverLost = [&]() {
+            const QString message = LoadFailureMessage(loader.database(), QString());
+            if (message.isEmpty())
+                return false;
+            err << "davaro-calc: tables: " << OneLine(message).toStdString() << '\n';
+            return true;
+        };
         if (!presence.known) {
-            err << "davaro-calc: tables: 无法读取标准数据库\n";
+            if (!serverLost())
+                err << "davaro-calc: tables: 无法读取标准数据库" << ReasonOf(loader.database()).toStdString() << '\n';
         } else {
-            out << "表名\t状态\t行数\t出处\n";
+            std::ostringstream list;
+            list << "表名\t状态\t行数\t出处\n";
+            bool lost = false;
             for (const std::string &name : PageTableNames()) {
                 const QString table = QString::fromStdString(name);
                 GridTable grid;
@@ -77,15 +108,22 @@ int RunTables(const CliValues &, std::ostream &out, std::ostream &err)
                     // is kept off stderr.
                     const MessageCapture quiet;
                     grid = loader.Load(table);
+                    if (grid.rows == 0 && serverLost()) {
+                        lost = true;
+                        break;
+                    }
                 }
                 if (grid.rows == 0) {
-                    out << name << "\t缺\t0\t\n";
+                    list << name << "\t缺\t0\t\n";
                     continue;
                 }
-                out << name << "\t有\t" << grid.rows - grid.fixedRows << '\t'
-                    << ProvenanceFirstLine(loader.provenance()).toStdString() << '\n';
+                list << name << "\t有\t" << grid.rows - grid.fixedRows << '\t'
+                     << ProvenanceFirstLine(loader.provenance()).toStdString() << '\n';
             }
-            status = 0;
+            if (!lost) {
+                out << list.str();
+                status = 0;
+            }
         }
     }
     SetMessageHandler(previous);

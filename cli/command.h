@@ -18,6 +18,7 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CliInput
@@ -97,3 +98,12 @@ void CliPrintReport(std::ostream &out, const std::string &report);
 
 // Runs davaro-calc on its arguments (argv[0] excluded). Returns the exit status.
 int CliMain(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+
+// A value as a message quotes it: at most 60 characters (then "…"), control characters as escapes,
+// so every message stays one line of reasonable length. A file's path is kept to 255 characters: a
+// deep folder is still named whole, a pasted page of text is not.
+inline constexpr int kQuotedValueCharacters = 60;
+inline constexpr int kQuotedPathCharacters = 255;
+std::string CliQuote(std::string_view value, int maxCharacters = kQuotedValueCharacters);
+// A writer's "PATH: reason" with the path quoted as a path (the message as it is without ": ").
+std::string CliQuotePath(const std::string &message);

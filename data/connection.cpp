@@ -68,6 +68,12 @@ bool &CommandConnectionChosen()
     return chosen;
 }
 
+QString &ServerFailure()
+{
+    static QString reason;
+    return reason;
+}
+
 // The file behind a connection string of the embedded database; empty for an office server.
 QString FileOfConnection(const QString &connectionString)
 {
@@ -134,7 +140,8 @@ QString DatabaseConnectionSetting()
 QString EmbeddedConnectionString(const QString &databaseFile)
 {
     // The SQLite driver takes the file name as it stands: braces around it would be part of the name.
-    return QStringLiteral("Driver={%1};Database=%2;NoCreat=1").arg(OdbcDriverName(), databaseFile);
+    // StepAPI=1: rows are stepped one at a time instead of the whole result read first.
+    return QStringLiteral("Driver={%1};Database=%2;NoCreat=1;StepAPI=1").arg(OdbcDriverName(), databaseFile);
 }
 
 QString CommandConnectionString()
@@ -191,10 +198,17 @@ QSqlDatabase OpenConnection(const QString &connectionName, const QString &connec
     // text that could be logged.
     db.setDatabaseName(connectionString);
     db.setPassword(DatabasePassword());
-    if (db.open())
+    const bool bounded = CommandConnectionChosen() && !DatabaseConnectionSetting().isEmpty()
+        && connectionString == CommandConnectionString();
+    if (bounded && !ServerFailure().isEmpty()) {
+        // Returned closed: the server was tried once in this command already.
+    } else if (db.open()) {
         Configure(db, access);
-    else
+    } else {
         LogDatabaseFailure("open", db.lastError());
+        if (bounded)
+            NoteCommandServerFailure(db.lastError());
+    }
     Opened().insert(connectionName, opened);
     return db;
 }
@@ -214,6 +228,21 @@ void CloseConnection(const QString &connectionName)
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
+}
+
+QString CommandServerFailure()
+{
+    return ServerFailure();
+}
+
+void NoteCommandServerFailure(const QSqlError &error)
+{
+    if (!CommandConnectionChosen() || !ServerFailure().isEmpty())
+        return;
+    QString reason = error.databaseText().simplified();
+    if (reason.isEmpty())
+        reason = error.text().simplified();
+    ServerFailure() = reason.isEmpty() ? QStringLiteral("no answer") : reason;
 }
 
 void LogDatabaseFailure(const char *step, const QSqlError &error)

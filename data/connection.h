@@ -64,6 +64,12 @@ QSqlDatabase OpenConnection(
 QSqlDatabase OpenConnection(const QString &connectionName);
 void CloseConnection(const QString &connectionName);
 
+// davaro-calc reaches the office server within one connect bound per command: once a connection to
+// it could not be made (or made again after it was lost), every later one in the process fails at
+// once with that reason instead of waiting out the timeout again. The reason is empty until then.
+QString CommandServerFailure();
+void NoteCommandServerFailure(const QSqlError &error);
+
 // Logs the reason of a failed step ("open", "prepare", "exec", ...) under lcDatabase.
 void LogDatabaseFailure(const char *step, const QSqlError &error);
 

@@ -415,18 +415,27 @@ bool ReopenServerConnection(QSqlDatabase &db)
         return false;
     ForgetTitles(db.connectionName());
     db.close();
+    // davaro-calc waits for the server once per command.
+    if (!CommandServerFailure().isEmpty())
+        return false;
     if (db.open())
         return true;
     LogDatabaseFailure("open", db.lastError());
+    NoteCommandServerFailure(db.lastError());
     return false;
 }
 
 QString LoadFailureMessage(const QSqlDatabase &db, const QString &loaderMessage)
 {
-    if (!db.isValid() || db.isOpen() || DatabaseConnectionSetting().isEmpty())
+    if (!db.isValid() || DatabaseConnectionSetting().isEmpty())
+        return loaderMessage;
+    // A connection the server dropped under a statement is as lost as one never made.
+    if (db.isOpen() && !ConnectionDead(db))
         return loaderMessage;
     QString reason = db.lastError().databaseText().simplified();
     if (reason.isEmpty())
         reason = db.lastError().text().simplified();
-    return QStringLiteral("无法连接数据库服务器，请稍后再试或与管理员联系。\n%1").arg(reason);
+    if (reason.isEmpty())
+        reason = CommandServerFailure();
+    return QStringLiteral("%1\n%2").arg(QString::fromUtf8(kServerUnreachableMessage), reason);
 }

@@ -13,6 +13,9 @@
 
 class QSqlDatabase;
 
+// The first line of every message of a server that could not be reached.
+inline constexpr const char *kServerUnreachableMessage = "无法连接数据库服务器，请稍后再试或与管理员联系。";
+
 // Seconds a connection attempt to the server may take before it fails.
 inline constexpr int kServerConnectTimeoutSeconds = 5;
 // Environment variable with the publisher's password (else the Database/Password setting).

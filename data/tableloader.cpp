@@ -33,27 +33,35 @@ bool IsPlainName(const QString &name)
 
 } // namespace
 
-GridTable FillGrid(const TextRows &rows, bool autoSize)
+GridBuilder::GridBuilder(int columns)
 {
-    const int k = static_cast<int>(rows.columns.size());
-    const int records = static_cast<int>(rows.RowCount());
-    GridTable table(records + 1, k);
+    m_table.columns = std::max(columns, 0);
+    m_table.cells.resize(static_cast<size_t>(m_table.columns));
+}
+
+void GridBuilder::AddRow(QString *values)
+{
+    const int k = m_table.columns;
+    for (int c = 0; c < k; ++c) {
+        QString &value = values[c];
+        if (value.isEmpty())
+            value = QStringLiteral(" ");
+        // Only a row with further columns marks its first cell.
+        m_table.cells.push_back({ std::move(value), c == 0 ? kFirstColumnFormat : kDataFormat,
+            c == 0 && k > 1 ? kFirstColumnBk : kNoColour });
+    }
+}
+
+GridTable GridBuilder::Finish(const QStringList &titles, bool autoSize)
+{
+    GridTable table = std::move(m_table);
+    const int k = table.columns;
+    table.rows = k > 0 ? static_cast<int>(table.cells.size() / static_cast<size_t>(k)) : 0;
     table.fixedRows = std::min(1, table.rows);
     table.fixedColumns = std::min(1, k);
     table.headerRowHeight = kHeaderRowHeight;
-    for (int c = 0; c < k; ++c)
-        table.At(0, c) = { rows.columns.at(c), kHeaderFormat, kHeaderBk };
-    for (int r = 1; r <= records; ++r) {
-        const qsizetype first = static_cast<qsizetype>(r - 1) * k;
-        for (int c = 0; c < k; ++c) {
-            QString value = rows.values.at(first + c);
-            if (value.isEmpty())
-                value = QStringLiteral(" ");
-            // Only a row with further columns marks its first cell.
-            table.At(r, c) = { std::move(value), c == 0 ? kFirstColumnFormat : kDataFormat,
-                c == 0 && k > 1 ? kFirstColumnBk : kNoColour };
-        }
-    }
+    for (int c = 0; c < k && c < titles.size(); ++c)
+        table.At(0, c) = { titles.at(c), kHeaderFormat, kHeaderBk };
     if (autoSize) {
         table.sizing = GridSizing::FitContents;
     } else {
@@ -63,6 +71,19 @@ GridTable FillGrid(const TextRows &rows, bool autoSize)
             table.fixedWidths[0] = kFixedFirstColumnWidth;
     }
     return table;
+}
+
+GridTable FillGrid(const TextRows &rows, bool autoSize)
+{
+    const int k = static_cast<int>(rows.columns.size());
+    GridBuilder builder(k);
+    std::vector<QString> row(static_cast<size_t>(k));
+    for (qsizetype r = 0; r < rows.RowCount(); ++r) {
+        for (int c = 0; c < k; ++c)
+            row[static_cast<size_t>(c)] = rows.values.at(r * k + c);
+        builder.AddRow(row.data());
+    }
+    return builder.Finish(rows.columns, autoSize);
 }
 
 void ColorRuns(GridTable &table)
@@ -135,32 +156,57 @@ std::optional<GridTable> TableLoader::Read(const QString &tableName)
     }
 }
 
+bool TableLoader::Query(const QString &sql, const std::function<void(const QStringList &titles)> &begin,
+    const std::function<void(QString *values, int count)> &row)
+{
+    bool ok = false;
+    bool anyRow = false;
+    QSqlDatabase db = OpenConnection(m_connectionName);
+    // A server connection lost since the last table (server restarted) is opened again, once, as
+    // long as no row has been handed on.
+    for (int attempt = 0; attempt < 2 && !ok && !anyRow; ++attempt) {
+        if (attempt > 0 && !ReopenServerConnection(db))
+            break;
+        if (!db.isOpen())
+            continue;
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.exec(sql)) {
+            LogDatabaseFailure("exec", query.lastError());
+            continue;
+        }
+        if (!query.isSelect())
+            return false;
+        const QStringList titles = ServerColumnTitles(db, sql, ColumnsOf(query));
+        if (titles.isEmpty())
+            return false;
+        begin(titles);
+        ok = ReadRows(query, [&](QString *values, int count) {
+            anyRow = true;
+            row(values, count);
+        });
+    }
+    return ok;
+}
+
 std::optional<GridTable> TableLoader::Run(const QString &sql, QStringList *provenance)
 {
     const SwitchSettings &switches = CurrentSwitches();
-    TextRows rows;
-    {
-        QSqlDatabase db = OpenConnection(m_connectionName);
-        // A server connection lost since the last table (server restarted) is opened again, once.
-        for (int attempt = 0; attempt < 2 && !rows.ok; ++attempt) {
-            if (attempt > 0 && !ReopenServerConnection(db))
-                break;
-            if (db.isOpen()) {
-                QSqlQuery query(db);
-                query.setForwardOnly(true);
-                if (query.exec(sql))
-                    rows = ReadRowsAsText(query);
-                else
-                    LogDatabaseFailure("exec", query.lastError());
-            }
-        }
-        if (rows.ok)
-            rows.columns = ServerColumnTitles(db, sql, rows.columns);
-    }
+    // The rows go from the driver straight into the table's cells.
+    std::optional<GridBuilder> builder;
+    QStringList titles;
+    const bool ok = Query(
+        sql,
+        [&](const QStringList &columns) {
+            titles = columns;
+            builder.emplace(static_cast<int>(columns.size()));
+        },
+        [&](QString *values, int) { builder->AddRow(values); });
     // A row that cannot be fetched is as much a failure as a table that cannot be opened.
-    if (!rows.ok || rows.columns.isEmpty())
+    if (!ok || !builder)
         return std::nullopt;
-    GridTable table = FillGrid(rows, switches.m_bAutoCellSize);
+    GridTable table = builder->Finish(titles, switches.m_bAutoCellSize);
+    builder.reset();
     if (switches.m_bFillColor)
         ColorRuns(table);
     if (provenance) {
@@ -168,6 +214,29 @@ std::optional<GridTable> TableLoader::Run(const QString &sql, QStringList *prove
         table.fixedRowToolTip = provenance->join(QLatin1Char('\n'));
     }
     return table;
+}
+
+bool TableLoader::Stream(const QString &tableName, const std::function<void(const QString *cells, int count)> &line)
+{
+    const QString sql = SelectAllStatement(tableName);
+    m_strSql = sql;
+    m_provenance.clear();
+    const bool ok = Query(
+        sql, [&](const QStringList &titles) { line(titles.constData(), static_cast<int>(titles.size())); },
+        [&](QString *values, int count) {
+            for (int c = 0; c < count; ++c) {
+                if (values[c].isEmpty())
+                    values[c] = QStringLiteral(" ");
+            }
+            line(values, count);
+        });
+    if (!ok) {
+        ShowMessage(
+            LoadFailureMessage(QSqlDatabase::database(m_connectionName, false), QString::fromUtf8(kNoSuchDataMessage)));
+        return false;
+    }
+    m_provenance = LookUpProvenance(TableOfStatement(sql));
+    return true;
 }
 
 QStringList TableLoader::LookUpProvenance(const QString &table)
@@ -200,6 +269,11 @@ QStringList TableLoader::LookUpProvenance(const QString &table)
     for (int i = 0; i < record.count(); ++i)
         lines.append(CleanColumnName(record.fieldName(i)) + QStringLiteral("：") + query.value(i).toString());
     return lines;
+}
+
+QSqlDatabase TableLoader::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
 }
 
 TablePresence TableLoader::PresentTables()

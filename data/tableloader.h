@@ -19,6 +19,7 @@
 
 class GridCtrl;
 class QComboBox;
+class QSqlDatabase;
 struct TextRows;
 
 // Draw formats of the three kinds of cell (text-drawing flags).
@@ -74,6 +75,10 @@ public:
     GridTable Load(const QString &tableName);
     // The same for any statement; the line names the table of a "select all * from" statement only.
     GridTable LoadStatement(const QString &sql);
+    // The table of that name as Load gives it (blank values as one blank), row by row as the driver
+    // hands them on, the column titles first, nothing kept: davaro-calc prints a table of any size
+    // this way. A table that cannot be read shows the message Load shows; false then.
+    bool Stream(const QString &tableName, const std::function<void(const QString *cells, int count)> &line);
     // The table of that name without any message; none when it cannot be read.
     std::optional<GridTable> Read(const QString &tableName);
     // The statement of the last load.
@@ -84,6 +89,8 @@ public:
 
     // The tables the database holds.
     TablePresence PresentTables();
+    // The loader's connection as it stands (closed when it could not be opened), for its reason.
+    QSqlDatabase database() const;
 
     // The statement of a table named by the user: the names the pages form are plain and stay as they
     // are; any other name is quoted as an identifier, so it can only ever name a table.
@@ -94,6 +101,9 @@ public:
     static QString MissingTableText(const QString &tableName);
 
 private:
+    // Runs sql, handing on the column titles, then every row; false when it could not be read.
+    bool Query(const QString &sql, const std::function<void(const QStringList &titles)> &begin,
+        const std::function<void(QString *values, int count)> &row);
     std::optional<GridTable> Run(const QString &sql, QStringList *provenance);
     QStringList LookUpProvenance(const QString &table);
 
@@ -103,7 +113,20 @@ private:
 };
 
 // The table a query's rows make: a header row of the column names, one row per record with empty
-// values shown as one blank, one fixed row and column, sized as the switches say.
+// values shown as one blank, one fixed row and column, sized as the switches say. Built row by row
+// as the rows are read, each value moved into its cell.
+class GridBuilder
+{
+public:
+    explicit GridBuilder(int columns);
+    // Takes the row's columns values (they are moved from).
+    void AddRow(QString *values);
+    GridTable Finish(const QStringList &titles, bool autoSize);
+
+private:
+    GridTable m_table;
+};
+// The same of rows already read.
 GridTable FillGrid(const TextRows &rows, bool autoSize);
 // Colours runs of equal values in the data columns that have any, pairs Q and P taking turns by column.
 void ColorRuns(GridTable &table);

@@ -100,7 +100,8 @@ bool CopyFile(const QString &from, const QString &to, QString &error)
         error = source.errorString();
         return false;
     }
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // Unbuffered: a write the disk refuses fails where it happens, with the system's reason.
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         error = target.errorString();
         return false;
     }
@@ -113,9 +114,14 @@ bool CopyFile(const QString &from, const QString &to, QString &error)
         }
         if (n == 0)
             break;
-        if (target.write(block.constData(), n) != n) {
-            error = target.errorString();
-            return false;
+        // A short write is followed by the one that fails and says why.
+        for (qint64 done = 0; done < n;) {
+            const qint64 written = target.write(block.constData() + done, n - done);
+            if (written <= 0) {
+                error = target.errorString();
+                return false;
+            }
+            done += written;
         }
     }
     if (!target.flush()) {
@@ -181,6 +187,16 @@ QString HeaderProblem(const QStringList &header)
     return {};
 }
 
+QString ValueProblem(const QStringList &record, int line)
+{
+    // SQLite keeps the NUL, but every reader of the value stops at it.
+    for (int i = 0; i < record.size(); ++i) {
+        if (record.at(i).contains(QChar(u'\0')))
+            return QStringLiteral("第%1行：第%2列的值含有 NUL 字符").arg(line).arg(i + 1);
+    }
+    return {};
+}
+
 QString TableNameProblem(const QString &name)
 {
     if (name.trimmed().isEmpty())
@@ -225,6 +241,9 @@ bool WriteCsvTable(
         return false;
     QStringList record;
     while (reader.Next(record)) {
+        const QString value = ValueProblem(record, reader.line());
+        if (!value.isEmpty())
+            return csvFailure(value);
         if (!ExecBound(query, record, failure.reason))
             return false;
         ++rows;
@@ -300,7 +319,9 @@ bool ImportCsvIntoFile(const CsvImport &import, qsizetype &rows, TableWriteFailu
         failure.reason = reason;
         return false;
     };
-    const QFileInfo info(import.databaseFile);
+    // A symbolic link is followed: its target is replaced and the link stays.
+    const QFileInfo given(import.databaseFile);
+    const QFileInfo info(given.isSymLink() && given.exists() ? given.canonicalFilePath() : given.absoluteFilePath());
     const QString database = info.absoluteFilePath();
     const QString building = database + QStringLiteral(".import");
 

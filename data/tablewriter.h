@@ -14,6 +14,8 @@ class QSqlDatabase;
 // Why the header cannot name the columns of a table (an empty name, a name repeated without regard to
 // case as SQL compares them, a NUL in a name), or empty.
 QString HeaderProblem(const QStringList &header);
+// Why a record read at line cannot be stored (a NUL in a value), or empty.
+QString ValueProblem(const QStringList &record, int line);
 // Why a text cannot name a table (empty, a NUL), or empty.
 QString TableNameProblem(const QString &name);
 

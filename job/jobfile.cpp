@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "job/jobfile.h"
 
+#include "core/filewritedevice.h"
+
 #include "core/textformat.h"
 #include "pages/inputpages.h"
 
@@ -8,9 +10,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
 
 #include <cmath>
+#include <unistd.h>
 
 namespace {
 
@@ -184,8 +186,16 @@ JobReadResult ParseJob(const QByteArray &bytes)
 JobReadResult ReadJobFile(const QString &path)
 {
     JobReadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A FIFO or a device is refused at once instead of waited on or read without end.
+    std::string reason;
+    const int fd = OpenRegularFile(QFile::encodeName(path).toStdString(), &reason);
+    if (fd < 0) {
+        result.error = QStringLiteral("无法读取（%1）").arg(QString::fromLocal8Bit(reason));
+        return result;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         result.error = QStringLiteral("无法读取（%1）").arg(file.errorString());
         return result;
     }
@@ -215,20 +225,19 @@ QByteArray SerializeJob(const Job &job)
 
 bool WriteJobFile(const QString &path, const Job &job, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    FileWriteDevice file(path);
+    if (!file.opened()) {
         if (error)
-            *error = file.errorString();
+            *error = file.reason();
         return false;
     }
     Job stamped = job;
     stamped.program = QStringLiteral("davaro2000 " DAVARO_VERSION);
     stamped.date = QDateTime::currentDateTime();
     const QByteArray bytes = SerializeJob(stamped);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (file.write(bytes) != bytes.size() || !file.Commit()) {
         if (error)
-            *error = file.errorString();
-        file.cancelWriting();
+            *error = file.reason();
         return false;
     }
     return true;

@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "platform/gridctrl.h"
 
+#include "platform/message.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QBrush>
@@ -269,6 +271,12 @@ protected:
     {
         if (event == QKeySequence::Copy) {
             m_grid->CopyToClipboard();
+            event->accept();
+            return;
+        }
+        // Also where one row at a time is selected, for which the base class ignores Ctrl+A.
+        if (event == QKeySequence::SelectAll) {
+            m_grid->SelectAllRows();
             event->accept();
             return;
         }
@@ -953,7 +961,12 @@ QString GridCtrl::ToolTipOf(int row, int column) const
         return {};
     if (row < m_table.fixedRows && !m_table.fixedRowToolTip.isEmpty())
         return m_table.fixedRowToolTip;
-    return IsCut(row, column) ? At(row, column).text : QString();
+    const bool cut = IsCut(row, column);
+    if (!GridLinkOf(At(row, column).text).isEmpty()) {
+        const QString hint = QString::fromUtf8(kLinkToolTip);
+        return cut ? At(row, column).text + QLatin1Char('\n') + hint : hint;
+    }
+    return cut ? At(row, column).text : QString();
 }
 
 int GridCtrl::FixedRowsHeight() const
@@ -1004,13 +1017,30 @@ void GridCtrl::LayoutEmptyLabel()
 
 int GridCtrl::GetSelectedRow() const
 {
-    const QModelIndexList selected = m_view->selectionModel()->selectedIndexes();
-    int row = -1;
-    for (const QModelIndex &index : selected) {
-        if (index.row() >= m_table.fixedRows && (row < 0 || index.row() < row))
-            row = index.row();
+    const std::vector<int> rows = SelectedRows();
+    return rows.empty() ? -1 : rows.front();
+}
+
+std::vector<int> GridCtrl::SelectedRows() const
+{
+    // From the selection's ranges: a whole table selected is one range, not a cell list.
+    std::vector<int> rows;
+    for (const QItemSelectionRange &range : m_view->selectionModel()->selection()) {
+        for (int r = std::max(range.top(), m_table.fixedRows); r <= range.bottom() && r < m_table.rows; ++r)
+            rows.push_back(r);
     }
-    return row;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void GridCtrl::SelectAllRows()
+{
+    if (m_table.rows <= m_table.fixedRows || m_table.columns == 0)
+        return;
+    const QItemSelection all(
+        m_model->index(m_table.fixedRows, 0), m_model->index(m_table.rows - 1, m_table.columns - 1));
+    m_view->selectionModel()->select(all, QItemSelectionModel::ClearAndSelect);
 }
 
 void GridCtrl::SelectRow(int row)
@@ -1034,9 +1064,10 @@ QString GridCtrl::CopyText() const
     };
     for (int r = 0; r < m_table.fixedRows; ++r)
         addRow(r);
-    const int selected = GetSelectedRow();
-    if (selected >= 0) {
-        addRow(selected);
+    const std::vector<int> selected = SelectedRows();
+    if (!selected.empty()) {
+        for (int r : selected)
+            addRow(r);
     } else {
         for (int r = m_table.fixedRows; r < m_table.rows; ++r)
             addRow(r);
@@ -1284,6 +1315,7 @@ bool GridCtrl::LinkEvent(QWidget *viewport, QEvent *event)
     }
     if (link.isEmpty() || mouse->button() != Qt::LeftButton || !(mouse->modifiers() & Qt::ControlModifier))
         return false;
-    QDesktopServices::openUrl(QUrl(link));
+    if (!QDesktopServices::openUrl(QUrl(link)))
+        ShowMessage(LinkNotOpenedMessage(link));
     return true;
 }

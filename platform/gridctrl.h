@@ -45,6 +45,13 @@ struct GridItem
     QString strText;
 };
 
+// The tooltip of a link cell, and what a Ctrl+click says when no browser could be started.
+inline constexpr const char *kLinkToolTip = "Ctrl+单击打开";
+inline QString LinkNotOpenedMessage(const QString &link)
+{
+    return QStringLiteral("未能启动浏览器打开此地址，可复制后在浏览器中打开：\n%1").arg(link);
+}
+
 class GridCtrl : public QWidget
 {
     Q_OBJECT
@@ -128,10 +135,14 @@ public:
     // Whether the cell shows less than its text at the present sizes.
     bool IsCut(int row, int column) const;
 
-    // The selected data row, -1 when none.
+    // The selected data row (the first of them), -1 when none.
     int GetSelectedRow() const;
+    // Every selected data row, in order.
+    std::vector<int> SelectedRows() const;
     void SelectRow(int row);
-    // What Ctrl+C copies: the fixed rows, then the selected row (all data rows when none is
+    // Ctrl+A: every data row.
+    void SelectAllRows();
+    // What Ctrl+C copies: the fixed rows, then the selected rows (all data rows when none is
     // selected), cells separated by TAB, each row ended by a line break.
     QString CopyText() const;
     void CopyToClipboard() const;

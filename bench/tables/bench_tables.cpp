@@ -3,8 +3,10 @@
 // driver, as a table page does it: a 5 000-row, 20-column table and a typical 40-row one. Then what a
 // reader does with a loaded table: a find over the large one, the double-click fit of one of its
 // columns, and the catalogue query a page asks at its start to grey the missing tables' entries.
+// davaro-calc table of a 50 000-row, 20-column table, as a process (goal: under 60 MB peak).
 //
 //     QT_QPA_PLATFORM=offscreen bench_tables
+#include "bench/common/runprogram.h"
 #include "data/datasource.h"
 #include "data/tableloader.h"
 #include "platform/gridctrl.h"
@@ -60,9 +62,12 @@ struct Environment
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
         WriteTable(dir.filePath(QStringLiteral("BIG_TABLE.csv")), 5000, 20);
         WriteTable(dir.filePath(QStringLiteral("PLPN1_6.csv")), 40, 9);
+        WriteTable(dir.filePath(QStringLiteral("HUGE_TABLE.csv")), 50000, 20);
         const int built = QProcess::execute(QStringLiteral(DAVARO_BUILDDB),
             { dir.filePath(QStringLiteral("flange.dat")), dir.filePath(QStringLiteral("BIG_TABLE.csv")),
-                dir.filePath(QStringLiteral("PLPN1_6.csv")) });
+                dir.filePath(QStringLiteral("PLPN1_6.csv")), dir.filePath(QStringLiteral("HUGE_TABLE.csv")) });
+        // davaro-calc finds flange.dat beside itself.
+        QFile::copy(QStringLiteral(DAVARO_CALC), dir.filePath(QStringLiteral("davaro-calc")));
         SetDataFolderOverride(folder.path());
         ready = built == 0 && CreateDataSource();
     }
@@ -172,6 +177,28 @@ void BM_PresenceCheck(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PresenceCheck)->Unit(benchmark::kMillisecond);
+
+void BM_CliTable50000x20(benchmark::State &state)
+{
+    if (!g_environment->ready) {
+        state.SkipWithError("no fixture database");
+        return;
+    }
+    const std::string program
+        = QDir(g_environment->folder.path()).filePath(QStringLiteral("davaro-calc")).toStdString();
+    RunFigures figures;
+    for (auto _ : state) {
+        if (!RunProgram(program, { "table", "name=HUGE_TABLE" }, figures)) {
+            state.SkipWithError("davaro-calc table failed");
+            break;
+        }
+        state.SetIterationTime(figures.seconds);
+    }
+    state.counters["peak_MB"] = figures.peakMb;
+    state.counters["user_s"] = figures.userSeconds;
+    state.counters["sys_s"] = figures.systemSeconds;
+}
+BENCHMARK(BM_CliTable50000x20)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,11 +10,11 @@
 #include "pages/fill/filllist.h"
 #include "pages/fill/fillsheet.h"
 #include "platform/dataexchange.h"
+#include "platform/filedialogs.h"
 #include "platform/message.h"
 #include "ui_fillpage.h"
 
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QMenu>
 
 namespace {
@@ -39,7 +39,7 @@ CVolumn::CVolumn(QWidget *parent)
     m_list = ui->listTable;
     m_chooseColor = [](QWidget *owner, const QColor &initial) { return QColorDialog::getColor(initial, owner); };
     m_chooseFile = [](QWidget *owner, const QString &caption, const QString &filter, const QString &suggested) {
-        return QFileDialog::getSaveFileName(owner, caption, suggested, filter);
+        return ChooseSaveFile(owner, caption, suggested, filter);
     };
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
 

@@ -3,6 +3,7 @@
 
 #include "pages/head/headfields.h"
 
+#include "core/filewritedevice.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/sidefile.h"
@@ -49,12 +50,11 @@ void ClearQuietly(QListWidget *list)
 // source, when given, says which file was read.
 bool ReadFtLib(QByteArray &bytes, std::string *source = nullptr)
 {
-    QFile file(DataFilePath(QString::fromLatin1(kFtFileName)));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = DataFilePath(QString::fromLatin1(kFtFileName));
+    if (!ReadRegularFile(path, kSideFileMaxBytes, bytes))
         return false;
-    bytes = file.readAll();
     if (source)
-        *source = DescribeDataFile(file.fileName());
+        *source = DescribeDataFile(path);
     return true;
 }
 
@@ -217,7 +217,7 @@ void CEllipse::LoadThicknessListDb()
     }
     const HeadThicknessRows rows = QueryHeadThicknesses(SelectedText(m_ui->listDiameter));
     if (!rows.ok) {
-        ShowMessage(QString::fromUtf8(kNoSuchDataMessage));
+        ShowMessage(rows.serverFailure.isEmpty() ? QString::fromUtf8(kNoSuchDataMessage) : rows.serverFailure);
         return;
     }
     m_astrWeight = rows.weights;
@@ -233,7 +233,7 @@ void CEllipse::OnSelchangeThickness()
         const QString diameter = SelectedText(m_ui->listDiameter);
         const HeadDbValues values = QueryHeadValues(diameter, SelectedText(m_ui->listThickness));
         if (!values.ok) {
-            ShowMessage(QString::fromUtf8(kNoSuchDataMessage));
+            ShowMessage(values.serverFailure.isEmpty() ? QString::fromUtf8(kNoSuchDataMessage) : values.serverFailure);
             ClearResults();
             return;
         }

@@ -7,9 +7,9 @@ const FieldTable<PadInput> &InsertionFields()
 {
     static const FieldTable<P> table(P(),
         {
-            IntegerField<P>("case", "情况", "", "",
+            RangeField<P>("case", "情况", "", "",
                 "0 nozzle/shell, 1 eccentric nozzle/shell, 2 nozzle/head, 3 eccentric nozzle/head, 4 skirt/head",
-                &P::insertionCase, true)
+                &P::insertionCase, kNozzleShell, kNoCase, true)
                 .Described("接管或裙座与哪种壁相接：筒体、封头，接管是否偏心，或裙座与封头切线。"),
             NumberField<P>("Di", "筒体内径", "Di", "mm", "inner diameter of the shell, mm", &P::shellDiameter)
                 .Described("筒体或封头的内径。"),

@@ -3,6 +3,7 @@
 
 #include "pages/pad/padfields.h"
 
+#include "core/filewritedevice.h"
 #include "data/datasource.h"
 #include "data/sidefile.h"
 #include "pages/pad/padcalc.h"
@@ -129,15 +130,13 @@ void CRing::OnInitDialog()
 bool CRing::LoadRingTable()
 {
     const QString path = DataFilePath(QString::fromLatin1(kRingFileName));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!ReadRegularFile(path, kSideFileMaxBytes, bytes)) {
         ShowMessage(QString::fromUtf8(kRingMissingMessage)
             + QStringLiteral("\n（在 %1 中找不到补强圈数据文件，补强圈查询不可用；最小插入深度照常计算。）")
                   .arg(QDir::toNativeSeparators(DataFolder())));
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
     const RingReadResult read = ReadRingTable(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     if (!read.message.empty())
         ShowMessage(QString::fromStdString(read.message));

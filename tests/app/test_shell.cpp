@@ -65,6 +65,11 @@ public:
         return choose >= 0 ? menu->actions().value(choose) : nullptr;
     }
     QPoint CursorPosition() const override { return { 321, 654 }; }
+    void ShowBalloon(const QString &title, const QString &text) override
+    {
+        balloons << title + QLatin1Char('|') + text;
+    }
+    QStringList balloons;
 };
 
 } // namespace
@@ -111,14 +116,19 @@ void TestShell::hideAndShowAgain()
     tray->choose = 0;
     sheet.SetTrayBackend(std::unique_ptr<TrayBackend>(tray));
     sheet.show();
+    sheet.move(137, 91);
     for (int round = 0; round < 2; ++round) {
+        const QPoint at = sheet.pos();
         sheet.minimizeButton()->click();
         QVERIFY(!sheet.isVisible());
         QVERIFY(tray->shown);
         QVERIFY(sheet.trayIcon()->m_bIconShown);
         QCOMPARE(tray->tip, QStringLiteral("Davaro 2000"));
+        // Said the first time only.
+        QCOMPARE(tray->balloons, QStringList { QStringLiteral("Davaro 2000|已最小化到通知区域，双击图标恢复") });
         QCOMPARE(sheet.OnTrayMessage(kTrayIconId, byMenu ? kIconRightButtonUp : kIconLeftDoubleClick), 1);
         QVERIFY(sheet.isVisible());
+        QCOMPARE(sheet.pos(), at);
         QVERIFY(!tray->shown);
         QVERIFY(!sheet.trayIcon()->m_bIconShown);
     }

@@ -150,6 +150,10 @@ private slots:
     void serverStoppedAndBack();
     void wrongPassword();
     void silentServerGivesUpInBoundedTime();
+    void serverDownCommands_data();
+    void serverDownCommands();
+    void serverLostMidTables();
+    void headLookupsGiveTheServerMessage();
 
 private:
     Run Publish(const QString &file, const QString &database = QStringLiteral("davaro"));
@@ -606,6 +610,97 @@ void TestOffice::silentServerGivesUpInBoundedTime()
     QVERIFY2(run.err.contains("无法连接数据库服务器"), run.err.constData());
     // Not a speed figure: the connect timeout, with room for a loaded machine.
     QVERIFY2(elapsed < 40000, qPrintable(QString::number(elapsed)));
+}
+
+// With the server down every command says so, with the driver's reason, on one line: never a
+// missing table or missing data.
+void TestOffice::serverDownCommands_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("tables") << QStringList { QStringLiteral("tables") };
+    QTest::newRow("table") << QStringList { QStringLiteral("table"), QStringLiteral("name=PLPN1_6") };
+    QTest::newRow("head") << QStringList { QStringLiteral("head") };
+    QTest::newRow("head with thickness") << QStringList { QStringLiteral("head"), QStringLiteral("DN=500"),
+        QStringLiteral("thickness=8") };
+}
+
+void TestOffice::serverDownCommands()
+{
+    QFETCH(QStringList, args);
+    QVERIFY(m_cluster.Stop());
+    const Run run
+        = RunCalc(args, { QStringLiteral("DAVARO_DATABASE=") + m_cluster.Connection(QStringLiteral("reader")) });
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.out.isEmpty());
+    const QString err = QString::fromUtf8(run.err);
+    QCOMPARE(err.count(QLatin1Char('\n')), 1);
+    QVERIFY2(err.contains(QString::fromUtf8(kServerUnreachableMessage)), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral(".s.PGSQL")), qPrintable(err)); // the driver's reason
+    QVERIFY2(!err.contains(QStringLiteral("数据库中无此数据")), qPrintable(err));
+}
+
+// The server goes while tables reads them: the command fails, and lists nothing as missing.
+void TestOffice::serverLostMidTables()
+{
+    QVERIFY(Publish(DataFilePath(QString::fromLatin1(kDatabaseFileName))).status == 0);
+    // A session holding one table keeps the command waiting there until the server stops.
+    const QString holder = QStringLiteral("holder");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), holder);
+        db.setDatabaseName(WithPassword(
+            m_cluster.Connection(QStringLiteral("publisher")), PgCluster::Password(QStringLiteral("publisher"))));
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        QVERIFY(db.transaction());
+        QSqlQuery lock(db);
+        QVERIFY2(lock.exec(QStringLiteral("LOCK TABLE plpn1_6 IN ACCESS EXCLUSIVE MODE")),
+            qPrintable(lock.lastError().text()));
+    }
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DAVARO_DATABASE"), m_cluster.Connection(QStringLiteral("reader")));
+    process.setProcessEnvironment(env);
+    process.start(CalcProgram(), { QStringLiteral("tables") });
+    QVERIFY(process.waitForStarted());
+    // Until the command waits for the held table.
+    bool waiting = false;
+    for (int i = 0; i < 300 && !waiting; ++i) {
+        QString output;
+        m_cluster.Sql(QStringLiteral("select count(*) from pg_stat_activity where wait_event_type = 'Lock'"), &output);
+        waiting = output.trimmed().toInt() > 0;
+        if (!waiting)
+            QTest::qWait(100);
+    }
+    QVERIFY(waiting);
+    QVERIFY(m_cluster.Stop());
+    QVERIFY(process.waitForFinished(60000));
+    QSqlDatabase::removeDatabase(holder);
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(err.count(QLatin1Char('\n')), 1);
+    QVERIFY2(err.startsWith(QStringLiteral("davaro-calc: tables: ") + QString::fromUtf8(kServerUnreachableMessage)),
+        qPrintable(err));
+}
+
+// The head page's lookups with the server gone: the server's message for the page to show, not
+// "no such data".
+void TestOffice::headLookupsGiveTheServerMessage()
+{
+    QVERIFY(Publish(DataFilePath(QString::fromLatin1(kDatabaseFileName))).status == 0);
+    SetSetting(QStringLiteral("Database/Connection"), m_cluster.Connection(QStringLiteral("reader")));
+    QVERIFY(CreateDataSource());
+    QVERIFY(QueryHeadThicknesses(QStringLiteral("159")).ok);
+    QVERIFY(m_cluster.Stop());
+    const HeadThicknessRows rows = QueryHeadThicknesses(QStringLiteral("159"));
+    const HeadDbValues values = QueryHeadValues(QStringLiteral("159"), QStringLiteral("4"));
+    RemoveDataSource();
+    QVERIFY(!rows.ok);
+    QVERIFY2(
+        rows.serverFailure.startsWith(QString::fromUtf8(kServerUnreachableMessage)), qPrintable(rows.serverFailure));
+    QVERIFY(!values.ok);
+    QVERIFY2(values.serverFailure.startsWith(QString::fromUtf8(kServerUnreachableMessage)),
+        qPrintable(values.serverFailure));
 }
 
 QTEST_GUILESS_MAIN(TestOffice)

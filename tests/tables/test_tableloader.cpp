@@ -158,16 +158,17 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("emptyText");
-        QTest::addColumn<QString>("reason"); // the driver's, as logged
+        QTest::addColumn<QString>("reason"); // the driver's, as logged; empty: nothing logged
         QTest::newRow("missing table") << "select all * from PLPN25_0"
                                        << "未收录表 PLPN25_0：可用 davaro-calc import 导入本单位的标准表"
                                        << "no such table: PLPN25_0";
         QTest::newRow("not a statement") << "select all * from"
                                          << ""
                                          << "incomplete input";
+        // Stepped row by row, the statement is refused before it runs: nothing to log.
         QTest::newRow("not a query") << "PRAGMA user_version = 3"
                                      << ""
-                                     << "attempt to write a readonly database";
+                                     << "";
     }
 
     void failingStatementGivesAnEmptyTable()
@@ -178,8 +179,9 @@ private slots:
         TableLoader loader;
         LoadTable(loader, QStringLiteral("PLPN0_25"), true, true);
         MessageCapture messages;
-        QTest::ignoreMessage(
-            QtWarningMsg, QRegularExpression(QStringLiteral("^exec failed: .*") + QRegularExpression::escape(reason)));
+        if (!reason.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg,
+                QRegularExpression(QStringLiteral("^exec failed: .*") + QRegularExpression::escape(reason)));
         const GridTable table = loader.LoadStatement(sql);
         QCOMPARE(messages.messages(), QStringList { QString::fromUtf8(kNoSuchDataMessage) });
         QCOMPARE(QString::fromUtf8(kNoSuchDataMessage), QStringLiteral("数据库中无此数据，请更新! "));
