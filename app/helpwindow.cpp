@@ -94,8 +94,10 @@ HelpWindow::HelpWindow(QWidget *parent)
     m_index->setObjectName(QStringLiteral("helpIndex"));
     m_browser->setOpenLinks(false);
     m_browser->setOpenExternalLinks(false);
-    // A source's address or a long case id breaks rather than widening the page.
+    // A source's address or a long case id breaks rather than widening the page; what is left is
+    // the layout's rounding, a pixel, not worth a scroll bar.
     m_browser->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_browser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     QFile file(QString::fromLatin1(kManualResource));
     const QString html = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
@@ -185,6 +187,7 @@ FieldHelpWindow::FieldHelpWindow(QWidget *parent)
     setObjectName(QStringLiteral("fieldHelpWindow"));
     m_browser->setObjectName(QStringLiteral("fieldHelpBrowser"));
     m_browser->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_browser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *manual = new QPushButton(QStringLiteral("使用说明中的这一页"), this);
     manual->setObjectName(QStringLiteral("fieldHelpManual"));
     manual->setAutoDefault(false);
