@@ -90,6 +90,13 @@ else
     fail "davaro-calc verify: $(tail -3 "$work/verify")"
 fi
 
+# The manual beside the package's documents, and as text from davaro-calc.
+if [ -s "/usr/share/doc/$package/manual.html" ] && as_user /usr/bin/davaro-calc help fill | grep -qx "充满系数 (fill)"; then
+    pass "manual installed; davaro-calc help fill"
+else
+    fail "no /usr/share/doc/$package/manual.html, or davaro-calc help fill prints no fill chapter"
+fi
+
 # The manual pages are found, and the one of davaro-calc has a heading for every command it has.
 for page in davaro-calc davaro2000; do
     found=$(as_user man -w "$page" 2>&1) && pass "man -w $page: $found" || fail "man -w $page: $found"
