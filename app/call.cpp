@@ -8,8 +8,10 @@
 #include "app/optionsdlg.h"
 #include "app/trayicon.h"
 #include "data/datasource.h"
+#include "data/tableloader.h"
 #include "platform/propertypage.h"
 #include "platform/settings.h"
+#include "tableimport/importdialog.h"
 
 #include "pages/fill/fillpage.h"
 #include "pages/flange/flangepage.h"
@@ -124,6 +126,42 @@ CAll::CAll(QWidget *parent)
     AddPages();
     m_jobs = new JobController(this, m_menu);
     m_help = new HelpController(this, m_menu);
+    AddUserDataMenu();
+}
+
+void CAll::AddUserDataMenu()
+{
+    // Before the recent jobs, which the job controller keeps at the end of the menu.
+    QAction *before = nullptr;
+    for (QAction *action : m_menu->actions()) {
+        if (action->objectName() == QLatin1String("separatorRecentJobs"))
+            before = action;
+    }
+    const auto add = [this, before](const QString &text, const char *name) {
+        auto *action = new QAction(text, m_menu);
+        action->setObjectName(QString::fromLatin1(name));
+        m_menu->insertAction(before, action);
+        return action;
+    };
+    m_menu->insertSeparator(before);
+    QAction *import = add(QStringLiteral("导入标准表…"), "actionImportTable");
+    QAction *remove = add(QStringLiteral("移除本机导入的表…"), "actionRemoveTable");
+    QAction *ring = add(QStringLiteral("导入补强圈数据…"), "actionImportRing");
+    connect(import, &QAction::triggered, this, [this]() { RunTableImport(this, CurrentTableOf(activePage())); });
+    connect(remove, &QAction::triggered, this, [this]() { RunTableRemoval(this); });
+    connect(ring, &QAction::triggered, this, &CAll::OnImportRing);
+    // The button on a table page's empty grid.
+    SetTableImporter([this](QWidget *, const QString &table) { RunTableImport(this, table); });
+}
+
+void CAll::OnImportRing()
+{
+    if (!RunRingImport(this))
+        return;
+    for (PropertyPage *shown : std::as_const(m_pages)) {
+        if (auto *pad = qobject_cast<CRing *>(shown))
+            pad->ReloadRingTable();
+    }
 }
 
 void CAll::done(int result)
@@ -135,6 +173,7 @@ void CAll::done(int result)
 
 CAll::~CAll()
 {
+    SetTableImporter({});
     // The data source goes first; the pages close their connections after it, as they are destroyed.
     if (m_dataSourceCreated)
         RemoveDataSource();

@@ -122,6 +122,9 @@ private:
     void BuildButtons();
     void AddPages();
     void AddSheetMenu();
+    // The entries that add the desk's own tables and ring.lib, after the job entries.
+    void AddUserDataMenu();
+    void OnImportRing();
     SheetHeader SheetHeaderOfJob();
 
     QMenuBar *m_menuBar;

@@ -3,7 +3,7 @@
 
 #include "app/call.h"
 #include "core/textformat.h"
-#include "data/connection.h"
+#include "data/tablesource.h"
 #include "help/helpmanual.h"
 #include "pages/flange/flangepage.h"
 #include "pages/inputpages.h"
@@ -37,8 +37,8 @@ QString FromStd(const std::string &text)
     return QString::fromStdString(text);
 }
 
-// The provenance lines of the table a table page shows; false: not a table page.
-bool TableOf(QWidget *page, QStringList &provenance)
+// The provenance lines of the table a table page shows and where it was read; false: not a table page.
+bool TableOf(QWidget *page, QStringList &provenance, TableOrigin &origin)
 {
     const TableLoader *loader = nullptr;
     if (auto *flange = qobject_cast<CFlange *>(page))
@@ -52,6 +52,7 @@ bool TableOf(QWidget *page, QStringList &provenance)
     if (!loader)
         return false;
     provenance = loader->provenance();
+    origin = loader->origin();
     return true;
 }
 
@@ -216,13 +217,21 @@ HelpController::HelpController(CAll *sheet, QMenu *menu)
     : QObject(sheet)
     , m_sheet(sheet)
 {
-    menu->addSeparator();
+    // Before the recent jobs, which the job controller keeps at the end of the menu.
+    QAction *before = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == QLatin1String("separatorRecentJobs"))
+            before = action;
+    }
+    menu->insertSeparator(before);
     // The keys are answered by the event filter, in every window of the sheet (the rib dialog is
     // modal); the menu only shows them.
-    m_manualAction = menu->addAction(QStringLiteral("使用说明\tF1"));
+    m_manualAction = new QAction(QStringLiteral("使用说明\tF1"), menu);
     m_manualAction->setObjectName(QStringLiteral("actionManual"));
-    m_whatsThisAction = menu->addAction(QStringLiteral("这是什么?\tShift+F1"));
+    m_whatsThisAction = new QAction(QStringLiteral("这是什么?\tShift+F1"), menu);
     m_whatsThisAction->setObjectName(QStringLiteral("actionWhatsThis"));
+    menu->insertAction(before, m_manualAction);
+    menu->insertAction(before, m_whatsThisAction);
     connect(m_manualAction, &QAction::triggered, this, [this]() { ShowManual(ChapterOf(m_sheet->activePage())); });
     connect(m_whatsThisAction, &QAction::triggered, this, &HelpController::OnWhatsThis);
     qApp->installEventFilter(this);
@@ -307,7 +316,8 @@ void HelpController::HelpFor(QWidget *widget)
     const HelpChapter *chapter = chapterId.isEmpty() ? nullptr : manual().Find(chapterId.toStdString());
     PropertyPage *page = PageOf(widget);
     QStringList provenance;
-    const bool tablePage = page && TableOf(page, provenance);
+    TableOrigin origin = TableOrigin::None;
+    const bool tablePage = page && TableOf(page, provenance, origin);
     const HelpInput *input = field.isEmpty() || !chapter
         ? nullptr
         : chapter->FindInput(
@@ -324,12 +334,11 @@ void HelpController::HelpFor(QWidget *widget)
         std::vector<std::string> lines;
         for (const QString &line : std::as_const(provenance))
             lines.push_back(line.toStdString());
-        std::string origin;
+        std::string from;
         if (tablePage) {
-            origin = DatabaseConnectionSetting().isEmpty() ? "随程序提供的标准数据库 flange.dat"
-                                                           : "办公室服务器（设置 Database/Connection）";
+            from = origin == TableOrigin::None ? std::string("（没有读入这张表。）") : OriginLine(origin).toStdString();
         }
-        html = FromStd(TableHtml(*chapter, lines, origin));
+        html = FromStd(TableHtml(*chapter, lines, from));
         title = FromStd(chapter->caption);
     }
     if (input) {

@@ -89,6 +89,29 @@ JobController::JobController(CAll *sheet, QMenu *menu)
             SaveAs(path);
     });
     connect(info, &QAction::triggered, this, &JobController::EditInfo);
+    // A page first shown after the job was saved or opened fills in its opening choices (a table's
+    // first entry): those are no change of the user's.
+    for (int i = 0; i < sheet->pageCount(); ++i) {
+        PropertyPage *page = sheet->page(i);
+        connect(page, &PropertyPage::Initialized, this, [this, page]() {
+            PageInputs opening;
+            page->SaveInputs(opening);
+            for (const auto &[name, values] : opening) {
+                const JobPageSchema *schema = FindJobPage(QString::fromStdString(name));
+                if (!schema)
+                    continue;
+                const QString key = QLatin1String(schema->name);
+                QJsonObject saved = m_saved.value(key).toObject();
+                const QJsonObject now = JobPageFields(*schema, values);
+                for (auto field = now.begin(); field != now.end(); ++field) {
+                    if (!saved.contains(field.key()))
+                        saved.insert(field.key(), field.value());
+                }
+                m_saved.insert(key, saved);
+            }
+            UpdateCaption();
+        });
+    }
     RebuildRecentMenu();
 }
 

@@ -8,6 +8,7 @@
 #include "data/headdata.h"
 #include "data/sidefile.h"
 #include "data/tableloader.h"
+#include "data/tablesource.h"
 #include "pages/head/headcalc.h"
 #include "pages/head/headfields.h"
 #include "pages/head/headsheet.h"
@@ -91,7 +92,7 @@ std::string FailureOf(const QString &serverFailure)
 // source, when given, says which file was read.
 bool ReadDiameters(std::ostream &err, QByteArray &bytes, FtDiameters &diameters, std::string *source = nullptr)
 {
-    const QString path = DataFilePath(QString::fromLatin1(kFtFileName));
+    const QString path = SideFilePath(QString::fromLatin1(kFtFileName));
     if (!ReadRegularFile(path, kSideFileMaxBytes, bytes)) {
         err << "davaro-calc: head: 库文件呢 ? (" << QDir::toNativeSeparators(path).toStdString() << ")\n";
         return false;

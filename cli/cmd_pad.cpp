@@ -7,6 +7,7 @@
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/sidefile.h"
+#include "data/tablesource.h"
 #include "pages/pad/padcalc.h"
 #include "pages/pad/padfields.h"
 #include "pages/pad/padsheet.h"
@@ -38,7 +39,7 @@ int RunInsertion(const CliValues &in, std::ostream &out, std::ostream &err)
 
 int RunPad(const CliValues &in, std::ostream &out, std::ostream &err)
 {
-    const QString path = DataFilePath(QString::fromLatin1(kRingFileName));
+    const QString path = SideFilePath(QString::fromLatin1(kRingFileName));
     QByteArray bytes;
     if (!ReadRegularFile(path, kSideFileMaxBytes, bytes)) {
         err << "davaro-calc: pad: " << kRingMissingMessage << " (" << QDir::toNativeSeparators(path).toStdString()

@@ -1,7 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc table name=T: one table of the standards database as the grid shows it, through the
 // same loader as the table pages, over a connection of its own. The table's provenance, where the database has
-// one, goes to stderr so the table itself can be piped on.
+// one, and where the table was read go to stderr so the table itself can be piped on.
 #include "cli/command.h"
 #include "data/connection.h"
 #include "data/tableloader.h"
@@ -34,6 +34,7 @@ int RunTable(const CliValues &in, std::ostream &out, std::ostream &err)
         if (shown) {
             for (const QString &line : loader.provenance())
                 err << line.toStdString() << '\n';
+            err << OriginLine(loader.origin()).toStdString() << '\n';
             status = 0;
         }
     }

@@ -5,6 +5,7 @@
 #include "data/connection.h"
 #include "data/officesource.h"
 #include "data/rowreader.h"
+#include "data/tablesource.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -27,15 +28,16 @@ bool IsColumn(const QString &name, const char *column)
     return name.compare(QString::fromUtf8(column), Qt::CaseInsensitive) == 0;
 }
 
-// Runs one statement on a connection of its own and hands every row (column names, values as text)
-// to visit. False when the statement could not run; no rows is no failure. serverFailure gets the
-// message of an office server that could not be reached.
-bool RunLookup(const QString &sql, const QStringList &parameters,
+// Runs one statement on a connection of its own, at the place that holds the table, and hands every
+// row (column names, values as text) to visit. False when the statement could not run; no rows is no
+// failure. serverFailure gets the message of an office server that could not be reached.
+bool RunLookup(const QString &table, const QString &sql, const QStringList &parameters,
     const std::function<void(const QStringList &names, const QStringList &values)> &visit, QString &serverFailure)
 {
     bool ran = false;
+    TableLookup lookup(kConnectionName);
     {
-        QSqlDatabase db = OpenConnection(kConnectionName);
+        QSqlDatabase db = lookup.Find(table).db;
         if (db.isOpen()) {
             QSqlQuery query(db);
             query.setForwardOnly(true);
@@ -58,7 +60,7 @@ bool RunLookup(const QString &sql, const QStringList &parameters,
         if (!ran)
             serverFailure = LoadFailureMessage(db, QString());
     }
-    CloseConnection(kConnectionName);
+    lookup.Close();
     return ran;
 }
 
@@ -77,7 +79,7 @@ HeadThicknessRows QueryHeadThicknesses(const QString &diameter)
         return rows;
     if (IsEhb(diameter)) {
         rows.ok = RunLookup(
-            QStringLiteral("select * from EHB where DN=? order by 厚度"), { diameter },
+            QStringLiteral("EHB"), QStringLiteral("select * from EHB where DN=? order by 厚度"), { diameter },
             [&](const QStringList &names, const QStringList &values) {
                 for (int i = 0; i < names.size(); ++i) {
                     if (IsColumn(names[i], "厚度"))
@@ -103,7 +105,7 @@ HeadThicknessRows QueryHeadThicknesses(const QString &diameter)
         }
     } else {
         rows.ok = RunLookup(
-            QStringLiteral("select * from EHA2 where DN=?"), { diameter },
+            QStringLiteral("EHA2"), QStringLiteral("select * from EHA2 where DN=?"), { diameter },
             [&](const QStringList &names, const QStringList &values) {
                 for (int i = 0; i < names.size(); ++i) {
                     if (values[i].isEmpty() || IsColumn(names[i], "DN"))
@@ -146,10 +148,11 @@ HeadDbValues QueryHeadValues(const QString &diameter, const QString &thickness)
         }
     };
     if (ehb) {
-        result.ok = RunLookup(
-            QStringLiteral("select * from EHB where DN=? and 厚度=?"), { diameter, thickness }, visit, failure);
+        result.ok = RunLookup(QStringLiteral("EHB"), QStringLiteral("select * from EHB where DN=? and 厚度=?"),
+            { diameter, thickness }, visit, failure);
     } else {
-        result.ok = RunLookup(QStringLiteral("select * from EHA1 where 公称直径DN=?"), { diameter }, visit, failure);
+        result.ok = RunLookup(QStringLiteral("EHA1"), QStringLiteral("select * from EHA1 where 公称直径DN=?"),
+            { diameter }, visit, failure);
     }
     if (!result.ok) {
         result = HeadDbValues();
@@ -166,9 +169,10 @@ QStringList QueryHeadProvenance(const QString &diameter)
     for (const QString &table : tables) {
         bool first = true;
         QString failure;
-        // A database without the provenance table simply has no lines.
+        // The provenance of the place the table comes from; one without the provenance table simply
+        // has no lines.
         RunLookup(
-            QStringLiteral("select * from provenance where 表名=?"), { table },
+            table, QStringLiteral("select * from provenance where 表名=?"), { table },
             [&](const QStringList &names, const QStringList &values) {
                 if (!first)
                     return;

@@ -112,14 +112,11 @@ void ColorRuns(GridTable &table)
 }
 
 TableLoader::TableLoader()
-    : m_connectionName(NewConnectionName())
+    : m_lookup(NewConnectionName())
 {
 }
 
-TableLoader::~TableLoader()
-{
-    CloseConnection(m_connectionName);
-}
+TableLoader::~TableLoader() = default;
 
 GridTable TableLoader::Load(const QString &tableName)
 {
@@ -130,14 +127,16 @@ GridTable TableLoader::LoadStatement(const QString &sql)
 {
     m_strSql = sql;
     m_provenance.clear();
+    m_origin = TableOrigin::None;
     try {
-        std::optional<GridTable> table = Run(sql, &m_provenance);
+        std::optional<GridTable> table = Run(sql, &m_provenance, &m_origin);
         if (table)
             return std::move(*table);
         ShowMessage(
-            LoadFailureMessage(QSqlDatabase::database(m_connectionName, false), QString::fromUtf8(kNoSuchDataMessage)));
+            LoadFailureMessage(QSqlDatabase::database(m_lastConnection, false), QString::fromUtf8(kNoSuchDataMessage)));
     } catch (const std::bad_alloc &) {
         m_provenance.clear();
+        m_origin = TableOrigin::None;
         ShowMessage(QStringLiteral("内存不足。"));
     }
     GridTable empty;
@@ -150,18 +149,28 @@ GridTable TableLoader::LoadStatement(const QString &sql)
 std::optional<GridTable> TableLoader::Read(const QString &tableName)
 {
     try {
-        return Run(SelectAllStatement(tableName), nullptr);
+        return Run(SelectAllStatement(tableName), nullptr, nullptr);
     } catch (const std::bad_alloc &) {
         return std::nullopt;
     }
 }
 
 bool TableLoader::Query(const QString &sql, const std::function<void(const QStringList &titles)> &begin,
-    const std::function<void(QString *values, int count)> &row)
+    const std::function<void(QString *values, int count)> &row, TableOrigin *origin, QStringList *provenance)
 {
+    // A table is read from the first place that has it; any other statement from the shared one.
+    const QString tableName = TableOfStatement(sql);
+    FoundTable found;
+    if (tableName.isEmpty()) {
+        found.db = m_lookup.DefaultConnection();
+        found.origin = TableOrigin::None;
+    } else {
+        found = m_lookup.Find(tableName);
+    }
+    QSqlDatabase db = found.db;
+    m_lastConnection = db.connectionName();
     bool ok = false;
     bool anyRow = false;
-    QSqlDatabase db = OpenConnection(m_connectionName);
     // A server connection lost since the last table (server restarted) is opened again, once, as
     // long as no row has been handed on.
     for (int attempt = 0; attempt < 2 && !ok && !anyRow; ++attempt) {
@@ -186,12 +195,21 @@ bool TableLoader::Query(const QString &sql, const std::function<void(const QStri
             row(values, count);
         });
     }
+    if (ok) {
+        if (origin)
+            *origin = found.origin;
+        if (provenance)
+            *provenance = LookUpProvenance(db, tableName);
+    }
     return ok;
 }
 
-std::optional<GridTable> TableLoader::Run(const QString &sql, QStringList *provenance)
+std::optional<GridTable> TableLoader::Run(const QString &sql, QStringList *provenance, TableOrigin *origin)
 {
     const SwitchSettings &switches = CurrentSwitches();
+    const QString tableName = TableOfStatement(sql);
+    TableOrigin from = TableOrigin::None;
+    QStringList lines;
     // The rows go from the driver straight into the table's cells.
     std::optional<GridBuilder> builder;
     QStringList titles;
@@ -201,7 +219,7 @@ std::optional<GridTable> TableLoader::Run(const QString &sql, QStringList *prove
             titles = columns;
             builder.emplace(static_cast<int>(columns.size()));
         },
-        [&](QString *values, int) { builder->AddRow(values); });
+        [&](QString *values, int) { builder->AddRow(values); }, &from, provenance ? &lines : nullptr);
     // A row that cannot be fetched is as much a failure as a table that cannot be opened.
     if (!ok || !builder)
         return std::nullopt;
@@ -209,9 +227,14 @@ std::optional<GridTable> TableLoader::Run(const QString &sql, QStringList *prove
     builder.reset();
     if (switches.m_bFillColor)
         ColorRuns(table);
+    if (origin)
+        *origin = from;
     if (provenance) {
-        *provenance = LookUpProvenance(TableOfStatement(sql));
-        table.fixedRowToolTip = provenance->join(QLatin1Char('\n'));
+        *provenance = lines;
+        QStringList tip = lines;
+        if (!tableName.isEmpty() && from != TableOrigin::None)
+            tip.append(OriginLine(from));
+        table.fixedRowToolTip = tip.join(QLatin1Char('\n'));
     }
     return table;
 }
@@ -229,22 +252,20 @@ bool TableLoader::Stream(const QString &tableName, const std::function<void(cons
                     values[c] = QStringLiteral(" ");
             }
             line(values, count);
-        });
+        },
+        &m_origin, &m_provenance);
     if (!ok) {
-        ShowMessage(
-            LoadFailureMessage(QSqlDatabase::database(m_connectionName, false), QString::fromUtf8(kNoSuchDataMessage)));
+        ShowMessage(LoadFailureMessage(database(), QString::fromUtf8(kNoSuchDataMessage)));
         return false;
     }
-    m_provenance = LookUpProvenance(TableOfStatement(sql));
     return true;
 }
 
-QStringList TableLoader::LookUpProvenance(const QString &table)
+QStringList TableLoader::LookUpProvenance(QSqlDatabase &db, const QString &table)
 {
     QStringList lines;
     if (table.isEmpty())
         return lines;
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     // Asked first so that a database without the table raises no error at all.
     if (!db.tables().contains(QString::fromLatin1(kProvenanceTable), Qt::CaseInsensitive))
         return lines;
@@ -273,20 +294,14 @@ QStringList TableLoader::LookUpProvenance(const QString &table)
 
 QSqlDatabase TableLoader::database() const
 {
-    return QSqlDatabase::database(m_connectionName, false);
+    return QSqlDatabase::database(m_lastConnection, false);
 }
 
 TablePresence TableLoader::PresentTables()
 {
-    TablePresence presence;
-    QSqlDatabase db = OpenConnection(m_connectionName);
-    if (!db.isOpen())
-        return presence;
-    // One catalogue call for every name the page's lists may ask about.
-    const QStringList tables = db.tables();
-    presence.known = !tables.isEmpty();
-    for (const QString &name : tables)
-        presence.names.insert(name.toCaseFolded());
+    TablePresence presence = m_lookup.Presence();
+    // The place that answers for every table not of the user's own: its reason, if it failed.
+    m_lastConnection = m_lookup.DefaultConnectionName();
     return presence;
 }
 

@@ -8,6 +8,7 @@
 // MarkMissingTables greys the list entries whose table the database lacks.
 #pragma once
 
+#include "data/tablesource.h"
 #include "platform/gridtable.h"
 
 #include <QSet>
@@ -20,6 +21,7 @@
 class GridCtrl;
 class QComboBox;
 class QSqlDatabase;
+class QWidget;
 struct TextRows;
 
 // Draw formats of the three kinds of cell (text-drawing flags).
@@ -48,18 +50,6 @@ inline constexpr const char *kSelectAllPrefix = "select all * from ";
 inline constexpr const char *kProvenanceTable = "provenance";
 inline constexpr const char *kProvenanceKey = "表名";
 
-// The names of the tables the database holds, asked once (one catalogue query) when a page starts.
-class TablePresence
-{
-public:
-    // Whether the catalogue could be read; when not, no table counts as missing.
-    bool known = false;
-    QSet<QString> names; // case-folded: SQL table names are not case-sensitive
-
-    bool Has(const QString &table) const { return names.contains(table.toCaseFolded()); }
-    bool Missing(const QString &table) const { return known && !Has(table); }
-};
-
 class TableLoader
 {
 public:
@@ -83,11 +73,13 @@ public:
     std::optional<GridTable> Read(const QString &tableName);
     // The statement of the last load.
     const QString &GetSql() const { return m_strSql; }
-    // "<column>：<value>" for each column of the last loaded table's row in the provenance table; empty
-    // when there is none or the load failed.
+    // "<column>：<value>" for each column of the last loaded table's row in the provenance table of the
+    // place it came from; empty when there is none or the load failed.
     const QStringList &provenance() const { return m_provenance; }
+    // Where the last loaded table came from (None: the load failed). The header's tooltip ends with it.
+    TableOrigin origin() const { return m_origin; }
 
-    // The tables the database holds.
+    // The tables the places hold together (the user's own, the office server's, the shipped ones).
     TablePresence PresentTables();
     // The loader's connection as it stands (closed when it could not be opened), for its reason.
     QSqlDatabase database() const;
@@ -101,15 +93,19 @@ public:
     static QString MissingTableText(const QString &tableName);
 
 private:
-    // Runs sql, handing on the column titles, then every row; false when it could not be read.
+    // Runs sql at the place that holds its table, handing on the column titles, then every row; false
+    // when it could not be read. On success, where the table came from and its provenance lines there.
     bool Query(const QString &sql, const std::function<void(const QStringList &titles)> &begin,
-        const std::function<void(QString *values, int count)> &row);
-    std::optional<GridTable> Run(const QString &sql, QStringList *provenance);
-    QStringList LookUpProvenance(const QString &table);
+        const std::function<void(QString *values, int count)> &row, TableOrigin *origin = nullptr,
+        QStringList *provenance = nullptr);
+    std::optional<GridTable> Run(const QString &sql, QStringList *provenance, TableOrigin *origin);
+    QStringList LookUpProvenance(QSqlDatabase &db, const QString &table);
 
-    QString m_connectionName; // the named connection, owned
+    TableLookup m_lookup; // the connections, owned
+    QString m_lastConnection; // the one the last statement ran on
     QString m_strSql;
     QStringList m_provenance;
+    TableOrigin m_origin = TableOrigin::None;
 };
 
 // The table a query's rows make: a header row of the column names, one row per record with empty
@@ -132,8 +128,22 @@ GridTable FillGrid(const TextRows &rows, bool autoSize);
 void ColorRuns(GridTable &table);
 
 // The page side, in davaro_tableloader. A table page's grid, once: read-only list of rows, one row
-// selected at a time, the loader's background, following its page's size, Ctrl+F for the page.
-void SetUpTableGrid(GridCtrl *grid);
+// selected at a time, the loader's background, following its page's size, Ctrl+F for the page; the
+// button on the line of a missing table, which hands the table the loader last asked for to the
+// importer; reload runs after every import or removal (ReloadTablePages), told whether the page's
+// table is the one that changed. loader may be null, reload empty.
+using TableReload = std::function<void(bool tableChanged)>;
+void SetUpTableGrid(GridCtrl *grid, const TableLoader *loader, TableReload reload);
+inline constexpr const char *kImportTableButton = "导入本单位的表…";
+// What adding a table means in the program (the shell sets it): page is the grid's page, table the
+// one it lacks (empty when none is known).
+using TableImporter = std::function<void(QWidget *page, const QString &table)>;
+void SetTableImporter(TableImporter importer);
+// The table that the page's grid shows or last asked for; empty for a page without a table grid.
+QString CurrentTableOf(const QWidget *page);
+// After an import or a removal of that table: every table page greys its entries anew, and the
+// pages showing that table (letter case aside) read it again. Others keep theirs, without a word.
+void ReloadTablePages(const QString &table);
 // Greys the entries of list whose table is missing (with a tooltip saying so) and ungreys the others;
 // texts, order and current entry stay.
 void MarkMissingTables(QComboBox *list, const std::function<bool(int index)> &missing);

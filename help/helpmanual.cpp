@@ -394,7 +394,7 @@ std::string TableHtml(const HelpChapter &chapter, const std::vector<std::string>
 {
     std::string html = "<h3>" + Escape(chapter.caption) + "</h3><p>" + Escape(chapter.table) + "</p>";
     if (!origin.empty())
-        html += "<p><b>数据来自：</b>" + Escape(origin) + "</p>";
+        html += "<p>" + Escape(origin) + "</p>";
     if (!provenance.empty()) {
         html += "<p><b>出处：</b></p><ul>";
         for (const std::string &line : provenance)

@@ -85,8 +85,9 @@ std::string ManualHtml(const HelpManual &manual);
 // What F1 shows for one input: label, symbol, unit, default, range or choices, what it is for and
 // the formulas that use it.
 std::string InputHtml(const HelpChapter &chapter, const HelpInput &input);
-// A table page's F1: the table, its standard and edition; provenance lines and where the data came
-// from are the program's, as it loaded the table.
+// A table page's F1: the table, its standard and edition; the provenance lines and the line saying
+// where the rows were read (the desk's own tables, the office server, the shipped ones) are the
+// program's, as it loaded the table.
 std::string TableHtml(
     const HelpChapter &chapter, const std::vector<std::string> &provenance, const std::string &origin);
 // A chapter as plain text (davaro-calc help PAGE), and the list of chapters (davaro-calc help).

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
@@ -1010,9 +1011,42 @@ void GridCtrl::LayoutEmptyLabel()
     if (!m_emptyLabel)
         return;
     const bool empty = m_table.rows == 0 || m_table.columns == 0;
+    const bool shown = empty && !m_table.emptyText.isEmpty();
+    const QRect area = m_view->viewport()->rect().adjusted(8, 8, -8, -8);
     m_emptyLabel->setText(m_table.emptyText);
-    m_emptyLabel->setGeometry(m_view->viewport()->rect().adjusted(8, 8, -8, -8));
-    m_emptyLabel->setVisible(empty && !m_table.emptyText.isEmpty());
+    m_emptyLabel->setGeometry(area);
+    m_emptyLabel->setVisible(shown);
+    if (!m_emptyButton)
+        return;
+    // Just under the text, which the label centres.
+    const int textHeight = m_emptyLabel->heightForWidth(area.width());
+    const QSize size = m_emptyButton->sizeHint();
+    const int top = area.center().y() + std::max(textHeight, 0) / 2 + 8;
+    m_emptyButton->setGeometry(
+        QRect(QPoint(area.center().x() - size.width() / 2, std::min(top, area.bottom() - size.height())), size));
+    m_emptyButton->setVisible(shown);
+}
+
+void GridCtrl::SetEmptyButton(const QString &text, std::function<void()> clicked)
+{
+    if (text.isEmpty()) {
+        delete m_emptyButton;
+        m_emptyButton = nullptr;
+        m_emptyClicked = {};
+        return;
+    }
+    if (!m_emptyButton) {
+        m_emptyButton = new QPushButton(m_view->viewport());
+        m_emptyButton->setObjectName(QStringLiteral("emptyButton"));
+        m_emptyButton->setAutoDefault(false);
+        connect(m_emptyButton, &QPushButton::clicked, this, [this]() {
+            if (m_emptyClicked)
+                m_emptyClicked();
+        });
+    }
+    m_emptyButton->setText(text);
+    m_emptyClicked = std::move(clicked);
+    LayoutEmptyLabel();
 }
 
 int GridCtrl::GetSelectedRow() const

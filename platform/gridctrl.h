@@ -27,6 +27,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 class GridModel;
 class GridView;
@@ -83,6 +84,9 @@ public:
     // No rows, no columns, nothing fixed; text shown centred in the empty area.
     void Clear(const QString &text = {});
     QString GetEmptyText() const { return m_table.emptyText; }
+    // A button under the centred text of an empty grid (shown whenever that text is); empty text:
+    // none.
+    void SetEmptyButton(const QString &text, std::function<void()> clicked);
 
     // Rows and columns kept keep their cells; new ones are empty. The fixed counts shrink with them.
     void SetRowCount(int rows);
@@ -174,6 +178,7 @@ public:
     // The view that shows the fixed rows (the column borders to drag are there).
     QTableView *fixedRowView() const { return m_rowView; }
     QLabel *emptyLabel() const { return m_emptyLabel; }
+    QPushButton *emptyButton() const { return m_emptyButton; }
     // The column whose right border is within a few pixels of x (viewport coordinates of the views,
     // which all share them); -1: none.
     int ColumnBorderAt(int x) const;
@@ -240,5 +245,7 @@ private:
     QTableView *m_columnView;
     QTableView *m_cornerView;
     QLabel *m_emptyLabel;
+    QPushButton *m_emptyButton = nullptr;
+    std::function<void()> m_emptyClicked;
     GridFindBar *m_findBar;
 };

@@ -23,6 +23,7 @@ void PropertyPage::EnsureInitialized()
         return;
     m_initialized = true;
     OnInitDialog();
+    emit Initialized();
 }
 
 bool PropertyPage::UpdateData(bool saveAndValidate)

@@ -52,6 +52,11 @@ public:
     // there are any, as if the user had typed them. Each value refused is named "page.NAME：reason".
     virtual QStringList LoadInputs(const PageInputs &from);
 
+signals:
+    // The page has just run its initialisation (its lists filled, its opening choices made).
+    void Initialized();
+
+public:
     // The template's extent: the controls laid out at their absolute places, with a margin.
     QSize sizeHint() const override;
 

@@ -9,6 +9,7 @@
 #include "bench/common/runprogram.h"
 #include "data/datasource.h"
 #include "data/tableloader.h"
+#include "data/tablesource.h"
 #include "platform/gridctrl.h"
 #include "platform/message.h"
 #include "platform/settings.h"
@@ -68,8 +69,13 @@ struct Environment
                 dir.filePath(QStringLiteral("PLPN1_6.csv")), dir.filePath(QStringLiteral("HUGE_TABLE.csv")) });
         // davaro-calc finds flange.dat beside itself.
         QFile::copy(QStringLiteral(DAVARO_CALC), dir.filePath(QStringLiteral("davaro-calc")));
+        // A user folder of the run's own: empty unless a benchmark puts tables there.
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
+        WriteTable(dir.filePath(QStringLiteral("HG21515_95.csv")), 10, 5);
+        const int user = QProcess::execute(QStringLiteral(DAVARO_BUILDDB),
+            { dir.filePath(QStringLiteral("user.dat")), dir.filePath(QStringLiteral("HG21515_95.csv")) });
         SetDataFolderOverride(folder.path());
-        ready = built == 0 && CreateDataSource();
+        ready = built == 0 && user == 0 && CreateDataSource();
     }
     ~Environment() { RemoveDataSource(); }
 };
@@ -86,7 +92,7 @@ void LoadTable(benchmark::State &state, const char *table, bool switchesOn)
     CurrentSwitches().m_bFillColor = switchesOn;
     GridCtrl grid;
     grid.resize(454, 279);
-    SetUpTableGrid(&grid);
+    SetUpTableGrid(&grid, nullptr, {});
     TableLoader loader;
     MessageCapture messages;
     for (auto _ : state) {
@@ -111,6 +117,19 @@ void BM_Load40Rows(benchmark::State &state)
 }
 BENCHMARK(BM_Load40Rows)->Arg(0)->Arg(1)->ArgName("autosize_and_colours")->Unit(benchmark::kMillisecond);
 
+// The same shipped table with a user database beside it (one table of its own): the lookup asks the
+// user's catalogue first. Arg 1: the user's table itself.
+void BM_Load40RowsBesideUserTables(benchmark::State &state)
+{
+    const QString own = UserDatabasePath();
+    QDir().mkpath(UserDataFolder());
+    QFile::remove(own);
+    QFile::copy(QDir(g_environment->folder.path()).filePath(QStringLiteral("user.dat")), own);
+    LoadTable(state, state.range(0) != 0 ? "HG21515_95" : "PLPN1_6", false);
+    QFile::remove(own);
+}
+BENCHMARK(BM_Load40RowsBesideUserTables)->Arg(0)->Arg(1)->ArgName("user_table")->Unit(benchmark::kMillisecond);
+
 // A grid showing the large table, sized as with auto-size off (the fit then has work to do).
 struct LoadedGrid
 {
@@ -122,7 +141,7 @@ struct LoadedGrid
         CurrentSwitches().m_bAutoCellSize = false;
         CurrentSwitches().m_bFillColor = false;
         grid.resize(454, 279);
-        SetUpTableGrid(&grid);
+        SetUpTableGrid(&grid, nullptr, {});
         TableLoader loader;
         MessageCapture messages;
         grid.SetTable(loader.Load(QStringLiteral("BIG_TABLE")));

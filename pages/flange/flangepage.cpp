@@ -18,7 +18,10 @@ CFlange::CFlange(QWidget *parent)
     m_comboPressure = ui->comboPressure;
     m_comboType = ui->comboType;
     m_grid = ui->gridTable;
-    SetUpTableGrid(m_grid);
+    SetUpTableGrid(m_grid, &m_loader, [this](bool tableChanged) {
+        if (initialized())
+            ReloadTables(tableChanged);
+    });
 
     connect(m_comboType, &QComboBox::currentIndexChanged, this, &CFlange::OnSelchangeType);
     connect(m_comboPressure, &QComboBox::currentIndexChanged, this, &CFlange::OnSelchangePressure);
@@ -41,6 +44,20 @@ void CFlange::OnInitDialog()
         m_comboType->setCurrentIndex(0);
         m_comboPressure->setCurrentIndex(0);
     }
+    MarkTables();
+    OnSelchangeType();
+}
+
+void CFlange::ReloadTables(bool tableChanged)
+{
+    MarkTables();
+    MarkPressures();
+    if (tableChanged)
+        LoadTable();
+}
+
+void CFlange::MarkTables()
+{
     m_presence = m_loader.PresentTables();
     MarkMissingTables(m_comboType, [this](int i) {
         const std::string code = FlangeCode(m_comboType->itemText(i).toStdString());
@@ -51,7 +68,6 @@ void CFlange::OnInitDialog()
         }
         return true;
     });
-    OnSelchangeType();
 }
 
 void CFlange::OnSelchangeType()
@@ -65,12 +81,17 @@ void CFlange::OnSelchangeType()
             m_comboPressure->addItem(m_pressures.value(i));
         m_comboPressure->setCurrentIndex(CarriedPressureEntry(previous, range));
     }
+    MarkPressures();
+    LoadTable();
+}
+
+void CFlange::MarkPressures()
+{
     const std::string code = FlangeCode(m_comboType->currentText().toStdString());
     MarkMissingTables(m_comboPressure, [this, &code](int i) {
         return m_presence.Missing(
             QString::fromStdString(FlangeTableName(code, m_comboPressure->itemText(i).toStdString())));
     });
-    LoadTable();
 }
 
 void CFlange::OnSelchangePressure()

@@ -8,6 +8,7 @@
 #include "data/headdata.h"
 #include "data/sidefile.h"
 #include "data/tableloader.h"
+#include "data/tablesource.h"
 #include "pages/head/headcalc.h"
 #include "pages/head/headsheet.h"
 #include "platform/dataexchange.h"
@@ -50,7 +51,7 @@ void ClearQuietly(QListWidget *list)
 // source, when given, says which file was read.
 bool ReadFtLib(QByteArray &bytes, std::string *source = nullptr)
 {
-    const QString path = DataFilePath(QString::fromLatin1(kFtFileName));
+    const QString path = SideFilePath(QString::fromLatin1(kFtFileName));
     if (!ReadRegularFile(path, kSideFileMaxBytes, bytes))
         return false;
     if (source)

@@ -16,7 +16,10 @@ CMan::CMan(QWidget *parent)
 {
     ui->setupUi(this);
     m_grid = ui->gridTable;
-    SetUpTableGrid(m_grid);
+    SetUpTableGrid(m_grid, &m_loader, [this](bool tableChanged) {
+        if (initialized())
+            ReloadTables(tableChanged);
+    });
 
     connect(ui->comboManhole, &QComboBox::currentIndexChanged, this, &CMan::OnSelchangeType);
     connect(ui->buttonAnd, &QPushButton::clicked, this, &CMan::OnButtonAnd);
@@ -35,12 +38,30 @@ void CMan::OnInitDialog()
     }
     for (const std::string &text : ManholePressures())
         m_pressures.append(QString::fromStdString(text));
+    MarkTables();
+    OnSelchangeType();
+}
+
+void CMan::MarkTables()
+{
     m_presence = m_loader.PresentTables();
     MarkMissingTables(ui->comboManhole, [this](int i) {
         return m_presence.Missing(
             QString::fromStdString(ManholeTableName(ui->comboManhole->itemText(i).toStdString())));
     });
-    OnSelchangeType();
+}
+
+void CMan::LoadTable()
+{
+    const std::string table = ManholeTableName(ui->comboManhole->currentText().toStdString());
+    m_grid->SetTable(m_loader.Load(QString::fromStdString(table)));
+}
+
+void CMan::ReloadTables(bool tableChanged)
+{
+    MarkTables();
+    if (tableChanged)
+        LoadTable();
 }
 
 void CMan::OnSelchangeType()
@@ -53,8 +74,7 @@ void CMan::OnSelchangeType()
             ui->comboPressure->addItem(m_pressures.value(i));
         ui->comboPressure->setCurrentIndex(0);
     }
-    const std::string table = ManholeTableName(ui->comboManhole->currentText().toStdString());
-    m_grid->SetTable(m_loader.Load(QString::fromStdString(table)));
+    LoadTable();
 }
 
 void CMan::OnButtonAnd()

@@ -6,6 +6,7 @@
 #include "core/filewritedevice.h"
 #include "data/datasource.h"
 #include "data/sidefile.h"
+#include "data/tablesource.h"
 #include "pages/pad/padcalc.h"
 #include "pages/pad/padsheet.h"
 #include "platform/dataexchange.h"
@@ -115,6 +116,27 @@ void CRing::OnInitDialog()
     // The depth calculation needs no pad table: the case list is there whether ring.lib is or not.
     m_ui->editNozzleDiameter->setToolTip(QStringLiteral("外径"));
     FillCaseList();
+    ShowRingTable();
+}
+
+void CRing::ReloadRingTable()
+{
+    if (!initialized())
+        return;
+    {
+        const QSignalBlocker thicknessBlocker(m_ui->listThickness);
+        const QSignalBlocker diameterBlocker(m_ui->listDiameter);
+        m_ui->listThickness->clear();
+        m_ui->listDiameter->clear();
+    }
+    m_rows.clear();
+    m_nDiameterIndex = -1;
+    m_nThicknessIndex = -1;
+    ShowRingTable();
+}
+
+void CRing::ShowRingTable()
+{
     if (!LoadRingTable())
         return;
     const PadInput defaults;
@@ -129,12 +151,13 @@ void CRing::OnInitDialog()
 
 bool CRing::LoadRingTable()
 {
-    const QString path = DataFilePath(QString::fromLatin1(kRingFileName));
+    const QString path = SideFilePath(QString::fromLatin1(kRingFileName));
     QByteArray bytes;
     if (!ReadRegularFile(path, kSideFileMaxBytes, bytes)) {
         ShowMessage(QString::fromUtf8(kRingMissingMessage)
-            + QStringLiteral("\n（在 %1 中找不到补强圈数据文件，补强圈查询不可用；最小插入深度照常计算。）")
-                  .arg(QDir::toNativeSeparators(DataFolder())));
+            + QStringLiteral("\n（在 %1 和 %2 中找不到补强圈数据文件，补强圈查询不可用；最小插入深度照常计算。"
+                             "可用菜单“导入补强圈数据…”加入本单位的 ring.lib。）")
+                  .arg(QDir::toNativeSeparators(UserDataFolder()), QDir::toNativeSeparators(DataFolder())));
         return false;
     }
     const RingReadResult read = ReadRingTable(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));

@@ -40,6 +40,8 @@ public:
     int m_nPadThickness = 0;
 
     QListWidget *caseList() const;
+    // ring.lib read again (one was added to the user folder): the lists filled, the defaults picked.
+    void ReloadRingTable();
 
     void OnSelchangeDiameterList();
     void OnSelchangeThicknessList();
@@ -56,6 +58,7 @@ protected:
 
 private:
     bool LoadRingTable();
+    void ShowRingTable();
     void FillCaseList();
     void ShowDesignation();
 

@@ -16,7 +16,10 @@ CStandardDlg::CStandardDlg(QWidget *parent)
 {
     ui->setupUi(this);
     m_grid = ui->gridTable;
-    SetUpTableGrid(m_grid);
+    SetUpTableGrid(m_grid, &m_loader, [this](bool tableChanged) {
+        if (initialized())
+            ReloadTables(tableChanged);
+    });
     m_grid->SetFindElsewhere(
         [this](const QString &pattern, bool forward) { return FindInOtherGroups(pattern, forward); });
 
@@ -34,9 +37,15 @@ void CStandardDlg::OnInitDialog()
             ui->comboStandard->addItem(QString::fromStdString(text));
         ui->comboStandard->setCurrentIndex(0);
     }
+    ReloadTables();
+}
+
+void CStandardDlg::ReloadTables(bool tableChanged)
+{
     m_presence = m_loader.PresentTables();
     MarkMissingTables(ui->comboStandard, [this](int i) { return m_presence.Missing(TableOfGroup(i)); });
-    OnSelchangeStandard();
+    if (tableChanged)
+        OnSelchangeStandard();
 }
 
 void CStandardDlg::OnSelchangeStandard()

@@ -16,7 +16,10 @@ CBrase::CBrase(QWidget *parent)
 {
     ui->setupUi(this);
     m_grid = ui->gridTable;
-    SetUpTableGrid(m_grid);
+    SetUpTableGrid(m_grid, &m_loader, [this](bool tableChanged) {
+        if (initialized())
+            ReloadTables(tableChanged);
+    });
     // The blanks in the saddle model texts line their columns up in a font whose Latin letters are
     // half as wide as its Chinese ones; a pixel smaller, the longest text fits the box.
     QFont aligned = ui->comboModel->font();
@@ -40,6 +43,20 @@ void CBrase::OnInitDialog()
             ui->comboKind->addItem(QString::fromStdString(text));
         ui->comboKind->setCurrentIndex(0);
     }
+    MarkTables();
+    OnSelchangeType();
+}
+
+void CBrase::ReloadTables(bool tableChanged)
+{
+    MarkTables();
+    MarkModels();
+    if (tableChanged)
+        OnSelchangeModel();
+}
+
+void CBrase::MarkTables()
+{
     m_presence = m_loader.PresentTables();
     MarkMissingTables(ui->comboKind, [this](int i) {
         const std::string kind = ui->comboKind->itemText(i).toStdString();
@@ -49,7 +66,6 @@ void CBrase::OnInitDialog()
         }
         return true;
     });
-    OnSelchangeType();
 }
 
 void CBrase::OnSelchangeType()
@@ -61,12 +77,17 @@ void CBrase::OnSelchangeType()
             ui->comboModel->addItem(QString::fromStdString(text));
         ui->comboModel->setCurrentIndex(0);
     }
+    MarkModels();
+    OnSelchangeModel();
+}
+
+void CBrase::MarkModels()
+{
     const std::string kind = ui->comboKind->currentText().toStdString();
     MarkMissingTables(ui->comboModel, [this, &kind](int i) {
         return m_presence.Missing(
             QString::fromStdString(SupportTableName(kind, ui->comboModel->itemText(i).toStdString())));
     });
-    OnSelchangeModel();
 }
 
 void CBrase::OnSelchangeModel()

@@ -215,7 +215,9 @@ void TestShell::enterOnEveryPage()
                 sheet.SetActivePage(tab);
                 for (QPushButton *pushButton : sheet.page(tab)->findChildren<QPushButton *>()) {
                     spies.push_back(std::make_unique<QSignalSpy>(pushButton, &QPushButton::clicked));
-                    clicks.append({ pushButton->property("controlId").toInt(), 0 });
+                    // A button of no template (the empty grid's) is never the one Enter clicks.
+                    const QVariant id = pushButton->property("controlId");
+                    clicks.append({ id.isValid() ? id.toInt() : -1, 0 });
                 }
                 QWidget *target
                     = box.isEmpty() ? QApplication::focusWidget() : sheet.page(tab)->findChild<QWidget *>(box);

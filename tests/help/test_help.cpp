@@ -5,9 +5,14 @@
 #include "app/helpwindow.h"
 #include "core/textformat.h"
 #include "data/csv.h"
+#include "data/tablesource.h"
 #include "help/helpmanual.h"
+#include "pages/flange/flangepage.h"
 #include "pages/inputpages.h"
+#include "pages/manhole/manholepage.h"
 #include "pages/roof/roofribdlg.h"
+#include "pages/standards/standardspage.h"
+#include "pages/support/supportpage.h"
 #include "platform/propertypage.h"
 #include "tests/common/calcprocess.h"
 #include "tests/common/testenv.h"
@@ -66,6 +71,19 @@ const FieldInfo *FieldOfKey(const QString &key)
     return nullptr;
 }
 
+const TableLoader *LoaderOf(QWidget *page)
+{
+    if (auto *flange = qobject_cast<CFlange *>(page))
+        return &flange->loader();
+    if (auto *manhole = qobject_cast<CMan *>(page))
+        return &manhole->loader();
+    if (auto *support = qobject_cast<CBrase *>(page))
+        return &support->loader();
+    if (auto *standards = qobject_cast<CStandardDlg *>(page))
+        return &standards->loader();
+    return nullptr;
+}
+
 // The controls of a page's form a user types into or chooses from (the forms name them edit…,
 // combo…, list…, radio…, check…); result boxes are read-only.
 bool TakesInput(const QWidget *w)
@@ -90,6 +108,8 @@ private slots:
     {
         InitTestEnvironment();
         m_sheet = std::make_unique<CAll>();
+        // The data source, so the table pages read their tables as in the program.
+        QVERIFY(m_sheet->OnCreate());
         m_sheet->show();
         m_ribs = new CRoofRibDlg(m_sheet.get());
     }
@@ -174,7 +194,12 @@ void TestHelp::f1ShowsTheFieldTablesEntry()
         const HelpChapter *chapter = Manual().ChapterOfJobPage(field.section(QLatin1Char('.'), 0, 0).toStdString());
         QVERIFY(chapter);
         QVERIFY2(shows(chapter->table), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("数据来自：随程序提供的标准数据库")), qPrintable(text));
+        // Where the rows were read, as the page's loader says; a table not read says so.
+        const TableLoader *loader = LoaderOf(m_sheet->page(page));
+        QVERIFY(loader);
+        const QString from
+            = loader->origin() == TableOrigin::None ? QStringLiteral("没有读入这张表") : OriginLine(loader->origin());
+        QVERIFY2(text.contains(from), qPrintable(text));
     }
     help->reject();
     m_ribs->hide();

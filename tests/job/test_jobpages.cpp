@@ -269,6 +269,10 @@ void TestJobPages::savingAFreshSheetIsSilent()
         QVERIFY(sheet.OnCreate());
         QVERIFY(sheet.jobs()->SaveAs(path));
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.messages().join('\n')));
+        // Pages shown after the save fill in their opening choices: no change of the user's.
+        for (int i = 0; i < sheet.pageCount(); ++i)
+            sheet.page(i)->EnsureInitialized();
+        QVERIFY(!sheet.jobs()->modified());
     }
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -9,6 +9,7 @@
 #include "data/officesource.h"
 #include "data/publish.h"
 #include "data/tableloader.h"
+#include "data/tablesource.h"
 #include "pgcluster.h"
 #include "platform/message.h"
 #include "tests/common/testenv.h"
@@ -147,6 +148,7 @@ private slots:
     void dataSourceKeys();
     void gridAndHeadLookupsGetTitles();
     void readersCannotWrite();
+    void userTableBeforeServer();
     void serverStoppedAndBack();
     void wrongPassword();
     void silentServerGivesUpInBoundedTime();
@@ -288,7 +290,10 @@ void TestOffice::everyShippedTableAsFromFile()
         QVERIFY2(fromFile.status == 0, qPrintable(table + QString::fromUtf8(fromFile.err)));
         QCOMPARE(fromServer.status, fromFile.status);
         QCOMPARE(fromServer.out, fromFile.out);
-        QCOMPARE(fromServer.err, fromFile.err);
+        // The same provenance; only the line saying where the table was read differs.
+        QCOMPARE(fromServer.err,
+            QByteArray(fromFile.err)
+                .replace(OriginLine(TableOrigin::Shipped).toUtf8(), OriginLine(TableOrigin::Office).toUtf8()));
     }
     // A table that is in neither: the loader's message from both.
     QCOMPARE(TableFromServer(QStringLiteral("PLPN9_9")).err,
@@ -536,6 +541,52 @@ void TestOffice::readersCannotWrite()
         QCOMPARE(query.value(0).toString(), QStringLiteral("on"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+}
+
+// A table the user imported wins over the server's, which wins over the shipped one; removed, the
+// server's shows again. davaro-calc and the program's loader (through its data source) alike.
+void TestOffice::userTableBeforeServer()
+{
+    const QString published = QDir(m_temp).filePath(QStringLiteral("office.dat"));
+    QFile::remove(published);
+    QVERIFY(QFile::copy(DataFilePath(QString::fromLatin1(kDatabaseFileName)), published));
+    QFile::setPermissions(published, QFile::ReadOwner | QFile::WriteOwner);
+    const QString serverCsv = QDir(m_temp).filePath(QStringLiteral("server.csv"));
+    const QString userCsv = QDir(m_temp).filePath(QStringLiteral("user.csv"));
+    for (const auto &[path, text] :
+        { std::pair { serverCsv, "DN,mark\n10,server\n" }, std::pair { userCsv, "DN,mark\n10,user\n" } }) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QCOMPARE(RunCalc({ QStringLiteral("import"), QStringLiteral("name=PLPN1_6"), QStringLiteral("file=") + serverCsv,
+                         QStringLiteral("db=") + published })
+                 .status,
+        0);
+    QVERIFY(Publish(published).status == 0);
+    const auto shown = [this]() {
+        const Run run = TableFromServer(QStringLiteral("PLPN1_6"));
+        return QByteArray(run.out.split('\n').value(1) + ' ' + run.err.trimmed().split('\n').last());
+    };
+    const QByteArray server = "10\tserver " + OriginLine(TableOrigin::Office).toUtf8();
+    QCOMPARE(shown(), server);
+    QCOMPARE(
+        RunCalc({ QStringLiteral("import"), QStringLiteral("name=PLPN1_6"), QStringLiteral("file=") + userCsv }).status,
+        0);
+    QCOMPARE(shown(), "10\tuser " + OriginLine(TableOrigin::User).toUtf8());
+    SetSetting(QStringLiteral("Database/Connection"), m_cluster.Connection(QStringLiteral("reader")));
+    QVERIFY(CreateDataSource());
+    {
+        TableLoader loader;
+        QCOMPARE(loader.Load(QStringLiteral("PLPN1_6")).At(1, 1).text, QStringLiteral("user"));
+        QCOMPARE(loader.origin(), TableOrigin::User);
+        QCOMPARE(RunCalc({ QStringLiteral("remove"), QStringLiteral("name=PLPN1_6") }).status, 0);
+        // The next load sees the removal, without a new loader.
+        QCOMPARE(loader.Load(QStringLiteral("PLPN1_6")).At(1, 1).text, QStringLiteral("server"));
+        QCOMPARE(loader.origin(), TableOrigin::Office);
+    }
+    RemoveDataSource();
+    QCOMPARE(shown(), server);
 }
 
 void TestOffice::serverStoppedAndBack()

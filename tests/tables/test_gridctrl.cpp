@@ -308,7 +308,7 @@ private slots:
         CurrentSwitches().m_bFillColor = true;
         CurrentSwitches().m_bAutoCellSize = false;
         GridCtrl grid;
-        SetUpTableGrid(&grid);
+        SetUpTableGrid(&grid, nullptr, {});
         TableLoader loader;
         grid.SetTable(loader.Load(QStringLiteral("PLPN0_25")));
         QCOMPARE(grid.GetRowCount(), 7);
@@ -343,8 +343,11 @@ private slots:
         grid.SetTable(loader.Load(QStringLiteral("PLPN0_6")));
         for (int r = 1; r < grid.GetRowCount(); ++r)
             QCOMPARE(grid.GetItemBkColour(r, 1), QColor());
-        QVERIFY(!Index(grid, 0, 1).data(Qt::ToolTipRole).isValid());
-        QCOMPARE(grid.GetTable(), loader.Read(QStringLiteral("PLPN0_6")).value());
+        // Only where the table came from: PLPN0_25's provenance is gone with it.
+        QCOMPARE(grid.GetFixedRowToolTip(), OriginLine(TableOrigin::Shipped));
+        GridTable read = loader.Read(QStringLiteral("PLPN0_6")).value();
+        read.fixedRowToolTip = OriginLine(TableOrigin::Shipped); // Read carries no tooltip
+        QCOMPARE(grid.GetTable(), read);
     }
 
     void tableValueRoundTrip()

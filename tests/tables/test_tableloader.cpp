@@ -62,8 +62,10 @@ private slots:
             for (int c = 1; c < 4; ++c)
                 expected.At(r, c) = { rows[r - 1].at(c), 0x8824u, kNoColour };
         }
-        expected.fixedRowToolTip = loader.provenance().join(QLatin1Char('\n'));
-        QVERIFY(!expected.fixedRowToolTip.isEmpty());
+        QVERIFY(!loader.provenance().isEmpty());
+        QCOMPARE(loader.origin(), TableOrigin::Shipped);
+        expected.fixedRowToolTip
+            = (loader.provenance() + QStringList { OriginLine(TableOrigin::Shipped) }).join(QLatin1Char('\n'));
         QCOMPARE(table, expected);
     }
 
@@ -229,7 +231,9 @@ private slots:
         TableLoader loader;
         const GridTable loaded = LoadTable(loader, table, false, true);
         QCOMPARE(loader.provenance(), lines);
-        QCOMPARE(loaded.fixedRowToolTip, lines.join(QLatin1Char('\n')));
+        // The tooltip ends with where the table came from, with or without a provenance row.
+        QCOMPARE(
+            loaded.fixedRowToolTip, (lines + QStringList { OriginLine(TableOrigin::Shipped) }).join(QLatin1Char('\n')));
     }
 
     void statementOfAName_data()
