@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <clocale>
 #include <langinfo.h>
 #include <sql.h>
@@ -85,7 +86,8 @@ QString FileOfConnection(const QString &connectionString)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-// The engine behind an open ODBC connection, as the driver names it ("SQLite", "PostgreSQL").
+} // namespace
+
 QString DbmsName(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
@@ -100,8 +102,6 @@ QString DbmsName(const QSqlDatabase &db)
         return {};
     return QString::fromUtf8(reinterpret_cast<const char *>(name));
 }
-
-} // namespace
 
 void EnsureUtf8CharacterType()
 {
@@ -169,11 +169,29 @@ void UseCommandConnection()
     CommandConnectionChosen() = true;
 }
 
+bool UsingCommandConnection()
+{
+    return CommandConnectionChosen();
+}
+
 int BusyTimeoutMs()
 {
     bool ok = false;
     const int value = ReadTextSetting(QString::fromLatin1(kKeyBusyTimeout), QString()).toInt(&ok);
     return ok && value >= 0 ? value : kDefaultBusyTimeoutMs;
+}
+
+int QueryTimeoutMs()
+{
+    bool ok = false;
+    const int value = ReadTextSetting(QString::fromLatin1(kKeyQueryTimeout), QString()).toInt(&ok);
+    // 0 would switch the server's bound off.
+    return ok && value > 0 ? value : kDefaultQueryTimeoutMs;
+}
+
+int LockTimeoutMs()
+{
+    return std::max(1, QueryTimeoutMs() / 2);
 }
 
 QSqlDatabase OpenConnection(const QString &connectionName, const QString &connectionString, DatabaseAccess access)

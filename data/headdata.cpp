@@ -50,7 +50,7 @@ bool RunLookup(const QString &table, const QString &sql, const QStringList &para
                     LogDatabaseFailure("exec", query.lastError());
                 } else {
                     TextRows rows = ReadRowsAsText(query);
-                    rows.columns = ServerColumnTitles(db, sql, rows.columns);
+                    ShapeServerRows(db, sql, rows);
                     for (qsizetype r = 0; r < rows.RowCount(); ++r)
                         visit(rows.columns, rows.values.mid(r * rows.columns.size(), rows.columns.size()));
                     ran = rows.ok;

@@ -1024,7 +1024,8 @@ void GridCtrl::LayoutEmptyLabel()
     const int top = area.center().y() + std::max(textHeight, 0) / 2 + 8;
     m_emptyButton->setGeometry(
         QRect(QPoint(area.center().x() - size.width() / 2, std::min(top, area.bottom() - size.height())), size));
-    m_emptyButton->setVisible(shown);
+    // Only a missing table can be mended by importing one; a server that did not answer cannot.
+    m_emptyButton->setVisible(shown && m_table.emptyNotice == GridNotice::MissingTable);
 }
 
 void GridCtrl::SetEmptyButton(const QString &text, std::function<void()> clicked)

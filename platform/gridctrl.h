@@ -87,6 +87,7 @@ public:
     // A button under the centred text of an empty grid (shown whenever that text is); empty text:
     // none.
     void SetEmptyButton(const QString &text, std::function<void()> clicked);
+    GridNotice GetEmptyNotice() const { return m_table.emptyNotice; }
 
     // Rows and columns kept keep their cells; new ones are empty. The fixed counts shrink with them.
     void SetRowCount(int rows);

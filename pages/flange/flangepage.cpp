@@ -103,7 +103,7 @@ void CFlange::LoadTable()
 {
     const std::string code = FlangeCode(m_comboType->currentText().toStdString());
     const std::string table = FlangeTableName(code, m_comboPressure->currentText().toStdString());
-    m_grid->SetTable(m_loader.Load(QString::fromStdString(table)));
+    m_loader.LoadInto(QString::fromStdString(table), [this](GridTable loaded) { m_grid->SetTable(std::move(loaded)); });
 }
 
 void CFlange::SaveInputs(PageInputs &into)

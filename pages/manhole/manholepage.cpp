@@ -54,7 +54,7 @@ void CMan::MarkTables()
 void CMan::LoadTable()
 {
     const std::string table = ManholeTableName(ui->comboManhole->currentText().toStdString());
-    m_grid->SetTable(m_loader.Load(QString::fromStdString(table)));
+    m_loader.LoadInto(QString::fromStdString(table), [this](GridTable loaded) { m_grid->SetTable(std::move(loaded)); });
 }
 
 void CMan::ReloadTables(bool tableChanged)

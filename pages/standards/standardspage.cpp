@@ -50,7 +50,8 @@ void CStandardDlg::ReloadTables(bool tableChanged)
 
 void CStandardDlg::OnSelchangeStandard()
 {
-    m_grid->SetTable(m_loader.Load(TableOfGroup(ui->comboStandard->currentIndex())));
+    m_loader.LoadInto(TableOfGroup(ui->comboStandard->currentIndex()),
+        [this](GridTable loaded) { m_grid->SetTable(std::move(loaded)); });
 }
 
 QString CStandardDlg::TableOfGroup(int index) const
@@ -71,7 +72,12 @@ bool CStandardDlg::FindInOtherGroups(const QString &pattern, bool forward)
         const std::optional<GridTable> table = m_loader.Read(TableOfGroup(group));
         if (!table || FindInGridTable(*table, pattern).empty())
             continue;
-        ui->comboStandard->setCurrentIndex(group);
+        // Shown before the find goes on, also where tables otherwise come later (the office server).
+        {
+            const QSignalBlocker blocker(ui->comboStandard);
+            ui->comboStandard->setCurrentIndex(group);
+        }
+        m_grid->SetTable(m_loader.Load(TableOfGroup(group)));
         return true;
     }
     return false;

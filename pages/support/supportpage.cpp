@@ -94,7 +94,7 @@ void CBrase::OnSelchangeModel()
 {
     const std::string table
         = SupportTableName(ui->comboKind->currentText().toStdString(), ui->comboModel->currentText().toStdString());
-    m_grid->SetTable(m_loader.Load(QString::fromStdString(table)));
+    m_loader.LoadInto(QString::fromStdString(table), [this](GridTable loaded) { m_grid->SetTable(std::move(loaded)); });
 }
 
 void CBrase::SaveInputs(PageInputs &into)

@@ -23,8 +23,10 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("says"); // a part of the one line
         const QString huge(100000, u'x');
-        QTest::newRow("insertion case 7") << QStringList { "insertion", "case=7" } << 2 << "case: “请填入一个在0和5之间的整数。”";
-        QTest::newRow("insertion case -1") << QStringList { "insertion", "case=-1" } << 2 << "case: “请填入一个在0和5之间的整数。”";
+        QTest::newRow("insertion case 7")
+            << QStringList { "insertion", "case=7" } << 2 << "case: “请填入一个在0和5之间的整数。”";
+        QTest::newRow("insertion case -1")
+            << QStringList { "insertion", "case=-1" } << 2 << "case: “请填入一个在0和5之间的整数。”";
         QTest::newRow("100 KB value") << QStringList { "fill", "by=" + huge } << 2 << QString(60, u'x') + "…'";
         QTest::newRow("value with a line break") << QStringList { "fill", "by=level\nvolume" } << 2 << "level\\nvolume";
         QTest::newRow("100 KB input name") << QStringList { "pipe", huge + "=1" } << 2 << QString(60, u'x') + "…'";

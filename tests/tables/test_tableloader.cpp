@@ -161,16 +161,17 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("emptyText");
         QTest::addColumn<QString>("reason"); // the driver's, as logged; empty: nothing logged
+        QTest::addColumn<bool>("missing"); // the one case that offers an import
         QTest::newRow("missing table") << "select all * from PLPN25_0"
                                        << "未收录表 PLPN25_0：可用 davaro-calc import 导入本单位的标准表"
-                                       << "no such table: PLPN25_0";
+                                       << "no such table: PLPN25_0" << true;
         QTest::newRow("not a statement") << "select all * from"
                                          << ""
-                                         << "incomplete input";
+                                         << "incomplete input" << false;
         // Stepped row by row, the statement is refused before it runs: nothing to log.
         QTest::newRow("not a query") << "PRAGMA user_version = 3"
                                      << ""
-                                     << "";
+                                     << "" << false;
     }
 
     void failingStatementGivesAnEmptyTable()
@@ -178,6 +179,7 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, emptyText);
         QFETCH(QString, reason);
+        QFETCH(bool, missing);
         TableLoader loader;
         LoadTable(loader, QStringLiteral("PLPN0_25"), true, true);
         MessageCapture messages;
@@ -189,6 +191,7 @@ private slots:
         QCOMPARE(QString::fromUtf8(kNoSuchDataMessage), QStringLiteral("数据库中无此数据，请更新! "));
         GridTable expected;
         expected.emptyText = emptyText;
+        expected.emptyNotice = missing ? GridNotice::MissingTable : GridNotice::None;
         QCOMPARE(table, expected);
         QVERIFY(loader.provenance().isEmpty());
         // Read shows no message; the driver's reason is still logged.
