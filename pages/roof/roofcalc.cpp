@@ -146,7 +146,7 @@ TankRoofResult ComputeTankRoof(
             Printf("%.1f", r.designLoad), "Pa");
         const auto inertia = [&](double h, double b, int S, double e) {
             const std::string hs = TraceInput(h), bs = TraceInput(b), Ss = TraceInput(S), es = TraceInput(e);
-            return "te³ + 12·(" + hs + "×" + bs + "/" + Ss + ")×(" + hs + "²/3 + " + hs + "×" + tes + "/2 + " + tes
+            return tes + "³ + 12×(" + hs + "×" + bs + "/" + Ss + ")×(" + hs + "²/3 + " + hs + "×" + tes + "/2 + " + tes
                 + "²/4) − 12×(" + bs + "×" + hs + "/" + tes + "/" + Ss + " + 1)×" + tes + "×" + es + "²";
         };
         trace->Add("纬向组合截面的折算惯性矩（×12）",
