@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -259,11 +260,15 @@ void TestDataSource::unwritableUserFile()
         file.write(kind == QStringLiteral("garbage") ? QByteArray("\0\xff[[[\n=\n", 8) : QByteArray("[other]\n"));
         file.close();
         if (kind == QStringLiteral("read-only")) {
-            QFile::setPermissions(path, QFile::ReadOwner);
-            if (QFile(path).open(QIODevice::Append))
-                QSKIP("file permissions do not bind this user (root)");
+            const QString why = MakeUnwritable(path);
+            if (!why.isEmpty())
+                QSKIP(qPrintable(why));
         }
     }
+    const auto writable = qScopeGuard([&] {
+        if (kind == QStringLiteral("read-only"))
+            AllowWriting(path);
+    });
     const QString systemFile = qEnvironmentVariable("ODBCSYSINI") + QStringLiteral("/odbc.ini");
     const QByteArray savedIni = qgetenv("ODBCINI");
     qputenv("ODBCINI", QFile::encodeName(path));

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -365,12 +366,10 @@ private slots:
 
     void readOnlyDatabase()
     {
-        QFile::setPermissions(m_db, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        {
-            QFile probe(m_db);
-            if (probe.open(QIODevice::ReadWrite))
-                QSKIP("file permissions do not bind this user (root)");
-        }
+        const QString why = MakeUnwritable(m_db);
+        const auto writable = qScopeGuard([this] { AllowWriting(m_db); });
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
         const QString csv = Write(QStringLiteral("ok.csv"), "DN\n1\n");
         const QByteArray before = Digest(m_db);
         const Run run
