@@ -5,9 +5,9 @@
 
 #include "app/jobcontroller.h"
 
+#include "core/calcsheetsource.h"
 #include "platform/message.h"
 #include "platform/propertypage.h"
-#include "sheet/calcsheetsource.h"
 #include "sheet/sheetwriter.h"
 
 #include <QAction>

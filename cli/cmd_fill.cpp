@@ -8,7 +8,7 @@
 #include "core/textformat.h"
 #include "pages/fill/fillexport.h"
 #include "pages/fill/filllevel.h"
-#include "sheet/sheets.h"
+#include "pages/fill/fillsheet.h"
 
 #include <ostream>
 #include <string>

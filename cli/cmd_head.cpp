@@ -7,8 +7,8 @@
 #include "data/headdata.h"
 #include "data/tableloader.h"
 #include "pages/head/headcalc.h"
+#include "pages/head/headsheet.h"
 #include "platform/message.h"
-#include "sheet/sheets.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "pages/pad/padcalc.h"
-#include "sheet/sheets.h"
+#include "pages/pad/padsheet.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,10 +64,10 @@ int RunPad(const CliValues &in, std::ostream &out, std::ostream &err)
     }
     const std::string &line = read.table.rows[static_cast<size_t>(row)];
     const std::string label = read.table.thicknessLabels[static_cast<size_t>(thickness)];
-    if (CliWriteSheet(
-            in, [&] { return PadSheet(line, thickness, DecodeGbk(label).toStdString()); }, err))
-        return 1;
     const auto utf8 = [](const std::string &gbk) { return DecodeGbk(gbk).toStdString(); };
+    if (CliWriteSheet(
+            in, [&] { return PadSheet(line, thickness, utf8(label), utf8); }, err))
+        return 1;
     out << "diameter=" << utf8(RingPadDiameter(line)) << '\n';
     out << "weight=" << utf8(RingPadWeight(line, thickness)) << '\n';
     out << "designation=" << utf8(RingDesignation(RingNozzleSize(line), RingPadThicknessMm(thickness))) << '\n';

@@ -4,7 +4,7 @@
 #include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/parts/partscalc.h"
-#include "sheet/sheets.h"
+#include "pages/parts/partssheet.h"
 
 #include <ostream>
 

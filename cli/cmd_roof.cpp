@@ -5,7 +5,7 @@
 #include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/roof/roofcalc.h"
-#include "sheet/sheets.h"
+#include "pages/roof/roofsheet.h"
 
 #include <ostream>
 

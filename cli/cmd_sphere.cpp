@@ -4,7 +4,7 @@
 #include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/sphere/spherecalc.h"
-#include "sheet/sheets.h"
+#include "pages/sphere/spheresheet.h"
 
 #include <ostream>
 

@@ -4,7 +4,7 @@
 #include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/stairway/stairwaycalc.h"
-#include "sheet/sheets.h"
+#include "pages/stairway/stairwaysheet.h"
 
 #include <ostream>
 

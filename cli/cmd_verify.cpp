@@ -32,17 +32,19 @@ struct Case
     std::string agreement; // exact, tolerance or known
     std::string kind;
     std::string source;
+    std::string notes; // why a tolerance is wider than the printed digits allow, or a departure's id
 };
 
 struct Outcome
 {
     std::string got;
     std::string verdict; // exact, within, known or FAIL
+    bool ran = true; // false: the command refused to run (a data file missing, an input refused)
     bool passed() const { return verdict != "FAIL"; }
 };
 
 const char *const kColumns[]
-    = { "id", "page", "command", "inputs", "output", "expected", "tolerance", "agreement", "kind", "source" };
+    = { "id", "page", "command", "inputs", "output", "expected", "tolerance", "agreement", "kind", "source", "notes" };
 
 std::vector<std::string> SplitBlanks(const std::string &text)
 {
@@ -74,7 +76,7 @@ bool LoadRegister(const QByteArray &bytes, std::vector<Case> &cases, std::string
     for (const QStringList &row : table.rows) {
         const auto cell = [&](const char *name) { return row.at(column[name]).toStdString(); };
         Case c { cell("id"), cell("page"), cell("command"), SplitBlanks(cell("inputs")), cell("output"),
-            cell("expected"), cell("tolerance"), cell("agreement"), cell("kind"), cell("source") };
+            cell("expected"), cell("tolerance"), cell("agreement"), cell("kind"), cell("source"), cell("notes") };
         if (c.id.empty() || seen[c.id]++) {
             error = "case '" + c.id + "': an id must be given once";
             return false;
@@ -132,6 +134,7 @@ bool StartsToken(const std::string &text, size_t at)
 //   NAME                 the value of the line NAME=value (result boxes)
 //   line:N               line N, from 1 (report lines)
 //   after:LABEL[@K]      the text after the K-th LABEL of the report, up to a blank or ';' (K from 1)
+//   field:N:COLUMN       the field COLUMN (from 0) of line N (from 1)
 //   rows                 the number of lines after the header line (tables)
 //   row:KEY:COLUMN       the field COLUMN (from 0) of the line whose first field is KEY
 //   cell:KEY:NAME        the field under the column titled NAME of the line whose first field is KEY
@@ -149,6 +152,18 @@ bool Select(const std::string &output, const std::string &selector, std::string 
         if (n == 0 || n > lines.size())
             return false;
         value = lines[n - 1];
+        return true;
+    }
+    if (StartsWith(selector, "field:")) {
+        char *end = nullptr;
+        const size_t n = std::strtoul(selector.c_str() + 6, &end, 10);
+        if (n == 0 || n > lines.size() || *end != ':')
+            return false;
+        const std::vector<std::string> fields = Fields(lines[n - 1]);
+        const size_t column = std::strtoul(end + 1, nullptr, 10);
+        if (column >= fields.size())
+            return false;
+        value = fields[column];
         return true;
     }
     if (StartsWith(selector, "after:")) {
@@ -241,6 +256,58 @@ bool LeadingNumber(const std::string &text, double &value)
     return end != begin && std::isfinite(value);
 }
 
+// The tolerance rule. A tolerance may not be wider than half a unit of the last digit the program
+// printed for the compared figure plus 2e-7 of the value (the program's π = 3.141593 lies 1.1e-7
+// above π); a wider one needs its reason in the case's notes. Checked on the figure the program
+// printed, since that is what carries the digits.
+
+// The unit of the last digit of the leading number of a text ("3422.0mm" gives 0.1, "1.5e-005"
+// gives 1e-6, "50." gives 1), or false when the text does not begin with a number.
+bool LastDigitUnit(const std::string &text, double &unit)
+{
+    const char *begin = text.c_str();
+    char *end = nullptr;
+    std::strtod(begin, &end);
+    if (end == begin)
+        return false;
+    const std::string number(begin, static_cast<size_t>(end - begin));
+    const size_t e = number.find_first_of("eE");
+    const std::string mantissa = number.substr(0, e);
+    const size_t point = mantissa.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    const int exponent = e == std::string::npos ? 0 : std::atoi(number.c_str() + e + 1);
+    unit = std::pow(10.0, exponent - decimals);
+    return true;
+}
+
+// The widest tolerance the rule allows a case whose program printed that figure, or a negative
+// number when the figure is no number (the case fails on its own then).
+double AllowedTolerance(const std::string &printed, double expected)
+{
+    double unit = 0;
+    if (!LastDigitUnit(printed, unit))
+        return -1;
+    // Tolerances are written with six significant digits: that much above the exact bound passes.
+    return (0.5 * unit + 2e-7 * std::fabs(expected)) * (1 + 1e-5);
+}
+
+// Why a case breaks the rule, or empty when it keeps it (or gives its reason in the notes).
+std::string ToleranceBreach(const Case &c, const std::string &printed)
+{
+    if (c.tolerance.empty() || !c.notes.empty())
+        return {};
+    double tolerance = 0, expected = 0;
+    if (!LeadingNumber(c.tolerance, tolerance) || !LeadingNumber(c.expected, expected))
+        return {};
+    const double allowed = AllowedTolerance(printed, expected);
+    if (allowed < 0 || tolerance <= allowed)
+        return {};
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3g", allowed);
+    return "case '" + c.id + "': the tolerance " + c.tolerance + " is wider than the printed " + printed + " allows ("
+        + text + ": half a unit of its last digit and 2e-7 of the value); give the reason in notes";
+}
+
 Outcome Run(const Case &c)
 {
     std::vector<std::string> args { c.command };
@@ -251,7 +318,7 @@ Outcome Run(const Case &c)
     if (status != 0) {
         std::string reason = err.str();
         reason = reason.substr(0, reason.find('\n'));
-        return { "(exit " + std::to_string(status) + (reason.empty() ? "" : ": " + reason) + ")", "FAIL" };
+        return { "(exit " + std::to_string(status) + (reason.empty() ? "" : ": " + reason) + ")", "FAIL", false };
     }
     Outcome outcome;
     if (!Select(out.str(), c.output, outcome.got))
@@ -270,18 +337,21 @@ Outcome Run(const Case &c)
 
 struct Tally
 {
-    int exact = 0, within = 0, known = 0, failed = 0;
+    int exact = 0, within = 0, known = 0, failed = 0, notRun = 0;
     int passed() const { return exact + within + known; }
     int total() const { return passed() + failed; }
     void add(const Outcome &o)
     {
         (o.verdict == "exact" ? exact : o.verdict == "within" ? within : o.verdict == "known" ? known : failed)++;
+        notRun += o.ran ? 0 : 1;
     }
     std::string summary() const
     {
         return std::to_string(passed()) + " of " + std::to_string(total()) + " cases pass (" + std::to_string(exact)
             + " exact, " + std::to_string(within) + " within tolerance, " + std::to_string(known)
-            + " known differences), " + std::to_string(failed) + " failed";
+            + " known differences), " + std::to_string(failed) + " failed"
+            + (notRun > 0 ? " (" + std::to_string(notRun) + " could not run: a data file missing or an input refused)"
+                          : "");
     }
 };
 
@@ -329,33 +399,85 @@ std::string Inputs(const Case &c)
     return text + "`";
 }
 
-void PrintMarkdown(
-    std::ostream &out, const std::vector<Case> &cases, const std::vector<Outcome> &outcomes, const Tally &tally)
+// A place where the program deliberately differs from the source it follows, with the reason
+// (verification/departures.csv).
+struct Departure
+{
+    std::string id, page, source, program, reason;
+};
+
+const char *const kDepartureColumns[] = { "id", "page", "source", "program", "reason" };
+
+bool LoadDepartures(std::vector<Departure> &departures, std::ostream &err)
+{
+    QFile f(QStringLiteral(":/verification/departures.csv"));
+    CsvTable table;
+    QString reason;
+    if (!f.open(QIODevice::ReadOnly) || !ParseCsv(f.readAll(), table, reason)) {
+        err << "davaro-calc: verify: departures: " << (reason.isEmpty() ? "cannot be read" : reason.toStdString())
+            << '\n';
+        return false;
+    }
+    std::vector<qsizetype> column;
+    for (const char *name : kDepartureColumns) {
+        column.push_back(table.header.indexOf(QString::fromLatin1(name)));
+        if (column.back() < 0) {
+            err << "davaro-calc: verify: departures: no column '" << name << "'\n";
+            return false;
+        }
+    }
+    for (const QStringList &row : table.rows) {
+        const auto cell = [&](size_t i) { return row.at(column[i]).toStdString(); };
+        departures.push_back({ cell(0), cell(1), cell(2), cell(3), cell(4) });
+    }
+    return true;
+}
+
+const char kDeparturesHeading[] = "与原始资料不同";
+
+void PrintDepartures(std::ostream &out, const std::vector<Departure> &departures)
+{
+    out << "\n## " << kDeparturesHeading << "\n\n"
+        << "Where the program deliberately differs from the source it follows, and why "
+           "(`departures.csv` beside this file). A case that meets one names it in its notes.\n\n"
+           "| departure | page | the source | the program | why |\n|---|---|---|---|---|\n";
+    for (const Departure &d : departures)
+        out << "| " << Cell(d.id) << " | " << Cell(d.page) << " | " << Cell(d.source) << " | " << Cell(d.program)
+            << " | " << Cell(d.reason) << " |\n";
+}
+
+void PrintMarkdown(std::ostream &out, const std::vector<Case> &cases, const std::vector<Outcome> &outcomes,
+    const Tally &tally, const std::vector<Departure> &departures)
 {
     out << "# Verification register\n\n"
            "Generated from `register.csv` by `davaro-calc verify format=md`; do not edit by hand.\n\n"
            "Every case runs one davaro-calc command, which calls the same calculation or lookup as its "
            "page, and compares one output with an expected value from a source written apart from the "
            "program. Nothing here was copied from the program's own output. Re-run it with "
-           "`davaro-calc verify` (one case: `davaro-calc verify id=...`).\n\n"
+           "`davaro-calc verify` (one case: `davaro-calc verify id=...`). Where the program departs from "
+           "its sources on purpose is listed under ["
+        << kDeparturesHeading << "](#" << kDeparturesHeading
+        << ") at the end.\n\n"
            "Kinds of source:\n\n"
            "- **example**: the worked examples the pages are defined by: each value the page must show for "
            "the given inputs (\"about\" values carry the tolerance of the digits given).\n"
            "- **independent**: computed apart from the program's code by `generate.py` beside this file "
-           "(numerical integration of volumes, areas and masses; geometry identities).\n"
+           "(numerical integration of volumes, areas and masses; points built on the sphere in 3D; "
+           "geometry identities; the page's load formulas evaluated on their own).\n"
            "- **published**: handbook and standard figures (section weights and areas).\n"
            "- **table**: values of the shipped tables against the sources they cite.\n"
-           "- **peer**: python3-fluids, a library no one here wrote (`fluids.geometry.TANK.V_from_h`), "
-           "generated into the register by `generate.py`; its version is in each case's source.\n\n"
+           "- **peer**: python3-fluids, a library no one here wrote (`fluids.geometry.TANK.V_from_h` and "
+           "`h_from_V`), generated into the register by `generate.py`; its version is in each case's source.\n\n"
            "Agreement: **exact** (the same text), **within** (inside the stated tolerance), **known** (the "
            "program differs from the source by a known, explained amount: the expected value is the "
            "source's with that amount taken off, and the case's source says why).\n\n"
-           "Tolerances: a printed figure carries half a unit of its last digit, and 2e-7 of its value where the "
-           "program computes with π = 3.141593 (1.1e-7 above π). The gauging lists print six significant "
-           "digits, so their integrated and peer cases allow half a unit of the sixth digit, and 1e-7 of the "
-           "cylinder's volume besides: the stored π in asin(a) / π moves the cylinder's share by up to that "
-           "much, which matters at the lowest levels. Integrations are converged far below the printed "
-           "digits; values typed from a source carry the digits the source gives.\n\n"
+           "Tolerances: a tolerance may be no wider than half a unit of the last digit the program prints "
+           "for the compared figure plus 2e-7 of its value (the program computes with π = 3.141593, 1.1e-7 "
+           "above π). `davaro-calc verify` refuses a register in which a case is wider without the reason in "
+           "its notes: the worked examples' \"about\" values, the lowest levels of the gauging lists (the "
+           "stored π in asin(a) / π moves the cylinder's share by up to 1e-7 of the cylinder's volume), the "
+           "levels a solver finds from a volume given to a finite number of digits. Integrations are "
+           "converged far below the printed digits.\n\n"
            "Regenerate the computed cases with `generate.py` (python3-fluids needed), this file with "
            "`davaro-calc verify format=md > verification/README.md`.\n\n"
            "**Result of this build: "
@@ -375,15 +497,21 @@ void PrintMarkdown(
             if (!any) {
                 if (note == kPageNotes.end())
                     out << "\n## " << caption << '\n';
-                out << "\n| case | command | output | expected | got | verdict | kind | source |\n"
-                    << "|---|---|---|---|---|---|---|---|\n";
+                out << "\n| case | command | output | expected | got | verdict | kind | source | notes |\n"
+                    << "|---|---|---|---|---|---|---|---|---|\n";
                 any = true;
             }
             out << "| " << Cell(c.id) << " | " << Cell(Inputs(c)) << " | `" << Cell(c.output) << "` | "
                 << Cell(Expected(c)) << " | " << Cell(outcomes[i].got) << " | " << outcomes[i].verdict << " | "
-                << c.kind << " | " << Cell(c.source) << " |\n";
+                << c.kind << " | " << Cell(c.source) << " | " << Cell(c.notes) << " |\n";
         }
     }
+    PrintDepartures(out, departures);
+}
+
+std::string RegisterName(const std::string &file)
+{
+    return file.empty() ? std::string("register") : file;
 }
 
 bool LoadCases(const std::string &file, std::vector<Case> &cases, std::ostream &err)
@@ -400,7 +528,7 @@ bool LoadCases(const std::string &file, std::vector<Case> &cases, std::ostream &
     }
     std::string error;
     if (!LoadRegister(bytes, cases, error)) {
-        err << "davaro-calc: verify: " << (file.empty() ? std::string("register") : file) << ": " << error << '\n';
+        err << "davaro-calc: verify: " << RegisterName(file) << ": " << error << '\n';
         return false;
     }
     return true;
@@ -439,8 +567,21 @@ int RunVerify(const CliValues &in, std::ostream &out, std::ostream &err)
         outcomes.push_back(Run(c));
         tally.add(outcomes.back());
     }
+    bool refused = false;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string breach = ToleranceBreach(cases[i], outcomes[i].got);
+        if (!breach.empty()) {
+            err << "davaro-calc: verify: " << RegisterName(in.s("register")) << ": " << breach << '\n';
+            refused = true;
+        }
+    }
+    if (refused)
+        return 2;
     if (format == "md") {
-        PrintMarkdown(out, cases, outcomes, tally);
+        std::vector<Departure> departures;
+        if (!LoadDepartures(departures, err))
+            return 2;
+        PrintMarkdown(out, cases, outcomes, tally, departures);
     } else {
         for (size_t i = 0; i < cases.size(); ++i)
             out << cases[i].id << '\t' << Expected(cases[i]) << '\t' << outcomes[i].got << '\t' << outcomes[i].verdict
@@ -474,5 +615,6 @@ int CliPrintVersion(std::ostream &out)
     }
     out << "davaro-calc " << DAVARO_VERSION << "\nverification register: " << tally.summary()
         << " (davaro-calc verify)\n";
-    return 0;
+    // A build that fails its own register does not answer as a sound one.
+    return tally.failed > 0 || tally.total() == 0 ? 1 : 0;
 }

@@ -52,3 +52,8 @@ struct CalcSheet
     std::optional<SheetTable> table;
     std::vector<std::string> notes;
 };
+
+// A number input as the page shows what was typed: its shortest form.
+SheetField SheetInput(const char *name, const char *symbol, double value, const char *unit);
+// A result as the page shows it.
+SheetField SheetResult(const char *name, const char *symbol, std::string value, const char *unit);

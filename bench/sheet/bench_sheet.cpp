@@ -3,8 +3,9 @@
 // under 300 ms), the fill page's default gauging sheet of 260 rows (goal: under 1 s), and gauging
 // sheets of 10 000 and 100 000 rows with the growth of peak resident memory (goal: flat in the
 // row count, the rows being laid out page by page).
+#include "pages/fill/fillsheet.h"
+#include "pages/parts/partssheet.h"
 #include "pages/stairway/stairwaypage.h"
-#include "sheet/sheets.h"
 #include "sheet/sheetwriter.h"
 
 #include <QApplication>

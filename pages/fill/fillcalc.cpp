@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/fill/fillcalc.h"
 
+#include "core/mutation.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -9,8 +11,8 @@
 namespace {
 
 // The stored constants of the calculation, not the full-precision values.
-constexpr double kPi = 3.141593;
-constexpr double kTwoPi = 6.283186;
+DAVARO_CONSTEXPR double kPi = DAVARO_CONSTANT("fill.pi", 3.141593);
+DAVARO_CONSTEXPR double kTwoPi = DAVARO_CONSTANT("fill.two-pi", 6.283186);
 constexpr double kCubicMmToCubicM = 1e-9;
 
 constexpr double kPowersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14,

@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/fill/filllevel.h"
 
+#include "core/mutation.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -8,7 +10,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+DAVARO_CONSTEXPR double kPi = DAVARO_CONSTANT("fill-level.pi", std::numbers::pi);
 constexpr double kCubicMmToCubicM = 1e-9;
 // The list prints volumes with six significant digits: its full volume may lie this far above ours.
 constexpr double kListRounding = 5e-6;

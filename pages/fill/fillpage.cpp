@@ -6,9 +6,9 @@
 #include "pages/fill/fillexport.h"
 #include "pages/fill/fillleveldialog.h"
 #include "pages/fill/filllist.h"
+#include "pages/fill/fillsheet.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
-#include "sheet/sheets.h"
 #include "ui_fillpage.h"
 
 #include <QColorDialog>

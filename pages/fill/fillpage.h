@@ -2,10 +2,10 @@
 // The fill coefficient page: the gauging table of a horizontal vessel or a spherical tank.
 #pragma once
 
+#include "core/calcsheetsource.h"
 #include "pages/fill/fillcalc.h"
 #include "pages/fill/fillcurve.h"
 #include "platform/propertypage.h"
-#include "sheet/calcsheetsource.h"
 
 #include <QColor>
 #include <functional>

@@ -5,9 +5,9 @@
 #include "data/headdata.h"
 #include "data/tableloader.h"
 #include "pages/head/headcalc.h"
+#include "pages/head/headsheet.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
-#include "sheet/sheets.h"
 #include "ui_headpage.h"
 
 #include <QDir>

@@ -4,9 +4,9 @@
 // EHA2), the older edition's from ft.lib.
 #pragma once
 
+#include "core/calcsheetsource.h"
 #include "pages/head/headcalc.h"
 #include "platform/propertypage.h"
-#include "sheet/calcsheetsource.h"
 
 #include <QStringList>
 

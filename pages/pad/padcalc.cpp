@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/pad/padcalc.h"
 
+#include "core/mutation.h"
 #include "core/textformat.h"
 
 #include <cmath>
@@ -56,7 +57,8 @@ double Depth(int insertionCase, double shellDiameterMm, double nozzleDiameterMm,
     case kNozzleHead:
         return R / 2 - std::sqrt(1 - r * r / R / R) * R / 2;
     case kEccentricNozzleHead:
-        return (std::sqrt(R * R - (e - r) * (e - r)) - std::sqrt(R * R - (e + r) * (e + r))) * 0.5;
+        return (std::sqrt(R * R - (e - r) * (e - r)) - std::sqrt(R * R - (e + r) * (e + r)))
+            * DAVARO_CONSTANT("pad.head-ratio", 0.5);
     default: // kSkirtHead
         return (R / 2 + delta) * std::sqrt(1 - R * R / (R + delta) / (R + delta));
     }

@@ -3,9 +3,9 @@
 
 #include "data/datasource.h"
 #include "pages/pad/padcalc.h"
+#include "pages/pad/padsheet.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
-#include "sheet/sheets.h"
 #include "ui_padpage.h"
 
 #include <QDir>
@@ -202,7 +202,7 @@ void CRing::ShowDesignation()
         return;
     SetLastCalcSheet([row = m_rows[static_cast<size_t>(m_nDiameterIndex)], thickness,
                          label = m_ui->listThickness->item(thickness)->text().toStdString()] {
-        return PadSheet(row, thickness, label);
+        return PadSheet(row, thickness, label, [](const std::string &bytes) { return Gbk(bytes).toStdString(); });
     });
 }
 

@@ -4,8 +4,8 @@
 // sketches.
 #pragma once
 
+#include "core/calcsheetsource.h"
 #include "platform/propertypage.h"
-#include "sheet/calcsheetsource.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/parts/partscalc.h"
 
+#include "core/mutation.h"
 #include "core/textformat.h"
 
 #include <cmath>
@@ -10,9 +11,9 @@
 namespace {
 
 // The pipe weight has always used this rounded pi, the reducer and the round bar the longer one.
-constexpr double kPipePi = 3.1416;
-constexpr double kPi = 3.141593;
-constexpr double kSteelDensityKgPerM3 = 7850;
+DAVARO_CONSTEXPR double kPipePi = DAVARO_CONSTANT("parts.pipe-pi", 3.1416);
+DAVARO_CONSTEXPR double kPi = DAVARO_CONSTANT("parts.pi", 3.141593);
+DAVARO_CONSTEXPR double kSteelDensityKgPerM3 = DAVARO_CONSTANT("parts.density", 7850);
 
 struct Angle
 {
@@ -306,7 +307,7 @@ WallThicknessResult ComputeWallThickness(double pressureMpa, double jointFactor,
     const double Di = outerDiameterMm - 2 * wallThicknessMm;
     WallThicknessResult r;
     r.shellMm = p * Di / (2 * allowableStressMpa * jointFactor - p);
-    r.headMm = p * Di / (2 * allowableStressMpa * jointFactor - 0.5 * p);
+    r.headMm = p * Di / (2 * allowableStressMpa * jointFactor - DAVARO_CONSTANT("parts.head-pressure-share", 0.5) * p);
     if (trace) {
         const std::string ps = TraceInput(p), Dis = TraceValue(Di), ss = TraceInput(allowableStressMpa),
                           phis = TraceInput(jointFactor);

@@ -4,8 +4,8 @@
 #include "core/textformat.h"
 
 #include "pages/parts/partscalc.h"
+#include "pages/parts/partssheet.h"
 #include "platform/dataexchange.h"
-#include "sheet/sheets.h"
 #include "ui_partspage.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 // volume boxes, so whichever ran last is shown; the wall thickness has its own two boxes.
 #pragma once
 
+#include "core/calcsheetsource.h"
 #include "platform/propertypage.h"
-#include "sheet/calcsheetsource.h"
 
 #include <QHash>
 #include <QList>

@@ -1,15 +1,16 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/roof/roofcalc.h"
 
+#include "core/mutation.h"
 #include "core/textformat.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr double kPi = 3.141593;
-constexpr double kTwoPi = 6.283186;
-constexpr double kSteelDensity = 7850; // kg/m³
+DAVARO_CONSTEXPR double kPi = DAVARO_CONSTANT("roof.pi", 3.141593);
+DAVARO_CONSTEXPR double kTwoPi = DAVARO_CONSTANT("roof.two-pi", 6.283186);
+DAVARO_CONSTEXPR double kSteelDensity = DAVARO_CONSTANT("roof.density", 7850); // kg/m³
 
 // Twelve times the moment of inertia per unit width of plate and ribs about the section's centroid.
 double SectionInertia12(double te, double h, double b, int spacing, double e)
@@ -132,13 +133,16 @@ TankRoofResult ComputeTankRoof(
     const double te = ribs.effectiveThickness;
     r.e1 = ribs.latitudinalCentroid;
     r.e2 = ribs.meridionalCentroid;
-    r.designLoad = (r.roofWeight * 1.15) / ((D * D * kPi) / 4) * 1000000 + 1200;
+    r.designLoad = (r.roofWeight * DAVARO_CONSTANT("roof.load-factor", 1.15)) / ((D * D * kPi) / 4) * 1000000
+        + DAVARO_CONSTANT("roof.live-load", 1200);
     const double J1
         = SectionInertia12(te, ribs.latitudinalHeight, ribs.latitudinalThickness, ribs.latitudinalSpacing, r.e1);
     const double J2
         = SectionInertia12(te, ribs.meridionalHeight, ribs.meridionalThickness, ribs.meridionalSpacing, r.e2);
-    const double tm = std::pow((2 * std::pow(te, 3) + J1 + J2) / 4, 0.3333333333333333);
-    r.allowableLoad = std::pow(te / tm, 0.5) * (std::pow(tm / Rn, 2.0) * ribs.elasticModulusMPa * 0.1) * 1000000;
+    const double tm
+        = std::pow((2 * std::pow(te, 3) + J1 + J2) / 4, DAVARO_CONSTANT("roof.cube-root", 0.3333333333333333));
+    r.allowableLoad = std::pow(te / tm, 0.5)
+        * (std::pow(tm / Rn, 2.0) * ribs.elasticModulusMPa * DAVARO_CONSTANT("roof.buckling-factor", 0.1)) * 1000000;
     if (trace) {
         const std::string tes = TraceInput(te), J1s = TraceValue(J1), J2s = TraceValue(J2), tms = TraceValue(tm);
         trace->Add("设计载荷（罐顶自重的 1.15 倍加 1200 Pa）", "P = 1.15·Wo/(π·D²/4)·10⁶ + 1200",

@@ -2,8 +2,8 @@
 #include "pages/roof/roofpage.h"
 
 #include "pages/roof/roofribdlg.h"
+#include "pages/roof/roofsheet.h"
 #include "platform/dataexchange.h"
-#include "sheet/sheets.h"
 #include "ui_roofpage.h"
 
 CTankTopDlg::CTankTopDlg(QWidget *parent)

@@ -3,9 +3,9 @@
 // stiffened roof. The rib data are entered in the modal dialog CRoofRibDlg.
 #pragma once
 
+#include "core/calcsheetsource.h"
 #include "pages/roof/roofcalc.h"
 #include "platform/propertypage.h"
-#include "sheet/calcsheetsource.h"
 
 #include <memory>
 

@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/sphere/spherecalc.h"
 
+#include "core/mutation.h"
 #include "core/textformat.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141593;
+DAVARO_CONSTEXPR double kPi = DAVARO_CONSTANT("sphere.pi", 3.141593);
 
 double Radians(double degrees)
 {
@@ -103,7 +104,7 @@ OrangePeelResult ComputeOrangePeel(const OrangePeelInput &in, CalcTrace *trace)
 
     const double D = in.diameter;
     const double R = D / 2;
-    r.volume = D / 1000 * 0.5235988333333333 * (D / 1000) * (D / 1000);
+    r.volume = D / 1000 * DAVARO_CONSTANT("sphere.pi-sixth", 0.5235988333333333) * (D / 1000) * (D / 1000);
 
     r.capArc = D * alpha[1];
     r.capChord = D * std::sin(alpha[1]);
@@ -228,8 +229,8 @@ SoccerBallResult ComputeSoccerBall(const SoccerBallInput &in, CalcTrace *trace)
 
     const double beta = Radians(r.mixed ? in.stripAngleDeg : 30);
     const double E = kPi - 5 * beta;
-    const double u = std::tan(beta / 2);
-    const double w = std::tan(3 * beta / 2);
+    const double u = DAVARO_CONSTANT("sphere.tan-half-beta", std::tan(beta / 2));
+    const double w = DAVARO_CONSTANT("sphere.tan-three-half-beta", std::tan(3 * beta / 2));
 
     // P1 = (y1, x1, z1): corner of the middle strip on the face edge; P2 = (g, g, z2): face corner.
     const double y1 = R * std::sqrt(w * w / (u * u + w * w + 1));

@@ -2,9 +2,9 @@
 #include "pages/sphere/spherepage.h"
 
 #include "pages/sphere/spherecalc.h"
+#include "pages/sphere/spheresheet.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
-#include "sheet/sheets.h"
 #include "ui_spherepage.h"
 
 #include <initializer_list>

@@ -4,8 +4,8 @@
 // picture follow the scheme.
 #pragma once
 
+#include "core/calcsheetsource.h"
 #include "platform/propertypage.h"
-#include "sheet/calcsheetsource.h"
 
 #include <memory>
 

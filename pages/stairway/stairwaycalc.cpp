@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/stairway/stairwaycalc.h"
 
+#include "core/mutation.h"
 #include "core/textformat.h"
 
 #include <climits>
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141593;
+DAVARO_CONSTEXPR double kPi = DAVARO_CONSTANT("stairway.pi", 3.141593);
 
 // Truncation toward zero into 32 bits. A value with no 32-bit integer (NaN, infinite, out of range)
 // gives INT_MIN, the "integer indefinite" the processor's own conversion has always given here.

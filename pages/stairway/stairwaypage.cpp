@@ -2,9 +2,9 @@
 #include "pages/stairway/stairwaypage.h"
 
 #include "pages/stairway/stairwaycalc.h"
+#include "pages/stairway/stairwaysheet.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
-#include "sheet/sheets.h"
 #include "ui_stairwaypage.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "controls/infotip.h"
+#include "core/calcsheetsource.h"
 #include "platform/propertypage.h"
-#include "sheet/calcsheetsource.h"
 
 #include <memory>
 

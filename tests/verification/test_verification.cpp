@@ -106,28 +106,9 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QString, value);
         QFETCH(QString, got);
-        const qsizetype idColumn = m_register.header.indexOf(QStringLiteral("id"));
-        const qsizetype changed = m_register.header.indexOf(column);
-        QVERIFY(idColumn >= 0 && changed >= 0);
-        QStringList lines { m_register.header.join(QLatin1Char(',')) };
-        bool found = false;
-        for (QStringList row : m_register.rows) {
-            if (row.at(idColumn) == id) {
-                row[changed] = value;
-                found = true;
-            }
-            QStringList fields;
-            for (const QString &field : row)
-                fields << Quoted(field);
-            lines << fields.join(QLatin1Char(','));
-        }
-        QVERIFY2(found, qPrintable(id));
         QTemporaryDir dir;
         const QString copy = dir.filePath(QStringLiteral("register.csv"));
-        QFile file(copy);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-        file.close();
+        QVERIFY(WriteChangedCopy(copy, id, { { column, value } }));
 
         const Run run = Calc({ QStringLiteral("verify"), QStringLiteral("register=") + copy });
         QCOMPARE(run.status, 1);
@@ -136,7 +117,58 @@ private slots:
         QCOMPARE(failing.size(), 1);
         QVERIFY2(failing.first().startsWith(id + QLatin1Char('\t')), qPrintable(failing.first()));
         QCOMPARE(failing.first().section(QLatin1Char('\t'), 2, 2), got);
-        QVERIFY2(run.out.contains(QStringLiteral(", 1 failed\n")), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral(", 1 failed")), qPrintable(run.out));
+        // A case whose command could not run says so in the summary.
+        QCOMPARE(run.out.contains(QStringLiteral("1 could not run")), got.startsWith(QStringLiteral("(exit ")));
+    }
+
+    // A tolerance wider than the program's printed digits and pi's share allow is refused, naming the
+    // case, unless its notes give the reason; nothing runs on such a register.
+    void looseToleranceIsRefused_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("tolerance");
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<int>("status");
+        QTest::newRow("peer case widened") << "fill-peer-elliptical-2600-1300"
+                                           << "5.96e5"
+                                           << "" << 2;
+        QTest::newRow("peer case, reason given") << "fill-peer-elliptical-2600-1300"
+                                                 << "5.96e5"
+                                                 << "a reason" << 0;
+        QTest::newRow("worked example without its reason") << "roof-default-L1"
+                                                           << "5"
+                                                           << "" << 2;
+        QTest::newRow("half a unit and pi's share") << "roof-plate-weight-9000-8000-5.5"
+                                                    << "0.05003"
+                                                    << "" << 0;
+        QTest::newRow("a little more") << "roof-plate-weight-9000-8000-5.5"
+                                       << "0.0501"
+                                       << "" << 2;
+        QTest::newRow("six significant digits") << "fill-level-peer-elliptical-2600-650"
+                                                << "0.006"
+                                                << "" << 2;
+    }
+
+    void looseToleranceIsRefused()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, tolerance);
+        QFETCH(QString, notes);
+        QFETCH(int, status);
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(QStringLiteral("register.csv"));
+        QVERIFY(WriteChangedCopy(
+            copy, id, { { QStringLiteral("tolerance"), tolerance }, { QStringLiteral("notes"), notes } }));
+        const Run run = Calc({ QStringLiteral("verify"), QStringLiteral("register=") + copy });
+        QCOMPARE(run.status, status);
+        if (status == 2) {
+            QCOMPARE(run.out, QString());
+            QVERIFY2(run.err.startsWith(QStringLiteral("davaro-calc: verify: %1: case '%2': the tolerance %3 is wider")
+                                            .arg(copy, id, tolerance)),
+                qPrintable(run.err));
+            QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+        }
     }
 
     void chosenCases()
@@ -205,6 +237,33 @@ private slots:
     }
 
 private:
+    // Writes the register with the row of that id changed in the given columns.
+    bool WriteChangedCopy(const QString &path, const QString &id, const QList<QPair<QString, QString>> &changes)
+    {
+        const qsizetype idColumn = m_register.header.indexOf(QStringLiteral("id"));
+        QStringList lines { m_register.header.join(QLatin1Char(',')) };
+        bool found = false;
+        for (QStringList row : m_register.rows) {
+            if (row.at(idColumn) == id) {
+                for (const auto &[column, value] : changes) {
+                    const qsizetype changed = m_register.header.indexOf(column);
+                    if (changed < 0)
+                        return false;
+                    row[changed] = value;
+                }
+                found = true;
+            }
+            QStringList fields;
+            for (const QString &field : row)
+                fields << Quoted(field);
+            lines << fields.join(QLatin1Char(','));
+        }
+        QFile file(path);
+        if (!found || !file.open(QIODevice::WriteOnly))
+            return false;
+        return file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) > 0;
+    }
+
     CsvTable m_register;
 };
 

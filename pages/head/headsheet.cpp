@@ -1,0 +1,43 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "pages/head/headsheet.h"
+
+#include "core/headseries.h"
+#include "pages/head/headcalc.h"
+
+CalcSheet HeadSheet(const HeadLookupTexts &h)
+{
+    CalcSheet sheet;
+    sheet.page = "椭圆封头";
+    sheet.title = h.database ? "标准椭圆封头 JB/T4746-2002" : "标准椭圆封头 JB/T4737-95";
+    sheet.inputs = { { "标准", "", h.database ? "JB/T4746-2002 (新)" : "JB/T4737-95", "" },
+        { "直径", "DN", h.diameter, "mm" }, { "封头厚度", "δ", h.thickness, "mm" } };
+    std::string label = h.depthLabel;
+    while (!label.empty() && (label.back() == ':' || label.back() == ' '))
+        label.pop_back();
+    sheet.results = { SheetResult(label.c_str(), "", h.depth, "mm"), SheetResult("重量", "", h.weight, "kg"),
+        SheetResult("容积", "", h.volume, "m³"), SheetResult("内表面积", "", h.area, "m²") };
+    std::string tables;
+    for (const std::string &table : HeadTables(h.database, h.diameter))
+        tables += (tables.empty() ? "" : "、") + table;
+    const std::string row = "DN " + h.diameter + "，厚度 " + h.thickness + "：" + label + " " + h.depth + "，重量 "
+        + h.weight + "，容积 " + h.volume + "，内表面积 " + h.area;
+    std::vector<std::string> provenance = h.provenance;
+    if (!h.database)
+        provenance.push_back(
+            "JB/T4737-95 椭圆形封头：数据文件 ft.lib 随程序提供（直径、厚度、重量、直边、容积、内表面积）。");
+    if (provenance.empty())
+        provenance.push_back("标准数据库中没有这张表的来源记录。");
+    sheet.lookups.push_back({ tables, row, provenance });
+    if (!h.database)
+        sheet.notes = { "重量栏括号内为两个封头的重量。" };
+    return sheet;
+}
+
+std::vector<std::string> HeadTables(bool database, const std::string &diameter)
+{
+    if (!database)
+        return { kFtFileName };
+    if (IsEhbSeries(diameter))
+        return { "EHB" };
+    return { "EHA1", "EHA2" };
+}

@@ -1,0 +1,50 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "pages/pad/padsheet.h"
+
+#include "core/textformat.h"
+#include "pages/pad/padcalc.h"
+
+CalcSheet InsertionSheet(int c, double Di, double d, int e)
+{
+    static const char *const cases[]
+        = { "1.接管与筒体", "2.偏心接管与筒体", "3.接管与封头", "4.偏心接管与封头", "5.裙座与封头切线" };
+    CalcSheet sheet;
+    sheet.page = "补强圈";
+    sheet.title = "最小插入深度";
+    const bool known = c >= kNozzleShell && c <= kSkirtHead;
+    sheet.inputs = { { "情况", "", known ? cases[c] : "", "" }, SheetInput("筒体内径", "Di", Di, "mm"),
+        SheetInput(c == kSkirtHead ? "封头厚度" : "接管外径", c == kSkirtHead ? "δ" : "d", d, "mm") };
+    if (c == kEccentricNozzleShell || c == kEccentricNozzleHead)
+        sheet.inputs.push_back({ "偏心距", "e", Printf("%d", e), "mm" });
+    CalcTrace trace;
+    const std::optional<double> depth = ComputeInsertionDepth(c, Di, d, e, &trace);
+    sheet.steps = std::move(trace.steps);
+    sheet.results = { SheetResult("最小插入深度", "h", FormatInsertionDepth(depth), "mm") };
+    if (known)
+        sheet.drawings = { Printf(":/sheet/pad/case%d.svg", c + 1) };
+    sheet.notes = { "图中绿色部分为所求长度" };
+    return sheet;
+}
+
+CalcSheet PadSheet(
+    const std::string &row, int thicknessIndex, const std::string &thicknessLabel, const RingTextDecoder &utf8)
+{
+    CalcSheet sheet;
+    sheet.page = "补强圈";
+    sheet.title = "补强圈 JB/T4736-95";
+    const std::string nozzle = utf8(RingNozzleSize(row));
+    const int thicknessMm = RingPadThicknessMm(thicknessIndex);
+    sheet.inputs = { { "接管直径", "dN", nozzle, "mm" }, { "壁厚", "δ", thicknessLabel, "mm" } };
+    const std::string designation = utf8(RingDesignation(RingNozzleSize(row), thicknessMm));
+    sheet.steps = { { "补强圈厚度（壁厚表的第 " + std::to_string(thicknessIndex + 1) + " 项）", "δ = 4 + 2·i",
+                        "δ = 4 + 2×" + std::to_string(thicknessIndex), std::to_string(thicknessMm), "mm" },
+        { "补强圈标记", "dN<接管直径>x<δ>-D-20R", "dN" + nozzle + "x" + std::to_string(thicknessMm) + "-D-20R",
+            designation, "" } };
+    sheet.results = { SheetResult("外径", "D", utf8(RingPadDiameter(row)), "mm"),
+        SheetResult("重量", "W", utf8(RingPadWeight(row, thicknessIndex)), "kg"),
+        SheetResult("标记", "", designation, "") };
+    sheet.lookups.push_back({ kRingFileName, utf8(row),
+        { "补强圈 JB/T4736-95：每行为接管直径、补强圈外径和各厚度下的重量（kg）。",
+            "数据文件 ring.lib 随程序提供。" } });
+    return sheet;
+}
