@@ -4,7 +4,9 @@
 #   ./build.sh run    install what is missing, build, start davaro2000 on its embedded database
 #   ./build.sh test   install what is missing, build, run the whole test suite with no display,
 #                     then the end-to-end suite on X servers of its own (Xvfb, openbox, trayer),
+#                     then the Debian package installed, used and removed (tests/package, as root),
 #                     then the offscreen suite again built with AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./build.sh package  install what is missing, build, make build/davaro2000_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,7 +17,8 @@ PACKAGES=(cmake g++ make pkg-config
   openbox trayer xdotool x11-utils qt6-translations-l10n
   postgresql odbc-postgresql
   python3-fluids locales
-  libxlsxwriter-dev python3-openpyxl)
+  libxlsxwriter-dev python3-openpyxl
+  dpkg-dev file lintian desktop-file-utils appstream man-db)
 
 # Locales the tests run the program in: a Chinese desktop, and a comma-decimal one.
 LOCALES=(zh_CN de_DE)
@@ -43,6 +46,8 @@ generate_locales() {
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
+package_deb() { (cd build && cpack -G DEB); } # the Debian package of the build tree build/
+
 build() { # folder, extra cmake arguments...
   local dir=$1; shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
@@ -58,16 +63,24 @@ case "${1:-}" in
   test)
     install_packages
     generate_locales
-    build build -DDAVARO_WERROR=ON
+    # Release, with warnings as errors: some of the optimiser's warnings show only at -O3; the
+    # sanitizer build below stays RelWithDebInfo.
+    build build -DCMAKE_BUILD_TYPE=Release -DDAVARO_WERROR=ON
     # The offscreen suite, then the program on X servers of its own (label x11); the sanitizer
     # build runs the offscreen suite only.
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)" -LE x11)
     (cd build && ctest --output-on-failure -j"$(jobs)" -L x11)
+    package_deb; tests/package/check.sh build
     build build-sanitize -DDAVARO_SANITIZE=ON -DDAVARO_BENCH=OFF -DDAVARO_WERROR=ON
     (cd build-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)" -LE x11)
     ;;
+  package)
+    install_packages
+    build build
+    package_deb
+    ;;
   *)
-    echo "usage: $0 run | test" >&2
+    echo "usage: $0 run | test | package" >&2
     exit 2
     ;;
 esac

@@ -2,8 +2,44 @@
 #include "app/mainapp.h"
 #include "platform/messagebox.h"
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Answered before any window system is reached, so they work without a display; the manual page is
+// made from this text at build time.
+constexpr const char kUsage[]
+    = "usage: davaro2000 [FILE]\n"
+      "       davaro2000 --help | --version\n"
+      "\n"
+      "Opens the calculator's window of twelve tabs: lookups of standard dimension tables (pipe\n"
+      "flanges, manholes, vessel supports, elliptical heads, reinforcing pads, an index of standards)\n"
+      "and calculators (pipe and section steel weights, wall thickness, gauging tables, dome roof\n"
+      "plates, spiral stairways, sphere petals, nozzle insertion depth). FILE is a saved job (.davaro)\n"
+      "to open at start. One copy runs per user.\n"
+      "\n"
+      "The standards database flange.dat and the side files ring.lib and ft.lib are read from the\n"
+      "program's folder, else from ../share/davaro2000 beside it; a user's own tables (davaro-calc\n"
+      "import) from $XDG_DATA_HOME/davaro2000 (default ~/.local/share/davaro2000) before them. The\n"
+      "settings are kept in ~/.config/devove2Z/davaro2000.conf. While it runs, the program adds the\n"
+      "ODBC data source \"flange\" to the user's ODBC file ($ODBCINI, else ~/.odbc.ini) and removes it\n"
+      "when it ends; the driver named by the settings (default \"SQLite3\") must be installed.\n"
+      "\n"
+      "The same calculations and lookups for scripts, without a window: davaro-calc --help.\n";
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("davaro2000 %s\n", DAVARO_VERSION);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     CMainApp app(argc, argv);
     InstallMessageBoxHandler();
     app.InitInstance();

@@ -50,20 +50,18 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
     }
 
     // The sheet holds the table by level, the page's.
-    if (by == "volume" && !in.s("pdf").empty()) {
+    const bool byVolume = by == "volume";
+    if (byVolume && !in.s("pdf").empty()) {
         err << "davaro-calc: pdf: a calculation sheet holds the table by level; by=volume has none\n";
         return 1;
     }
+    // One computation for the rows printed and the sheet.
+    CalcTrace trace;
+    const FillTable levels = byVolume ? FillTable() : MakeFillTable(input, &trace);
     if (CliWriteSheet(
-            in,
-            [&] {
-                return FillSheet(input.vessel, input.diameterMm, input.lengthMm, input.densityKgPerM3, input.stepMm,
-                    input.elliptical);
-            },
-            err))
+            in, [&] { return FillSheet(input, levels, trace.steps); }, err))
         return 1;
     FillRowSource rows;
-    const bool byVolume = by == "volume";
     if (byVolume) {
         input.volumeStepM3 = in.d("stepV");
         const FillVolumeTable table = FillVolumeTable::Make(input, input.volumeStepM3);
@@ -83,7 +81,7 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
         }
         rows = RowsOf(table);
     } else {
-        rows = RowsOf(MakeFillTable(input));
+        rows = RowsOf(levels);
     }
 
     if (!path.empty()) {

@@ -5,6 +5,7 @@
 #include "data/connection.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
+#include "data/sidefile.h"
 #include "data/tableloader.h"
 #include "pages/head/headcalc.h"
 #include "pages/head/headsheet.h"
@@ -35,9 +36,9 @@ void Print(std::ostream &out, const HeadOutput &result)
         << "area=" << result.area.toStdString() << '\n';
 }
 
-// The sheet of the lookup the command printed.
+// The sheet of the lookup the command printed; fileSource names the ft.lib read (file mode).
 int WriteHeadSheet(const CliValues &in, bool database, const QString &diameter, const QString &thickness,
-    const HeadOutput &result, std::ostream &err)
+    const HeadOutput &result, const std::string &fileSource, std::ostream &err)
 {
     return CliWriteSheet(
         in,
@@ -51,6 +52,7 @@ int WriteHeadSheet(const CliValues &in, bool database, const QString &diameter, 
             texts.weight = result.weight.toStdString();
             texts.volume = result.volume.toStdString();
             texts.area = result.area.toStdString();
+            texts.source = database ? DescribeDatabase() : fileSource;
             if (database) {
                 for (const QString &line : QueryHeadProvenance(diameter))
                     texts.provenance.push_back(line.toStdString());
@@ -76,7 +78,8 @@ void Note(std::ostream &err, const std::string &message)
 }
 
 // The diameters of ft.lib; false (with the message written) when the file cannot be used.
-bool ReadDiameters(std::ostream &err, QByteArray &bytes, FtDiameters &diameters)
+// source, when given, says which file was read.
+bool ReadDiameters(std::ostream &err, QByteArray &bytes, FtDiameters &diameters, std::string *source = nullptr)
 {
     QFile file(DataFilePath(QString::fromLatin1(kFtFileName)));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -84,6 +87,8 @@ bool ReadDiameters(std::ostream &err, QByteArray &bytes, FtDiameters &diameters)
         return false;
     }
     bytes = file.readAll();
+    if (source)
+        *source = DescribeDataFile(file.fileName());
     diameters = ReadFtDiameters(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     Note(err, diameters.message);
     return diameters.ok;
@@ -157,7 +162,7 @@ int LookUpDatabase(
     result.volume = values.volume.value_or(QString());
     result.area = values.area.value_or(QString());
     result.weight = IsEhbSeries(diameter.toStdString()) ? values.weight.value_or(QString()) : rows.weights.value(k);
-    if (WriteHeadSheet(in, true, diameter, rows.thicknesses[k], result, err))
+    if (WriteHeadSheet(in, true, diameter, rows.thicknesses[k], result, {}, err))
         return 1;
     Print(out, result);
     return 0;
@@ -168,7 +173,8 @@ int LookUpFile(
 {
     QByteArray bytes;
     FtDiameters diameters;
-    if (!ReadDiameters(err, bytes, diameters))
+    std::string source;
+    if (!ReadDiameters(err, bytes, diameters, &source))
         return 1;
     QStringList entries;
     for (const std::string &entry : diameters.diameters)
@@ -215,7 +221,7 @@ int LookUpFile(
     result.weight = DecodeGbk(values.weight);
     result.volume = DecodeGbk(values.volume);
     result.area = DecodeGbk(values.area);
-    if (WriteHeadSheet(in, false, entries[row], thicknesses[k], result, err))
+    if (WriteHeadSheet(in, false, entries[row], thicknesses[k], result, source, err))
         return 1;
     Print(out, result);
     return 0;

@@ -5,6 +5,7 @@
 #include "core/textformat.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
+#include "data/sidefile.h"
 #include "pages/pad/padcalc.h"
 #include "pages/pad/padsheet.h"
 
@@ -66,7 +67,7 @@ int RunPad(const CliValues &in, std::ostream &out, std::ostream &err)
     const std::string label = read.table.thicknessLabels[static_cast<size_t>(thickness)];
     const auto utf8 = [](const std::string &gbk) { return DecodeGbk(gbk).toStdString(); };
     if (CliWriteSheet(
-            in, [&] { return PadSheet(line, thickness, utf8(label), utf8); }, err))
+            in, [&] { return PadSheet(line, thickness, utf8(label), utf8, DescribeDataFile(path)); }, err))
         return 1;
     out << "diameter=" << utf8(RingPadDiameter(line)) << '\n';
     out << "weight=" << utf8(RingPadWeight(line, thickness)) << '\n';

@@ -2,7 +2,6 @@
 // davaro-calc: the program's calculations and lookups for scripts and batch work.
 #include "cli/command.h"
 #include "cli/sheetout.h"
-#include "cli/verify.h"
 #include "data/connection.h"
 
 #include <QCoreApplication>
@@ -52,8 +51,11 @@ int main(int argc, char *argv[])
     std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv + 1, argv + argc);
-    const int status
-        = args.size() == 1 && args[0] == "--version" ? CliPrintVersion(std::cout) : CliMain(args, std::cout, std::cerr);
+    // The version alone: the register's count is verify's to say.
+    const bool version = args.size() == 1 && args[0] == "--version";
+    if (version)
+        std::cout << "davaro-calc " << DAVARO_VERSION << '\n';
+    const int status = version ? 0 : CliMain(args, std::cout, std::cerr);
     std::cout.flush();
     // CliMain has checked its own output; this is the last word for what is printed outside it.
     if (!std::cout && status == 0) {

@@ -7,6 +7,15 @@
 #include <string>
 #include <vector>
 
+// One result of a step: its formula names it, the substitution puts the numbers in.
+struct CalcResult
+{
+    std::string formula; // "R2 = D2/2"
+    std::string substituted; // "R2 = 200/2"
+    std::string value; // "100"
+    std::string unit; // "mm"
+};
+
 struct CalcStep
 {
     std::string description; // "管子重量"
@@ -14,6 +23,8 @@ struct CalcStep
     std::string substituted; // "W = (45 - 4)×3.1416×4×1000×7850×10⁻⁹"
     std::string value; // "4.04": the digits the page shows, where the page shows it
     std::string unit; // "kg"
+    // The step's further results, each on lines of its own.
+    std::vector<CalcResult> more = {};
 };
 
 struct CalcTrace
@@ -25,6 +36,11 @@ struct CalcTrace
     {
         steps.push_back(
             { std::move(description), std::move(formula), std::move(substituted), std::move(value), std::move(unit) });
+    }
+    // A further result of the last step added.
+    void Also(std::string formula, std::string substituted, std::string value, std::string unit = {})
+    {
+        steps.back().more.push_back({ std::move(formula), std::move(substituted), std::move(value), std::move(unit) });
     }
 };
 

@@ -49,17 +49,25 @@ QString CjkFamily()
     return family;
 }
 
+// Where a layout ends a page early so that its last page does not hold a line or two alone.
+struct PagePull
+{
+    int page = 0; // 0: none
+    qreal height = 0; // how much higher that page ends, in device units
+};
+
 // Lays the sheet out twice: first only to count the pages, then to paint them with "共 m 页".
 class Layout
 {
 public:
-    Layout(
-        const CalcSheet &sheet, const SheetHeader &header, QPagedPaintDevice *device, QPainter *painter, int pageCount)
+    Layout(const CalcSheet &sheet, const SheetHeader &header, QPagedPaintDevice *device, QPainter *painter,
+        int pageCount, PagePull pull = {})
         : m_sheet(sheet)
         , m_header(header)
         , m_device(device)
         , m_painter(painter)
         , m_pageCount(pageCount)
+        , m_pull(pull)
     {
         m_dpi = device->logicalDpiY();
         m_width = device->width();
@@ -124,6 +132,12 @@ public:
         return m_page;
     }
 
+    // After Run: how much the last page holds, and whether a drawing is among it.
+    qreal LastPageHeight() const { return m_lastPageHeight; }
+    bool LastPageHasDrawing() const { return m_lastPageDrawing; }
+    // The least a last page without a drawing holds: three lines of text.
+    qreal LeastLastPage() const { return LineHeight(m_body) * 3 + Mm(6); }
+
 private:
     QFont Font(qreal points, bool bold = false) const
     {
@@ -135,6 +149,7 @@ private:
     }
 
     qreal Mm(qreal mm) const { return mm * m_dpi / 25.4; }
+    qreal Bottom() const { return m_page == m_pull.page ? m_bodyBottom - m_pull.height : m_bodyBottom; }
     qreal LineHeight(const QFont &font) const { return QFontMetricsF(font, m_device).height(); }
 
     void StartPage()
@@ -164,6 +179,9 @@ private:
 
     void FinishPage()
     {
+        m_lastPageHeight = m_y - m_bodyTop;
+        m_lastPageDrawing = m_pageDrawing;
+        m_pageDrawing = false;
         if (!m_painter)
             return;
         QPainter &p = *m_painter;
@@ -196,7 +214,7 @@ private:
     // Room for height below the cursor, on this page or the next.
     void Need(qreal height)
     {
-        if (m_y + height > m_bodyBottom && m_y > m_bodyTop)
+        if (m_y + height > Bottom() && m_y > m_bodyTop)
             NewPage();
     }
 
@@ -314,22 +332,30 @@ private:
     {
         int n = 0;
         const qreal indent = Mm(8);
+        const auto result = [](const std::string &substituted, const std::string &value, const std::string &unit) {
+            QString line = Q(substituted);
+            if (!value.empty()) {
+                line += QStringLiteral(" = ") + Q(value);
+                if (!unit.empty())
+                    line += QLatin1Char(' ') + Q(unit);
+            }
+            return line;
+        };
         for (const CalcStep &step : m_sheet.steps) {
             ++n;
             const QString title = QStringLiteral("%1. %2").arg(n).arg(Q(step.description));
-            QString result = Q(step.substituted);
-            if (!step.value.empty()) {
-                result += QStringLiteral(" = ") + Q(step.value);
-                if (!step.unit.empty())
-                    result += QLatin1Char(' ') + Q(step.unit);
-            }
-            const qreal h1 = Wrapped(title, m_bold, 0, m_width, 0, false);
-            const qreal h2 = Wrapped(Q(step.formula), m_body, 0, m_width - indent, 0, false);
-            const qreal h3 = Wrapped(result, m_body, 0, m_width - indent, 0, false);
-            Need(h1 + h2 + h3);
+            // Formula and substitution of each result, one under the other.
+            QStringList lines { Q(step.formula), result(step.substituted, step.value, step.unit) };
+            for (const CalcResult &more : step.more)
+                lines << Q(more.formula) << result(more.substituted, more.value, more.unit);
+            qreal height = Wrapped(title, m_bold, 0, m_width, 0, false);
+            for (const QString &line : lines)
+                height += Wrapped(line, m_body, 0, m_width - indent, 0, false);
+            Need(height);
             m_y += Wrapped(title, m_bold, 0, m_width, m_y, true);
-            m_y += Wrapped(Q(step.formula), m_body, indent, m_width - indent, m_y, true);
-            m_y += Wrapped(result, m_body, indent, m_width - indent, m_y, true) + Mm(1.2);
+            for (const QString &line : lines)
+                m_y += Wrapped(line, m_body, indent, m_width - indent, m_y, true);
+            m_y += Mm(1.2);
         }
     }
 
@@ -388,6 +414,7 @@ private:
         const qreal w = size.width();
         const qreal h = size.height();
         Need(h + Mm(2));
+        m_pageDrawing = true;
         if (m_painter) {
             const QRectF target((m_width - w) / 2, m_y, w, h);
             renderer.render(m_painter, target);
@@ -417,11 +444,11 @@ private:
         header();
         std::int64_t r = 0;
         while (r < table.rowCount) {
-            if (m_y + rowHeight > m_bodyBottom) {
+            if (m_y + rowHeight > Bottom()) {
                 NewPage();
                 header();
             }
-            const auto fit = static_cast<std::int64_t>(std::floor((m_bodyBottom - m_y) / rowHeight));
+            const auto fit = static_cast<std::int64_t>(std::floor((Bottom() - m_y) / rowHeight));
             const std::int64_t end = std::min(table.rowCount, r + std::max<std::int64_t>(fit, 1));
             if (!m_painter) {
                 m_y += static_cast<qreal>(end - r) * rowHeight;
@@ -457,13 +484,17 @@ private:
     QPagedPaintDevice *m_device;
     QPainter *m_painter;
     int m_pageCount;
+    PagePull m_pull;
     int m_page = 0;
+    bool m_pageDrawing = false;
     qreal m_dpi = 72;
     qreal m_width = 0;
     qreal m_height = 0;
     qreal m_bodyTop = 0;
     qreal m_bodyBottom = 0;
     qreal m_y = 0;
+    qreal m_lastPageHeight = 0;
+    bool m_lastPageDrawing = false;
     QFont m_body, m_small, m_bold, m_heading, m_title, m_table, m_tableBold;
 };
 
@@ -477,8 +508,32 @@ int PaintSheets(const std::vector<const CalcSheet *> &sheets, const SheetHeader 
     device->setPageLayout(QPageLayout(
         QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
     std::vector<int> pages;
-    for (const CalcSheet *sheet : sheets)
-        pages.push_back(Layout(*sheet, header, device, nullptr, 0).Run());
+    std::vector<PagePull> pulls;
+    for (const CalcSheet *sheet : sheets) {
+        PagePull pull;
+        Layout first(*sheet, header, device, nullptr, 0);
+        const int count = first.Run();
+        // A last page of a line or two takes over the end of the page before it, as long as that
+        // keeps the number of pages.
+        if (count > 1 && !first.LastPageHasDrawing() && first.LastPageHeight() < first.LeastLastPage()) {
+            qreal best = first.LastPageHeight();
+            for (qreal more = first.LeastLastPage() - first.LastPageHeight(); more < device->height() / 2;
+                 more *= 1.5) {
+                const PagePull trial { count - 1, more };
+                Layout again(*sheet, header, device, nullptr, 0, trial);
+                if (again.Run() != count)
+                    break;
+                if (again.LastPageHeight() > best) {
+                    pull = trial;
+                    best = again.LastPageHeight();
+                }
+                if (best >= again.LeastLastPage())
+                    break;
+            }
+        }
+        pages.push_back(count);
+        pulls.push_back(pull);
+    }
     QPainter painter;
     if (!painter.begin(device))
         return 0;
@@ -487,7 +542,7 @@ int PaintSheets(const std::vector<const CalcSheet *> &sheets, const SheetHeader 
     for (size_t i = 0; i < sheets.size(); ++i) {
         if (i > 0)
             device->newPage();
-        Layout(*sheets[i], header, device, &painter, pages[i]).Run();
+        Layout(*sheets[i], header, device, &painter, pages[i], pulls[i]).Run();
         total += pages[i];
     }
     return painter.end() ? total : 0;

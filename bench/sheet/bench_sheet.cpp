@@ -54,9 +54,14 @@ void BM_GaugingSheet(benchmark::State &state)
 {
     // Rows = D / step at a step of 10 mm: 2600 gives the page's default of 260 rows.
     const int diameter = static_cast<int>(state.range(0));
+    FillInput input;
+    input.diameterMm = diameter;
     const long before = PeakResidentKb();
-    for (auto _ : state)
-        Write(FillSheet(0, diameter, 8630, 870, 10, true), state);
+    for (auto _ : state) {
+        CalcTrace trace;
+        const FillTable table = MakeFillTable(input, &trace);
+        Write(FillSheet(input, table, trace.steps), state);
+    }
     state.counters["rows"] = diameter / 10;
     state.counters["peak_growth_MB"] = static_cast<double>(PeakResidentKb() - before) / 1024;
     state.counters["peak_MB"] = static_cast<double>(PeakResidentKb()) / 1024;

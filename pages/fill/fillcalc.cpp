@@ -226,11 +226,13 @@ FillTable FillTable::Horizontal(
             FormatSig6(table.m_cylinder + table.m_heads), "m³");
         trace->Add("液面高度 h 处的容积（x = h/D，a = 2x − 1，c 为圆截面的充满份额，c < 0.00001 时取 0）",
             "V(h) = Vt·c + Vh·x²(3 − 2x)，c = arcsin(a)/π + 2a·√((1 − x)x)/π + 0.5",
-            "h = " + h + "、" + std::to_string(2 * stepMm) + "、…、" + std::to_string(table.m_rows * stepMm)
+            "V(h) = " + FormatSig6(table.m_cylinder) + "·c + " + FormatSig6(table.m_heads) + "·x²(3 − 2x)，h = " + h
+                + "、" + std::to_string(2 * stepMm) + "、…、" + std::to_string(table.m_rows * stepMm)
                 + "，最高一行为满罐",
-            "见液位表");
-        trace->Add(
-            "充满系数与液体重量", "K = V(h)/V，G = V(h)·ρ", "ρ = " + TraceInput(densityKgPerM3) + " kg/m³", "见液位表");
+            "见液位表", "m³");
+        const std::string full = FormatSig6(table.m_cylinder + table.m_heads);
+        trace->Add("充满系数与液体重量", "K = V(h)/V", "K = V(h)/" + full, "见液位表");
+        trace->Also("G = V(h)·ρ", "G = V(h)×" + TraceInput(densityKgPerM3), "见液位表", "kg");
     }
     return table;
 }
@@ -249,11 +251,12 @@ FillTable FillTable::Sphere(int diameterMm, double densityKgPerM3, int stepMm, C
             "V = (6.283186×" + R + "³/3 + 3.141593×" + R + "²×" + R + " − 3.141593×" + R + "³/3)×10⁻⁹",
             TraceValue(table.m_full), "m³");
         trace->Add("液面高度 h 处的容积", "V(h) = (2πR³/3 + πR²·y − πy³/3)·10⁻⁹，y = h − R",
-            "h = " + std::to_string(stepMm) + "、" + std::to_string(2 * stepMm) + "、…、"
+            "V(h) = (6.283186×" + R + "³/3 + 3.141593×" + R + "²×y − 3.141593×y³/3)×10⁻⁹，y = h − " + R
+                + "，h = " + std::to_string(stepMm) + "、" + std::to_string(2 * stepMm) + "、…、"
                 + std::to_string(table.m_rows * stepMm),
-            "见液位表");
-        trace->Add(
-            "充满系数与液体重量", "K = V(h)/V，G = V(h)·ρ", "ρ = " + TraceInput(densityKgPerM3) + " kg/m³", "见液位表");
+            "见液位表", "m³");
+        trace->Add("充满系数与液体重量", "K = V(h)/V", "K = V(h)/" + TraceValue(table.m_full), "见液位表");
+        trace->Also("G = V(h)·ρ", "G = V(h)×" + TraceInput(densityKgPerM3), "见液位表", "kg");
     }
     return table;
 }
@@ -323,12 +326,12 @@ char *FillTable::WriteRow(std::int64_t index, char *out, char separator) const
     return out;
 }
 
-FillTable MakeFillTable(const FillInput &input)
+FillTable MakeFillTable(const FillInput &input, CalcTrace *trace)
 {
     if (input.vessel == FillInput::Sphere)
-        return FillTable::Sphere(input.diameterMm, input.densityKgPerM3, input.stepMm);
+        return FillTable::Sphere(input.diameterMm, input.densityKgPerM3, input.stepMm, trace);
     return FillTable::Horizontal(
-        input.diameterMm, input.lengthMm, input.densityKgPerM3, input.stepMm, input.elliptical);
+        input.diameterMm, input.lengthMm, input.densityKgPerM3, input.stepMm, input.elliptical, trace);
 }
 
 std::vector<FillRow> BuildHorizontalFillTable(

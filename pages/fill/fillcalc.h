@@ -91,7 +91,7 @@ private:
 };
 
 // The table of those inputs (FillTable::Horizontal or FillTable::Sphere).
-FillTable MakeFillTable(const FillInput &input);
+FillTable MakeFillTable(const FillInput &input, CalcTrace *trace = nullptr);
 
 // The number of rows of a table of that diameter and step (see FillTable::rowCount).
 std::int64_t FillRowCount(int diameterMm, int stepMm);

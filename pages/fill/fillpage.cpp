@@ -129,7 +129,9 @@ void CVolumn::ComputeSphere()
 
 void CVolumn::ShowTable(const FillInput &input)
 {
-    const FillTable table = MakeFillTable(input);
+    // One computation for the list and the sheet.
+    CalcTrace trace;
+    const FillTable table = MakeFillTable(input, &trace);
     // Only a diameter of -2^31 with a step of -1 gets here (2^31 rows), but it must not wrap.
     if (table.rowCount() > FillListView::kMaxRows) {
         ShowMessage(QStringLiteral("液面高度的行数（%1 行）超过列表所能显示的 %2 行，请加大液位高度间隔。")
@@ -139,10 +141,7 @@ void CVolumn::ShowTable(const FillInput &input)
     }
     m_listed = input;
     m_list->SetTable(table);
-    SetLastCalcSheet([input] {
-        return FillSheet(
-            input.vessel, input.diameterMm, input.lengthMm, input.densityKgPerM3, input.stepMm, input.elliptical);
-    });
+    SetLastCalcSheet([input, table, steps = std::move(trace.steps)] { return FillSheet(input, table, steps); });
 }
 
 QMenu *CVolumn::CreateListMenu(QWidget *parent)

@@ -2,13 +2,15 @@
 #include "pages/fill/fillsheet.h"
 
 #include "core/textformat.h"
-#include "pages/fill/fillcalc.h"
 
-CalcSheet FillSheet(int vessel, int D, int L, double density, int step, bool elliptical)
+CalcSheet FillSheet(const FillInput &input, const FillTable &table, std::vector<CalcStep> steps)
 {
+    const int vessel = input.vessel, D = input.diameterMm, L = input.lengthMm, step = input.stepMm;
+    const double density = input.densityKgPerM3;
+    const bool elliptical = input.elliptical;
     CalcSheet sheet;
     sheet.page = "充满系数";
-    const bool horizontal = vessel == 0;
+    const bool horizontal = vessel == FillInput::Horizontal;
     sheet.title = horizontal ? "卧式容器液位表（充满系数）" : "球罐液位表（充满系数）";
     sheet.inputs = { { "容器类型", "", horizontal ? "卧式容器" : "球 罐", "" },
         { horizontal ? "筒体内径" : "罐体内径", "D", Printf("%d", D), "mm" } };
@@ -18,10 +20,7 @@ CalcSheet FillSheet(int vessel, int D, int L, double density, int step, bool ell
     }
     sheet.inputs.push_back(SheetInput("流体密度", "ρ", density, "kg/m³"));
     sheet.inputs.push_back({ "液位高度间隔", "Δh", Printf("%d", step), "mm" });
-    CalcTrace trace;
-    const FillTable table = horizontal ? FillTable::Horizontal(D, L, density, step, elliptical, &trace)
-                                       : FillTable::Sphere(D, density, step, &trace);
-    sheet.steps = std::move(trace.steps);
+    sheet.steps = std::move(steps);
     sheet.drawings = { horizontal ? ":/sheet/fill/horizontal.svg" : ":/sheet/fill/sphere.svg" };
     SheetTable rows;
     rows.title = "液位表";

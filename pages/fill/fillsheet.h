@@ -3,6 +3,10 @@
 #pragma once
 
 #include "core/calcsheet.h"
+#include "pages/fill/fillcalc.h"
 
-// vessel 0 horizontal, 1 sphere; the table's rows are computed as the sheet is laid out.
-CalcSheet FillSheet(int vessel, int diameterMm, int lengthMm, double densityKgPerM3, int stepMm, bool elliptical);
+#include <vector>
+
+// The table the page or the command computed from input, with the steps it traced; its rows are
+// formatted as the sheet is laid out.
+CalcSheet FillSheet(const FillInput &input, const FillTable &table, std::vector<CalcStep> steps);

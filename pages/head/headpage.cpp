@@ -3,6 +3,7 @@
 
 #include "data/datasource.h"
 #include "data/headdata.h"
+#include "data/sidefile.h"
 #include "data/tableloader.h"
 #include "pages/head/headcalc.h"
 #include "pages/head/headsheet.h"
@@ -43,12 +44,15 @@ void ClearQuietly(QListWidget *list)
     list->clear();
 }
 
-bool ReadFtLib(QByteArray &bytes)
+// source, when given, says which file was read.
+bool ReadFtLib(QByteArray &bytes, std::string *source = nullptr)
 {
     QFile file(DataFilePath(QString::fromLatin1(kFtFileName)));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     bytes = file.readAll();
+    if (source)
+        *source = DescribeDataFile(file.fileName());
     return true;
 }
 
@@ -185,7 +189,7 @@ void CEllipse::OnSelchangeDiameter()
     ClearQuietly(m_ui->listThickness);
     m_section = FtSection();
     QByteArray bytes;
-    if (!ReadFtLib(bytes)) {
+    if (!ReadFtLib(bytes, &m_ftSource)) {
         ShowMessage(QStringLiteral("file not found!"));
         return;
     }
@@ -269,8 +273,11 @@ void CEllipse::RecordSheet(bool database)
     texts.volume = m_strVolume.toStdString();
     texts.area = m_strArea.toStdString();
     // The tables' sources are asked for only when a sheet is made.
+    if (!database)
+        texts.source = m_ftSource;
     SetLastCalcSheet([texts]() mutable {
         if (texts.database) {
+            texts.source = DescribeDatabase();
             for (const QString &line : QueryHeadProvenance(QString::fromStdString(texts.diameter)))
                 texts.provenance.push_back(line.toStdString());
         }

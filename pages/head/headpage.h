@@ -34,6 +34,7 @@ public:
     QString m_strArea;
     QStringList m_astrWeight; // database mode, EHA series: the weight of each thickness entry
     FtSection m_section; // file mode: the selected diameter's section
+    std::string m_ftSource; // which ft.lib it came from, for the sheet
     std::vector<std::string> m_astrDiameterLine; // the diameter lines, same index as the list
 
     QListWidget *diameterList() const;

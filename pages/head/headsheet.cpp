@@ -21,12 +21,14 @@ CalcSheet HeadSheet(const HeadLookupTexts &h)
         tables += (tables.empty() ? "" : "、") + table;
     const std::string row = "DN " + h.diameter + "，厚度 " + h.thickness + "：" + label + " " + h.depth + "，重量 "
         + h.weight + "，容积 " + h.volume + "，内表面积 " + h.area;
-    std::vector<std::string> provenance = h.provenance;
+    std::vector<std::string> provenance;
+    if (!h.source.empty())
+        provenance.push_back(h.source);
     if (!h.database)
-        provenance.push_back(
-            "JB/T4737-95 椭圆形封头：数据文件 ft.lib 随程序提供（直径、厚度、重量、直边、容积、内表面积）。");
-    if (provenance.empty())
+        provenance.push_back("JB/T4737-95 椭圆形封头：每行为直径、厚度、重量、直边、容积、内表面积。");
+    else if (h.provenance.empty())
         provenance.push_back("标准数据库中没有这张表的来源记录。");
+    provenance.insert(provenance.end(), h.provenance.begin(), h.provenance.end());
     sheet.lookups.push_back({ tables, row, provenance });
     if (!h.database)
         sheet.notes = { "重量栏括号内为两个封头的重量。" };

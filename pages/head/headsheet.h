@@ -15,8 +15,10 @@ struct HeadLookupTexts
     std::string thickness;
     std::string depthLabel; // the label beside the depth box, "总深度H:" or "直边(mm):"
     std::string depth, weight, volume, area;
-    // The provenance lines of the tables read (database only; the sheet names ft.lib's own source).
+    // The provenance lines of the tables read (database only).
     std::vector<std::string> provenance;
+    // Which database or which ft.lib was read, in a line of its own.
+    std::string source;
 };
 // The tables the lookup of that diameter reads: "EHB", or "EHA1" and "EHA2"; "ft.lib" for the file.
 std::vector<std::string> HeadTables(bool database, const std::string &diameter);

@@ -2,6 +2,7 @@
 #include "pages/pad/padpage.h"
 
 #include "data/datasource.h"
+#include "data/sidefile.h"
 #include "pages/pad/padcalc.h"
 #include "pages/pad/padsheet.h"
 #include "platform/dataexchange.h"
@@ -149,6 +150,7 @@ bool CRing::LoadRingTable()
             m_ui->listDiameter->addItem(Gbk(token));
     }
     m_rows = read.table.rows;
+    m_ringSource = DescribeDataFile(path);
     return true;
 }
 
@@ -201,8 +203,9 @@ void CRing::ShowDesignation()
     if (m_nDiameterIndex < 0 || m_nDiameterIndex >= static_cast<int>(m_rows.size()) || thickness < 0)
         return;
     SetLastCalcSheet([row = m_rows[static_cast<size_t>(m_nDiameterIndex)], thickness,
-                         label = m_ui->listThickness->item(thickness)->text().toStdString()] {
-        return PadSheet(row, thickness, label, [](const std::string &bytes) { return Gbk(bytes).toStdString(); });
+                         label = m_ui->listThickness->item(thickness)->text().toStdString(), source = m_ringSource] {
+        return PadSheet(
+            row, thickness, label, [](const std::string &bytes) { return Gbk(bytes).toStdString(); }, source);
     });
 }
 

@@ -33,6 +33,7 @@ public:
 
     int m_nCase = -1; // the InsertionCase picked; none before the list exists
     std::vector<std::string> m_rows; // the nozzle rows of ring.lib
+    std::string m_ringSource; // which ring.lib they came from, for the sheet
     int m_nDiameterIndex = -1;
     int m_nThicknessIndex = -1;
     std::string m_strDN;

@@ -26,8 +26,8 @@ CalcSheet InsertionSheet(int c, double Di, double d, int e)
     return sheet;
 }
 
-CalcSheet PadSheet(
-    const std::string &row, int thicknessIndex, const std::string &thicknessLabel, const RingTextDecoder &utf8)
+CalcSheet PadSheet(const std::string &row, int thicknessIndex, const std::string &thicknessLabel,
+    const RingTextDecoder &utf8, const std::string &source)
 {
     CalcSheet sheet;
     sheet.page = "补强圈";
@@ -38,13 +38,11 @@ CalcSheet PadSheet(
     const std::string designation = utf8(RingDesignation(RingNozzleSize(row), thicknessMm));
     sheet.steps = { { "补强圈厚度（壁厚表的第 " + std::to_string(thicknessIndex + 1) + " 项）", "δ = 4 + 2·i",
                         "δ = 4 + 2×" + std::to_string(thicknessIndex), std::to_string(thicknessMm), "mm" },
-        { "补强圈标记", "dN<接管直径>x<δ>-D-20R", "dN" + nozzle + "x" + std::to_string(thicknessMm) + "-D-20R",
-            designation, "" } };
+        { "补强圈标记", "标记 = dN<接管直径>x<δ>-D-20R", "标记 = " + designation, "", "" } };
     sheet.results = { SheetResult("外径", "D", utf8(RingPadDiameter(row)), "mm"),
         SheetResult("重量", "W", utf8(RingPadWeight(row, thicknessIndex)), "kg"),
         SheetResult("标记", "", designation, "") };
     sheet.lookups.push_back({ kRingFileName, utf8(row),
-        { "补强圈 JB/T4736-95：每行为接管直径、补强圈外径和各厚度下的重量（kg）。",
-            "数据文件 ring.lib 随程序提供。" } });
+        { "补强圈 JB/T4736-95：每行为接管直径、补强圈外径和各厚度下的重量（kg）。", source } });
     return sheet;
 }

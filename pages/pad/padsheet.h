@@ -13,6 +13,6 @@ CalcSheet InsertionSheet(int insertionCase, double shellDiameterMm, double nozzl
 // ring.lib's texts as UTF-8, from the bytes the file stores (GBK).
 using RingTextDecoder = std::function<std::string(const std::string &bytes)>;
 // One row of ring.lib (bytes as the file stores them) and the thickness picked; the header's label
-// of that thickness as the list shows it.
-CalcSheet PadSheet(
-    const std::string &rowBytes, int thicknessIndex, const std::string &thicknessLabel, const RingTextDecoder &utf8);
+// of that thickness as the list shows it; which ring.lib was read, in a line of its own.
+CalcSheet PadSheet(const std::string &rowBytes, int thicknessIndex, const std::string &thicknessLabel,
+    const RingTextDecoder &utf8, const std::string &source);

@@ -236,8 +236,8 @@ ReducerResult ComputeReducer(double bigEndMm, double smallEndMm, double lengthMm
     r.volumeM3 = kPi * Lr * (R1 * R1 + R1 * R2 + R2 * R2) * 1e-9 / 3;
     if (trace) {
         const std::string R1s = TraceValue(R1), R2s = TraceValue(R2), Lrs = TraceInput(Lr);
-        trace->Add("大端、小端半径", "R1 = D1/2，R2 = D2/2",
-            "R1 = " + TraceInput(bigEndMm) + "/2，R2 = " + TraceInput(smallEndMm) + "/2", R1s + "，" + R2s, "mm");
+        trace->Add("大端、小端半径", "R1 = D1/2", "R1 = " + TraceInput(bigEndMm) + "/2", R1s, "mm");
+        trace->Also("R2 = D2/2", "R2 = " + TraceInput(smallEndMm) + "/2", R2s, "mm");
         trace->Add("母线长", "l = √((R1 − R2)² + Lr²)", "l = √((" + R1s + " − " + R2s + ")² + " + Lrs + "²)",
             TraceValue(slant), "mm");
         trace->Add("侧面积", "A = π·l·(R1 + R2)", "A = 3.141593×" + TraceValue(slant) + "×(" + R1s + " + " + R2s + ")",
@@ -265,7 +265,7 @@ double ComputeSectionWeight(SectionKind kind, int index, std::string_view entryT
             = inTable ? Ls * weights[static_cast<size_t>(index)] / 1000 : std::numeric_limits<double>::quiet_NaN();
         if (trace && inTable) {
             const std::string q = TraceInput(weights[static_cast<size_t>(index)]);
-            trace->Add("每米重量（查表 " + entry + "）", "q", "q = " + q, q, "kg/m");
+            trace->Add("每米重量（查表 " + entry + "）", "q：表中每米重量", "q", q, "kg/m");
             trace->Add("重量", "W = Ls·q/1000", "W = " + Lss + "×" + q + "/1000", FormatSectionWeight(w), "kg");
         }
         return w;
@@ -273,7 +273,7 @@ double ComputeSectionWeight(SectionKind kind, int index, std::string_view entryT
     case SectionKind::Elbow: {
         const double w = inTable ? weights[static_cast<size_t>(index)] : std::numeric_limits<double>::quiet_NaN();
         if (trace && inTable)
-            trace->Add("每个重量（查表 " + entry + "）", "W", "W = " + TraceInput(w), FormatSectionWeight(w), "kg");
+            trace->Add("每个重量（查表 " + entry + "）", "W：表中每个弯头的重量", "W", FormatSectionWeight(w), "kg");
         return w;
     }
     case SectionKind::FlatBar: {

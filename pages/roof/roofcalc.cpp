@@ -33,14 +33,14 @@ RibCentroids ComputeRibCentroids(const RoofStiffenerInput &r, CalcTrace *trace)
     c.meridional = ((b2 * h2) * (h2 + te) / 2) / (r.meridionalSpacing * te + b2 * h2);
     if (trace) {
         const std::string tes = TraceInput(te);
-        trace->Add("纬向肋与顶板组合截面形心到顶板中面的距离", "e1 = b1·h1·(h1 + te)/2/(L1·te + b1·h1)",
+        trace->Add("纬向肋与顶板组合截面形心到顶板中面的距离", "e1 = b1·h1·(h1 + te)/2/(a₁·te + b1·h1)",
             "e1 = " + TraceInput(b1) + "×" + TraceInput(h1) + "×(" + TraceInput(h1) + " + " + tes + ")/2/("
                 + TraceInput(r.latitudinalSpacing) + "×" + tes + " + " + TraceInput(b1) + "×" + TraceInput(h1) + ")",
-            Printf("%.15g", c.latitudinal), "mm");
-        trace->Add("经向肋与顶板组合截面形心到顶板中面的距离", "e2 = b2·h2·(h2 + te)/2/(L2·te + b2·h2)",
+            Printf("%.1f", c.latitudinal), "mm");
+        trace->Add("经向肋与顶板组合截面形心到顶板中面的距离", "e2 = b2·h2·(h2 + te)/2/(a₂·te + b2·h2)",
             "e2 = " + TraceInput(b2) + "×" + TraceInput(h2) + "×(" + TraceInput(h2) + " + " + tes + ")/2/("
                 + TraceInput(r.meridionalSpacing) + "×" + tes + " + " + TraceInput(b2) + "×" + TraceInput(h2) + ")",
-            Printf("%.15g", c.meridional), "mm");
+            Printf("%.1f", c.meridional), "mm");
     }
     return c;
 }
@@ -117,7 +117,8 @@ TankRoofResult ComputeTankRoof(
             "W = (" + Printf("%.1f", r.bigArc) + "×" + R1s + " − " + Printf("%.1f", r.smallArc) + "×" + R2s + ")/2×"
                 + ts + "×7850×10⁻⁹",
             Printf("%.1f", r.plateWeight), "kg");
-        trace->Add("顶板总重", "n·W", ns + "×" + TraceValue(r.plateWeight), Printf("%.1f", r.platesWeight), "kg");
+        trace->Add("顶板总重", "Wn = n·W", "Wn = " + ns + "×" + TraceValue(r.plateWeight),
+            Printf("%.1f", r.platesWeight), "kg");
         trace->Add("中心顶板重", "m = 2π·(Rn + t)·(1 − cos((D2/2 + s)/(Rn + t)))·Rn·t·7850·10⁻⁹",
             "m = 6.283186×(" + Rns + " + " + ts + ")×(1 − cos((" + D2s + "/2 + " + ss + ")/(" + Rns + " + " + ts
                 + ")))×" + Rns + "×" + ts + "×7850×10⁻⁹",
@@ -149,16 +150,16 @@ TankRoofResult ComputeTankRoof(
             "P = 1.15×" + TraceValue(r.roofWeight) + "/(3.141593×" + TraceInput(D) + "²/4)×10⁶ + 1200",
             Printf("%.1f", r.designLoad), "Pa");
         const auto inertia = [&](double h, double b, int S, double e) {
-            const std::string hs = TraceInput(h), bs = TraceInput(b), Ss = TraceInput(S), es = TraceInput(e);
+            const std::string hs = TraceInput(h), bs = TraceInput(b), Ss = TraceInput(S), es = TraceValue(e);
             return tes + "³ + 12×(" + hs + "×" + bs + "/" + Ss + ")×(" + hs + "²/3 + " + hs + "×" + tes + "/2 + " + tes
                 + "²/4) − 12×(" + bs + "×" + hs + "/" + tes + "/" + Ss + " + 1)×" + tes + "×" + es + "²";
         };
         trace->Add("纬向组合截面的折算惯性矩（×12）",
-            "J1 = te³ + 12·(h1·b1/L1)·(h1²/3 + h1·te/2 + te²/4) − 12·k1·te·e1²",
+            "J1 = te³ + 12·(h1·b1/a₁)·(h1²/3 + h1·te/2 + te²/4) − 12·(b1·h1/te/a₁ + 1)·te·e1²",
             "J1 = " + inertia(ribs.latitudinalHeight, ribs.latitudinalThickness, ribs.latitudinalSpacing, r.e1), J1s,
             "mm³");
         trace->Add("经向组合截面的折算惯性矩（×12）",
-            "J2 = te³ + 12·(h2·b2/L2)·(h2²/3 + h2·te/2 + te²/4) − 12·k2·te·e2²",
+            "J2 = te³ + 12·(h2·b2/a₂)·(h2²/3 + h2·te/2 + te²/4) − 12·(b2·h2/te/a₂ + 1)·te·e2²",
             "J2 = " + inertia(ribs.meridionalHeight, ribs.meridionalThickness, ribs.meridionalSpacing, r.e2), J2s,
             "mm³");
         trace->Add("折算厚度", "tm = ((2te³ + J1 + J2)/4)^(1/3)",

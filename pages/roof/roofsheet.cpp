@@ -17,12 +17,13 @@ CalcSheet TankRoofSheet(const TankRoofInput &in, const RoofStiffenerInput &ribs,
         sheet.inputs.push_back(SheetInput("钢板有效厚度", "te", ribs.effectiveThickness, "mm"));
         sheet.inputs.push_back(SheetInput("纬向肋宽度", "h1", ribs.latitudinalHeight, "mm"));
         sheet.inputs.push_back(SheetInput("纬向肋厚度", "b1", ribs.latitudinalThickness, "mm"));
-        sheet.inputs.push_back(SheetInput("纬向肋与顶板在经向间距", "L1", ribs.latitudinalSpacing, "mm"));
+        sheet.inputs.push_back(SheetInput("纬向肋与顶板在经向间距", "a₁", ribs.latitudinalSpacing, "mm"));
         sheet.inputs.push_back(SheetInput("经向肋宽度", "h2", ribs.meridionalHeight, "mm"));
         sheet.inputs.push_back(SheetInput("经向肋厚度", "b2", ribs.meridionalThickness, "mm"));
-        sheet.inputs.push_back(SheetInput("经向肋与顶板在纬向间距", "L2", ribs.meridionalSpacing, "mm"));
-        sheet.inputs.push_back(SheetInput("纬向形心距", "e1", ribs.latitudinalCentroid, "mm"));
-        sheet.inputs.push_back(SheetInput("经向形心距", "e2", ribs.meridionalCentroid, "mm"));
+        sheet.inputs.push_back(SheetInput("经向肋与顶板在纬向间距", "a₂", ribs.meridionalSpacing, "mm"));
+        // As the page shows them; the steps put in the values they use.
+        sheet.inputs.push_back({ "纬向形心距", "e1", Printf("%.1f", ribs.latitudinalCentroid), "mm" });
+        sheet.inputs.push_back({ "经向形心距", "e2", Printf("%.1f", ribs.meridionalCentroid), "mm" });
     }
     CalcTrace trace;
     const TankRoofResult result = ComputeTankRoof(in, ribs, check, &trace);
@@ -46,15 +47,15 @@ CalcSheet RibCentroidSheet(const RoofStiffenerInput &ribs)
     sheet.inputs = { SheetInput("钢板有效厚度", "te", ribs.effectiveThickness, "mm"),
         SheetInput("纬向肋宽度", "h1", ribs.latitudinalHeight, "mm"),
         SheetInput("纬向肋厚度", "b1", ribs.latitudinalThickness, "mm"),
-        SheetInput("纬向肋与顶板在经向间距", "L1", ribs.latitudinalSpacing, "mm"),
+        SheetInput("纬向肋与顶板在经向间距", "a₁", ribs.latitudinalSpacing, "mm"),
         SheetInput("经向肋宽度", "h2", ribs.meridionalHeight, "mm"),
         SheetInput("经向肋厚度", "b2", ribs.meridionalThickness, "mm"),
-        SheetInput("经向肋与顶板在纬向间距", "L2", ribs.meridionalSpacing, "mm") };
+        SheetInput("经向肋与顶板在纬向间距", "a₂", ribs.meridionalSpacing, "mm") };
     CalcTrace trace;
     const RibCentroids c = ComputeRibCentroids(ribs, &trace);
     sheet.steps = std::move(trace.steps);
-    sheet.results = { SheetResult("纬向", "e1", Printf("%.15g", c.latitudinal), "mm"),
-        SheetResult("经向", "e2", Printf("%.15g", c.meridional), "mm") };
+    sheet.results = { SheetResult("纬向", "e1", Printf("%.1f", c.latitudinal), "mm"),
+        SheetResult("经向", "e2", Printf("%.1f", c.meridional), "mm") };
     sheet.drawings = { ":/sheet/roof/rib.svg" };
     return sheet;
 }

@@ -19,6 +19,16 @@ double Radians(double degrees)
 
 // The arc on a sphere of diameter d between two points a chord c apart (asin written as atan, as
 // the tables were always computed).
+// "₁₂": the digits of n as subscripts.
+std::string Subscript(int n)
+{
+    static const char *const digits[] = { "₀", "₁", "₂", "₃", "₄", "₅", "₆", "₇", "₈", "₉" };
+    std::string text;
+    for (char c : std::to_string(n))
+        text += digits[c - '0'];
+    return text;
+}
+
 double Arc(double c, double d)
 {
     const double x = c / d;
@@ -27,6 +37,17 @@ double Arc(double c, double d)
 
 // A piece of the angle list read as atof reads it: leading blanks skipped, the number at the start
 // taken, the rest ignored, no number at all is 0. Independent of the C locale's decimal point.
+// A step giving a chord on the sphere (diameter Ds) and its arc, A = D·arcsin(C/D).
+void ChordAndArc(CalcTrace &trace, const std::string &Ds, const char *description, const std::string &chord,
+    const std::string &formula, const std::string &substituted, double chordValue, const std::string &arc,
+    double arcValue)
+{
+    const std::string cs = Printf("%.3f", chordValue);
+    trace.Add(description, chord + " = " + formula, chord + " = " + substituted, cs, "mm");
+    trace.Also(arc + " = D·arcsin(" + chord + "/D)", arc + " = " + Ds + "×arcsin(" + cs + "/" + Ds + ")",
+        Printf("%.3f", arcValue), "mm");
+}
+
 double ReadAngle(std::string_view piece)
 {
     size_t i = 0;
@@ -144,18 +165,32 @@ OrangePeelResult ComputeOrangePeel(const OrangePeelInput &in, CalcTrace *trace)
             belt.diagonalArc = Arc(belt.diagonalChord, D);
             r.belts.push_back(belt);
             if (trace) {
-                const std::string is = Printf("%d", i), Bi = TraceValue(alpha[static_cast<size_t>(i)]);
-                beltSteps.Add("第 " + is + " 带弧长", "A = D/2·Bi", "A = " + TraceInput(D) + "/2×" + Bi,
-                    Printf("%.3f", belt.arc), "mm");
-                beltSteps.Add("第 " + is + " 带弦长", "C = D·sin(Bi/2)", "C = " + TraceInput(D) + "×sin(" + Bi + "/2)",
-                    Printf("%.3f", belt.chord), "mm");
-                beltSteps.Add("第 " + is + " 带上口宽（ΣB 为上一带止的累计夹角）",
-                    "RA = sin(ΣB)·πD/N，RC = sin(ΣB)·D·sin(π/N)",
-                    "RA = " + TraceValue(previousX) + "，RC = " + TraceValue(previousY),
-                    Printf("%.3f", belt.upperArc) + "，" + Printf("%.3f", belt.upperChord), "mm");
-                beltSteps.Add("第 " + is + " 带对角线（RC′ 为下口宽弦长，DA = D·arcsin(DC/D)）", "DC = √(C² + RC·RC′)",
-                    "DC = √(" + TraceValue(belt.chord) + "² + " + TraceValue(previousY) + "×" + TraceValue(y) + ")",
-                    Printf("%.3f", belt.diagonalChord) + "（DA = " + Printf("%.3f", belt.diagonalArc) + "）", "mm");
+                // The belt's number as a subscript keeps its symbols apart from the other belts'.
+                const std::string is = Printf("%d", i), n = Subscript(i), Ds = TraceInput(D);
+                const std::string Bi = TraceValue(alpha[static_cast<size_t>(i)]), Ns = TraceInput(N);
+                const std::string above = TraceValue(colatitude - alpha[static_cast<size_t>(i)]);
+                const std::string arc = Printf("%.3f", belt.arc), chord = Printf("%.3f", belt.chord);
+                beltSteps.Add(
+                    "第 " + is + " 带弧长", "A" + n + " = D/2·B" + is, "A" + n + " = " + Ds + "/2×" + Bi, arc, "mm");
+                beltSteps.Add("第 " + is + " 带弦长", "C" + n + " = D·sin(B" + is + "/2)",
+                    "C" + n + " = " + Ds + "×sin(" + Bi + "/2)", chord, "mm");
+                beltSteps.Add("第 " + is + " 带上口宽（ΣB 为上一带止的累计夹角）", "RA" + n + " = sin(ΣB)·πD/N",
+                    "RA" + n + " = sin(" + above + ")×3.141593×" + Ds + "/" + Ns, Printf("%.3f", belt.upperArc), "mm");
+                beltSteps.Also("RC" + n + " = sin(ΣB)·D·sin(π/N)",
+                    "RC" + n + " = sin(" + above + ")×" + Ds + "×sin(3.141593/" + Ns + ")",
+                    Printf("%.3f", belt.upperChord), "mm");
+                beltSteps.Add("第 " + is + " 带对角线（RC′" + n + " 为下口宽弦长）",
+                    "RC′" + n + " = sin(ΣB + B" + is + ")·D·sin(π/N)",
+                    "RC′" + n + " = sin(" + TraceValue(colatitude) + ")×" + Ds + "×sin(3.141593/" + Ns + ")",
+                    Printf("%.3f", y), "mm");
+                const std::string diagonal = Printf("%.3f", belt.diagonalChord);
+                beltSteps.Also("DC" + n + " = √(C" + n + "² + RC" + n + "·RC′" + n + ")",
+                    "DC" + n + " = √(" + chord + "² + " + Printf("%.3f", belt.upperChord) + "×" + Printf("%.3f", y)
+                        + ")",
+                    diagonal, "mm");
+                beltSteps.Also("DA" + n + " = D·arcsin(DC" + n + "/D)",
+                    "DA" + n + " = " + Ds + "×arcsin(" + diagonal + "/" + Ds + ")", Printf("%.3f", belt.diagonalArc),
+                    "mm");
             }
         }
         previousX = x;
@@ -169,12 +204,18 @@ OrangePeelResult ComputeOrangePeel(const OrangePeelInput &in, CalcTrace *trace)
         trace->Add("极板（i = 1）弦长", "C = D·sin B1", "C = " + Ds + "×sin " + B1, Printf("%.3f", r.capChord), "mm");
         if (r.hasMiddlePlate) {
             const std::string B0 = TraceValue(alpha[0]);
-            trace->Add("极中板弦长", "C0 = D·sin B0", "C0 = " + Ds + "×sin " + B0, Printf("%.3f", r.middleChord), "mm");
+            const std::string C = Printf("%.3f", r.capChord), OC = Printf("%.3f", r.offsetChord);
+            const std::string C1 = Printf("%.3f", r.sideChord);
+            trace->Add("极中板弧长", "A0 = D·B0", "A0 = " + Ds + "×" + B0, Printf("%.3f", r.middleArc), "mm");
+            trace->Also("C0 = D·sin B0", "C0 = " + Ds + "×sin " + B0, Printf("%.3f", r.middleChord), "mm");
             trace->Add("极边板偏移弦长", "OC = D·√(1 − (cos B1/cos B0)²)",
-                "OC = " + Ds + "×√(1 − (cos " + B1 + "/cos " + B0 + ")²)", Printf("%.3f", r.offsetChord), "mm");
-            trace->Add("极边板弦长", "C1 = √(C² − OC²)",
-                "C1 = √(" + TraceValue(r.capChord) + "² − " + TraceValue(r.offsetChord) + "²)",
-                Printf("%.3f", r.sideChord), "mm");
+                "OC = " + Ds + "×√(1 − (cos " + B1 + "/cos " + B0 + ")²)", OC, "mm");
+            trace->Also("OA = D·arcsin(OC/D)", "OA = " + Ds + "×arcsin(" + OC + "/" + Ds + ")",
+                Printf("%.3f", r.offsetArc), "mm");
+            trace->Add("极边板弦长（在直径为 C 的极板边缘圆上）", "C1 = √(C² − OC²)",
+                "C1 = √(" + C + "² − " + OC + "²)", C1, "mm");
+            trace->Also(
+                "A1 = C·arcsin(C1/C)", "A1 = " + C + "×arcsin(" + C1 + "/" + C + ")", Printf("%.3f", r.sideArc), "mm");
         }
         for (CalcStep &step : beltSteps.steps)
             trace->steps.push_back(std::move(step));
@@ -264,29 +305,30 @@ SoccerBallResult ComputeSoccerBall(const SoccerBallInput &in, CalcTrace *trace)
         trace->Add("带宽弦长", "BC = D·sin(β/2)", "BC = " + Ds + "×sin(" + bs + "/2)", Printf("%.3f", r.BC), "mm");
         trace->Add("面中心弧长", "HA = 3·R·β", "HA = 3×" + Rs + "×" + bs, Printf("%.3f", r.HA), "mm");
         trace->Add("面中心弦长", "HC = D·sin(1.5β)", "HC = " + Ds + "×sin(1.5×" + bs + ")", Printf("%.3f", r.HC), "mm");
-        trace->Add("中间板角点坐标（u = tan(β/2)，w = tan(3β/2)）", "y1 = R·√(w²/(u² + w² + 1))，x1 = u·y1/w",
-            "y1 = " + Rs + "×√(" + TraceValue(w) + "²/(" + TraceValue(u) + "² + " + TraceValue(w) + "² + 1))",
-            TraceValue(y1) + "，" + TraceValue(x1), "mm");
-        trace->Add("中间板弦长（弧长 A = D·arcsin(C/D)）", "C1 = 2·x1", "C1 = 2×" + TraceValue(x1),
-            Printf("%.3f", r.C1) + "（A1 = " + Printf("%.3f", r.A1) + "）", "mm");
-        trace->Add("中间板宽弦长", "RC1 = 2·y1", "RC1 = 2×" + TraceValue(y1),
-            Printf("%.3f", r.RC1) + "（RA1 = " + Printf("%.3f", r.RA1) + "）", "mm");
-        trace->Add("中间板对角线弦长", "DC1 = √(C1² + RC1²)",
-            "DC1 = √(" + TraceValue(r.C1) + "² + " + TraceValue(r.RC1) + "²)",
-            Printf("%.3f", r.DC1) + "（DA1 = " + Printf("%.3f", r.DA1) + "）", "mm");
-        trace->Add("面角点坐标", "g = R·√(w²/(2w² + 1))，z2 = g/w",
-            "g = " + Rs + "×√(" + TraceValue(w) + "²/(2×" + TraceValue(w) + "² + 1))",
-            TraceValue(g) + "，" + TraceValue(z2), "mm");
-        trace->Add("侧板弦长", "C2 = √((y1 − g)² + (x1 − g)² + (z1 − z2)²)",
-            "C2 = √((" + TraceValue(y1) + " − " + TraceValue(g) + ")² + (" + TraceValue(x1) + " − " + TraceValue(g)
-                + ")² + (" + TraceValue(z1) + " − " + TraceValue(z2) + ")²)",
-            Printf("%.3f", r.C2) + "（A2 = " + Printf("%.3f", r.A2) + "）", "mm");
-        trace->Add("侧板宽弦长", "RC2 = 2·g", "RC2 = 2×" + TraceValue(g),
-            Printf("%.3f", r.RC2) + "（RA2 = " + Printf("%.3f", r.RA2) + "）", "mm");
-        trace->Add("侧板对角线弦长", "DC2 = √((y1 + g)² + (x1 − g)² + (z1 − z2)²)",
-            "DC2 = √((" + TraceValue(y1) + " + " + TraceValue(g) + ")² + (" + TraceValue(x1) + " − " + TraceValue(g)
-                + ")² + (" + TraceValue(z1) + " − " + TraceValue(z2) + ")²)",
-            Printf("%.3f", r.DC2) + "（DA2 = " + Printf("%.3f", r.DA2) + "）", "mm");
+        const std::string us = TraceValue(u), ws = TraceValue(w);
+        const std::string y1s = TraceValue(y1), x1s = TraceValue(x1), z1s = TraceValue(z1);
+        const std::string gs = TraceValue(g), z2s = TraceValue(z2);
+        trace->Add("辅助量", "u = tan(β/2)", "u = tan(" + bs + "/2)", us);
+        trace->Also("w = tan(3β/2)", "w = tan(3×" + bs + "/2)", ws);
+        trace->Add("中间板角点坐标", "y1 = R·√(w²/(u² + w² + 1))",
+            "y1 = " + Rs + "×√(" + ws + "²/(" + us + "² + " + ws + "² + 1))", y1s, "mm");
+        trace->Also("x1 = u·y1/w", "x1 = " + us + "×" + y1s + "/" + ws, x1s, "mm");
+        trace->Also("z1 = y1/w", "z1 = " + y1s + "/" + ws, z1s, "mm");
+        const std::string C1s = Printf("%.3f", r.C1), RC1s = Printf("%.3f", r.RC1);
+        ChordAndArc(*trace, Ds, "中间板弦长", "C1", "2·x1", "2×" + x1s, r.C1, "A1", r.A1);
+        ChordAndArc(*trace, Ds, "中间板宽弦长", "RC1", "2·y1", "2×" + y1s, r.RC1, "RA1", r.RA1);
+        ChordAndArc(*trace, Ds, "中间板对角线弦长", "DC1", "√(C1² + RC1²)", "√(" + C1s + "² + " + RC1s + "²)", r.DC1,
+            "DA1", r.DA1);
+        trace->Add(
+            "面角点坐标", "g = R·√(w²/(2w² + 1))", "g = " + Rs + "×√(" + ws + "²/(2×" + ws + "² + 1))", gs, "mm");
+        trace->Also("z2 = g/w", "z2 = " + gs + "/" + ws, z2s, "mm");
+        ChordAndArc(*trace, Ds, "侧板弦长", "C2", "√((y1 − g)² + (x1 − g)² + (z1 − z2)²)",
+            "√((" + y1s + " − " + gs + ")² + (" + x1s + " − " + gs + ")² + (" + z1s + " − " + z2s + ")²)", r.C2, "A2",
+            r.A2);
+        ChordAndArc(*trace, Ds, "侧板宽弦长", "RC2", "2·g", "2×" + gs, r.RC2, "RA2", r.RA2);
+        ChordAndArc(*trace, Ds, "侧板对角线弦长", "DC2", "√((y1 + g)² + (x1 − g)² + (z1 − z2)²)",
+            "√((" + y1s + " + " + gs + ")² + (" + x1s + " − " + gs + ")² + (" + z1s + " − " + z2s + ")²)", r.DC2, "DA2",
+            r.DA2);
     }
     if (!r.mixed)
         return r;
@@ -313,24 +355,29 @@ SoccerBallResult ComputeSoccerBall(const SoccerBallInput &in, CalcTrace *trace)
     r.DA = Arc(r.DC, D);
     if (trace) {
         const std::string Ns = TraceInput(N), Es = TraceValue(E);
-        trace->Add("过渡板角点（余纬度 5β/2）", "h = R·√((1 − cos²(5β/2))/2)，z3 = R·cos(5β/2)",
-            "h = " + Rs + "×√((1 − cos²(2.5×" + bs + "))/2)", TraceValue(h) + "，" + TraceValue(z3), "mm");
-        trace->Add("过渡板弦长", "C3 = √(2(g − h)² + (z2 − z3)²)",
-            "C3 = √(2×(" + TraceValue(g) + " − " + TraceValue(h) + ")² + (" + TraceValue(z2) + " − " + TraceValue(z3)
-                + ")²)",
-            Printf("%.3f", r.C3) + "（A3 = " + Printf("%.3f", r.A3) + "）", "mm");
-        trace->Add("过渡板宽", "RA3 = sin(2.5β)·πD/4，RC3 = 2h", "RA3 = sin(2.5×" + bs + ")×3.141593×" + Ds + "/4",
-            Printf("%.3f", r.RA3) + "，" + Printf("%.3f", r.RC3), "mm");
+        const std::string gs = TraceValue(g), z2s = TraceValue(z2), hs = TraceValue(h), z3s = TraceValue(z3);
+        trace->Add("过渡板角点（余纬度 5β/2）", "h = R·√((1 − cos²(5β/2))/2)",
+            "h = " + Rs + "×√((1 − cos²(2.5×" + bs + "))/2)", hs, "mm");
+        trace->Also("z3 = R·cos(5β/2)", "z3 = " + Rs + "×cos(2.5×" + bs + ")", z3s, "mm");
+        ChordAndArc(*trace, Ds, "过渡板弦长", "C3", "√(2(g − h)² + (z2 − z3)²)",
+            "√(2×(" + gs + " − " + hs + ")² + (" + z2s + " − " + z3s + ")²)", r.C3, "A3", r.A3);
+        trace->Add("过渡板宽", "RA3 = sin(2.5β)·πD/4", "RA3 = sin(2.5×" + bs + ")×3.141593×" + Ds + "/4",
+            Printf("%.3f", r.RA3), "mm");
+        trace->Also("RC3 = 2h", "RC3 = 2×" + hs, Printf("%.3f", r.RC3), "mm");
+        ChordAndArc(*trace, Ds, "过渡板对角线弦长", "DC3", "√((g + h)² + (g − h)² + (z2 − z3)²)",
+            "√((" + gs + " + " + hs + ")² + (" + gs + " − " + hs + ")² + (" + z2s + " − " + z3s + ")²)", r.DC3, "DA3",
+            r.DA3);
         trace->Add("赤道带夹角", "E = π − 5β", "E = 3.141593 − 5×" + bs, Es, "rad");
-        trace->Add("赤道带瓣长", "RA = R·E，RC = D·sin(E/2)", "RA = " + Rs + "×" + Es,
-            Printf("%.3f", r.RA) + "，" + Printf("%.3f", r.RC), "mm");
-        trace->Add("赤道带瓣上口宽", "A = sin(2.5β)·πD/N，C = sin(π/N)·sin(2.5β)·D",
-            "A = sin(2.5×" + bs + ")×3.141593×" + Ds + "/" + Ns, Printf("%.3f", r.A) + "，" + Printf("%.3f", r.C),
-            "mm");
-        trace->Add("赤道处瓣宽", "OA = πD/N，OC = D·sin(π/N)", "OA = 3.141593×" + Ds + "/" + Ns,
-            Printf("%.3f", r.OA) + "，" + Printf("%.3f", r.OC), "mm");
-        trace->Add("赤道带瓣对角线", "DC = √(C² + RC²)", "DC = √(" + TraceValue(r.C) + "² + " + TraceValue(r.RC) + "²)",
-            Printf("%.3f", r.DC) + "（DA = " + Printf("%.3f", r.DA) + "）", "mm");
+        trace->Add("赤道带瓣长", "RA = R·E", "RA = " + Rs + "×" + Es, Printf("%.3f", r.RA), "mm");
+        trace->Also("RC = D·sin(E/2)", "RC = " + Ds + "×sin(" + Es + "/2)", Printf("%.3f", r.RC), "mm");
+        trace->Add("赤道带瓣上口宽", "A = sin(2.5β)·πD/N", "A = sin(2.5×" + bs + ")×3.141593×" + Ds + "/" + Ns,
+            Printf("%.3f", r.A), "mm");
+        trace->Also("C = sin(π/N)·sin(2.5β)·D", "C = sin(3.141593/" + Ns + ")×sin(2.5×" + bs + ")×" + Ds,
+            Printf("%.3f", r.C), "mm");
+        trace->Add("赤道处瓣宽", "OA = πD/N", "OA = 3.141593×" + Ds + "/" + Ns, Printf("%.3f", r.OA), "mm");
+        trace->Also("OC = D·sin(π/N)", "OC = " + Ds + "×sin(3.141593/" + Ns + ")", Printf("%.3f", r.OC), "mm");
+        ChordAndArc(*trace, Ds, "赤道带瓣对角线", "DC", "√(C² + RC²)",
+            "√(" + Printf("%.3f", r.C) + "² + " + Printf("%.3f", r.RC) + "²)", r.DC, "DA", r.DA);
     }
     return r;
 }

@@ -28,7 +28,7 @@ CalcSheet SoccerBallSheet(const SoccerBallInput &in)
     sheet.title = mixed ? "球罐瓣片尺寸：混合瓣" : "球罐瓣片尺寸：足球瓣";
     sheet.inputs = { SheetInput("罐体直径", "D", in.diameter, "mm") };
     if (mixed) {
-        sheet.inputs.push_back(SheetInput("夹角", "β", in.stripAngleDeg, "°"));
+        sheet.inputs.push_back(SheetInput("夹角", "β°", in.stripAngleDeg, "°"));
         sheet.inputs.push_back(SheetInput("赤道带瓣数", "N", in.equatorPetals, ""));
     }
     CalcTrace trace;

@@ -301,6 +301,10 @@ QString CheckStep(const CalcStep &step, bool *checked)
     const std::optional<std::vector<Printed>> printed = PrintedResults(QString::fromStdString(step.value));
     if (!printed)
         return {};
+    // A step that puts no number in ("q", a value read from a table) is a lookup, not a formula.
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    if (!QString::fromStdString(step.substituted).contains(digit))
+        return {};
     *checked = true;
     const QStringList parts = Parts(QString::fromStdString(step.substituted));
     const QString line = QString::fromStdString(step.substituted + " = " + step.value);
@@ -344,7 +348,7 @@ QString SheetSymbol(const std::string &input)
 {
     static const std::map<std::string, QString> symbols { { "phi", QStringLiteral("φ") },
         { "sigma", QStringLiteral("[σ]") }, { "density", QStringLiteral("ρ") }, { "step", QStringLiteral("Δh") },
-        { "angles", QStringLiteral("B") }, { "S1", QStringLiteral("L1") }, { "S2", QStringLiteral("L2") } };
+        { "angles", QStringLiteral("B") }, { "S1", QStringLiteral("a₁") }, { "S2", QStringLiteral("a₂") } };
     const auto it = symbols.find(input);
     return it != symbols.end() ? it->second : QString::fromStdString(input);
 }
@@ -495,7 +499,8 @@ void TestSheetSteps::everyStep()
     QCOMPARE(collector.sheets.size(), size_t(1));
     const CalcSheet &sheet = collector.sheets.front();
 
-    // The inputs table shows what the command was given (else the declared default).
+    // The inputs table shows what the command was given (else the declared default), or that value in
+    // the digits the page shows it with.
     const CliCommand *declared = Command(command);
     QVERIFY(declared);
     for (const CliInput &input : declared->inputs) {
@@ -508,20 +513,30 @@ void TestSheetSteps::everyStep()
         for (const SheetField &field : sheet.inputs) {
             if (QString::fromStdString(field.symbol) != symbol)
                 continue;
+            const QString shown = QString::fromStdString(field.value);
+            const std::optional<std::vector<Printed>> digits = PrintedResults(shown);
+            bool given = false;
+            const double number = value.toDouble(&given);
+            if (given && digits && digits->size() == 1 && shown != value
+                && std::fabs(number - digits->front().value) <= digits->front().halfUnit)
+                continue;
             const QString name = QString::fromStdString(field.name) + QStringLiteral(": ");
-            QCOMPARE(name + QString::fromStdString(field.value), name + value);
+            QCOMPARE(name + shown, name + value);
         }
     }
 
     int formulas = 0;
+    bool numbersPutIn = false;
+    static const QRegularExpression digit(QStringLiteral("\\d"));
     for (const CalcStep &step : sheet.steps) {
         bool checked = false;
         const QString fault = CheckStep(step, &checked);
         QVERIFY2(fault.isEmpty(), qPrintable(QString::fromStdString(step.description) + QStringLiteral(": ") + fault));
         formulas += checked ? 1 : 0;
+        numbersPutIn |= QString::fromStdString(step.substituted).contains(digit);
     }
     // The rule that leaves texts and lookups out leaves the formulas in.
-    if (!sheet.steps.empty())
+    if (numbersPutIn)
         QVERIFY2(formulas > 0, "no step of the sheet was checked");
 }
 

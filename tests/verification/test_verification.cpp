@@ -213,12 +213,12 @@ private slots:
             "davaro-calc verify format=md > verification/README.md");
     }
 
-    void versionSaysHowManyPass()
+    // --version answers at once: the count of passing cases is verify's to give.
+    void versionIsTheVersionOnly()
     {
         const Run run = Calc({ QStringLiteral("--version") });
         QCOMPARE(run.status, 0);
-        const QString total = QString::number(m_register.rows.size());
-        QVERIFY2(run.out.contains(QStringLiteral("verification register: %1 of %1 cases pass").arg(total)),
+        QVERIFY2(QRegularExpression(QStringLiteral("^davaro-calc [0-9]+(\\.[0-9]+)+\n$")).match(run.out).hasMatch(),
             qPrintable(run.out));
     }
 

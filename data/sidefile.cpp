@@ -1,0 +1,46 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "data/sidefile.h"
+
+#include "data/connection.h"
+#include "data/datasource.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The files the program's build makes and installs beside it; ring.lib is never among them.
+bool Shipped(const QString &name)
+{
+    return name == QLatin1String(kDatabaseFileName) || name == QLatin1String("ft.lib");
+}
+
+QString Origin(const QFileInfo &file)
+{
+    const QString programFolder = QFileInfo(DataFolder()).canonicalFilePath();
+    if (file.canonicalPath() != programFolder)
+        return QStringLiteral("用户自己的文件");
+    return Shipped(file.fileName()) ? QStringLiteral("随程序提供") : QStringLiteral("用户放在程序数据文件夹中");
+}
+
+} // namespace
+
+std::string DescribeDataFile(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString shown = QDir::toNativeSeparators(file.absoluteFilePath());
+    if (!file.isFile())
+        return QStringLiteral("%1：%2（文件已不在）").arg(file.fileName(), shown).toStdString();
+    return QStringLiteral("%1：%2（%3，修改于 %4）")
+        .arg(file.fileName(), shown, Origin(file), file.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm")))
+        .toStdString();
+}
+
+std::string DescribeDatabase()
+{
+    // The connection string of an office database may hold a password: it is not shown.
+    if (!DatabaseConnectionSetting().isEmpty())
+        return "标准数据库：办公室服务器（" + std::string(kKeyDatabaseConnection) + " 所设的数据库）";
+    return "标准数据库：" + DescribeDataFile(DataFilePath(QString::fromLatin1(kDatabaseFileName)));
+}

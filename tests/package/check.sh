@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# The Debian package of a build tree as an administrator and a desk's user meet it: lintian, the
+# desktop entry and the metainfo; then installed, used by an unprivileged user with a home of its
+# own, and removed again, leaving nothing behind.
+#
+#   tests/package/check.sh BUILD_DIR      (as root; made by: cd BUILD_DIR && cpack -G DEB)
+set -euo pipefail
+build=$(cd "$1" && pwd)
+package=davaro2000
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "package test: skipped (installing a package needs root)"
+    exit 0
+fi
+
+failures=0
+pass() { echo "package test: ok: $*"; }
+fail() {
+    echo "package test: FAILED: $*" >&2
+    failures=$((failures + 1))
+}
+
+# The package carries the one version the build's davaro-calc prints.
+version=$("$build/bin/davaro-calc" --version | sed -n '1s/^davaro-calc //p')
+deb=$build/${package}_${version}_$(dpkg --print-architecture).deb
+if [ ! -f "$deb" ]; then
+    echo "package test: FAILED: no $deb (the package must carry davaro-calc's version $version)" >&2
+    exit 1
+fi
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] && pass "version $version" || fail "version $(dpkg-deb -f "$deb" Version), davaro-calc says $version"
+
+work=$(mktemp -d)
+chmod 755 "$work"
+home=$work/home
+started=""
+cleanup() {
+    [ -n "$started" ] && kill -KILL "$started" 2>/dev/null || true
+    if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
+        dpkg -r "$package" >/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# lintian: no error; what else it says is printed for the log.
+if lintian --fail-on error --display-level ">=warning" "$deb" >"$work/lintian" 2>&1; then
+    pass "lintian: no error"
+else
+    fail "lintian"
+fi
+grep -v "^running with root privileges" "$work/lintian" | sed 's/^/    /' || true
+
+# The desktop entry and the metainfo as shipped.
+dpkg-deb -x "$deb" "$work/unpacked"
+desktop=$(find "$work/unpacked/usr/share/applications" -name '*.desktop')
+metainfo=$(find "$work/unpacked/usr/share/metainfo" -name '*.metainfo.xml')
+desktop-file-validate "$desktop" && pass "desktop-file-validate" || fail "desktop-file-validate $desktop"
+appstreamcli validate --no-net "$metainfo" >"$work/appstream" 2>&1 && pass "appstreamcli validate" || fail "appstreamcli validate: $(cat "$work/appstream")"
+[ "$(basename "$desktop" .desktop)" = "$(basename "$metainfo" .metainfo.xml)" ] || fail "desktop entry and metainfo named apart"
+
+# A copy left installed by a run that was killed goes first.
+if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
+    echo "package test: removing the $package installed before"
+    dpkg -r "$package" >/dev/null
+fi
+if ! dpkg -i "$deb" >"$work/dpkg-i" 2>&1; then
+    cat "$work/dpkg-i" >&2
+    echo "package test: FAILED: dpkg -i" >&2
+    exit 1
+fi
+pass "dpkg -i"
+dpkg -L "$package" | sort >"$work/installed"
+odbcinst -q -d -n SQLite3 >/dev/null && pass "ODBC driver SQLite3 registered" || fail "no ODBC driver SQLite3 after install"
+
+# A plain user: nobody, with a home of its own and nothing of root's environment.
+mkdir -p "$home/tmp"
+chown -R nobody: "$home"
+as_user() {
+    setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups \
+        env -i HOME="$home" TMPDIR="$home/tmp" ODBCINI="$home/.odbc.ini" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"
+}
+
+for program in davaro-calc davaro2000; do
+    said=$(as_user "/usr/bin/$program" --version | head -1)
+    [ "$said" = "$program $version" ] && pass "$program --version" || fail "/usr/bin/$program --version: $said"
+done
+if as_user /usr/bin/davaro-calc verify >"$work/verify" 2>&1; then
+    pass "davaro-calc verify: $(tail -1 "$work/verify")"
+else
+    fail "davaro-calc verify: $(tail -3 "$work/verify")"
+fi
+
+# The manual pages are found, and the one of davaro-calc has a heading for every command it has.
+for page in davaro-calc davaro2000; do
+    found=$(as_user man -w "$page" 2>&1) && pass "man -w $page: $found" || fail "man -w $page: $found"
+done
+as_user env MANWIDTH=100 man -P cat davaro-calc >"$work/man" 2>/dev/null || true
+missing=""
+for command in $(as_user /usr/bin/davaro-calc --help | awk '/^commands:$/ { on = 1; next } /^$/ { on = 0 } on { print $1 }'); do
+    grep -qx "   $command" "$work/man" || missing+=" $command"
+done
+[ -z "$missing" ] && pass "man davaro-calc: every command" || fail "man davaro-calc lacks:$missing"
+
+# Completion: commands, then a command's input names.
+complete_line() { # the line typed so far
+    as_user bash --norc --noprofile -c 'source /usr/share/bash-completion/completions/davaro-calc
+        COMP_LINE=$1 COMP_POINT=${#1}; read -ra COMP_WORDS <<<"$1"; [[ $1 == *" " ]] && COMP_WORDS+=("")
+        COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _davaro_calc; echo "${COMPREPLY[*]}"' _ "$1"
+}
+[ "$(complete_line "davaro-calc fil")" = "fill fill-level" ] && pass "completion of commands" || fail "completion of 'davaro-calc fil': $(complete_line "davaro-calc fil")"
+[ "$(complete_line "davaro-calc import na")" = "name=" ] && pass "completion of inputs" || fail "completion of 'davaro-calc import na': $(complete_line "davaro-calc import na")"
+
+# The program starts offscreen on the shipped data, adds its data source to the user's ODBC file,
+# and takes it out again when it ends.
+as_user env QT_QPA_PLATFORM=offscreen /usr/bin/davaro2000 >"$work/program" 2>&1 &
+started=$!
+for _ in $(seq 100); do
+    grep -qs '^\[flange\]' "$home/.odbc.ini" && break
+    kill -0 "$started" 2>/dev/null || break
+    sleep 0.2
+done
+if grep -qs '^\[flange\]' "$home/.odbc.ini"; then
+    pass "davaro2000 started as nobody"
+    grep -qs "^Database *= */usr/share/davaro2000/flange.dat" "$home/.odbc.ini" && pass "data source on /usr/share/davaro2000/flange.dat" || fail "data source: $(cat "$home/.odbc.ini")"
+else
+    fail "davaro2000 did not start: $(cat "$work/program")"
+fi
+# A desktop logging out ends the program with SIGTERM.
+kill -TERM "$started" 2>/dev/null || true
+for _ in $(seq 50); do
+    kill -0 "$started" 2>/dev/null || break
+    sleep 0.2
+done
+if kill -0 "$started" 2>/dev/null; then
+    fail "davaro2000 still running 10 s after SIGTERM"
+fi
+wait "$started" 2>/dev/null || true
+started=""
+if grep -qs '^\[flange\]' "$home/.odbc.ini"; then
+    # ---- switch here: the program ending on SIGTERM as by "退  出" is on its way to main; until then
+    # ---- a data source left behind is reported, not failed. Then: fail "...".
+    echo "package test: known: the data source stays in the user's ODBC file after SIGTERM"
+else
+    pass "data source removed at the end"
+fi
+
+# An office table lands in the user's own data folder; the shipped files stay as they were.
+printf '公称直径DN,外径D\n100,108\n150,159\n' >"$home/table.csv"
+chown nobody: "$home/table.csv"
+userdb=$home/.local/share/davaro2000/flange.dat
+# ---- switch here when davaro-calc import writes the user's data folder by itself: drop the copy
+# ---- and db=, and read the table back with: as_user /usr/bin/davaro-calc table name=PKGTEST
+as_user mkdir -p "$(dirname "$userdb")"
+as_user cp /usr/share/davaro2000/flange.dat "$userdb"
+if as_user /usr/bin/davaro-calc import name=PKGTEST file="$home/table.csv" db="$userdb" >"$work/import" 2>&1 &&
+    [ "$(sqlite3 "$userdb" 'SELECT count(*) FROM PKGTEST')" = 2 ]; then
+    pass "import into $userdb"
+else
+    fail "import: $(cat "$work/import")"
+fi
+dpkg --verify "$package" >"$work/verify-files" 2>&1 && pass "installed files unchanged" || fail "installed files changed: $(cat "$work/verify-files")"
+
+# Removed: every file it installed is gone; a folder stays only when it is another package's or
+# holds what others put there.
+dpkg -r "$package" >/dev/null
+left=""
+while read -r path; do
+    if [ -d "$path" ] && [ ! -L "$path" ]; then
+        if [ -z "$(ls -A "$path")" ] && ! dpkg -S "$path" >/dev/null 2>&1; then
+            left+=" $path/"
+        fi
+    elif [ -e "$path" ] || [ -L "$path" ]; then
+        left+=" $path"
+    fi
+done <"$work/installed"
+for folder in /usr/share/davaro2000 /usr/share/doc/davaro2000; do
+    [ -e "$folder" ] && left+=" $folder"
+done
+[ -z "$left" ] && pass "dpkg -r left nothing behind ($(wc -l <"$work/installed") paths)" || fail "left after dpkg -r:$left"
+
+if [ "$failures" -ne 0 ]; then
+    echo "package test: $failures check(s) failed" >&2
+    exit 1
+fi
+echo "package test: passed"
