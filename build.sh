@@ -5,7 +5,8 @@
 #   ./build.sh test   install what is missing, build, run the whole test suite with no display,
 #                     then the end-to-end suite on X servers of its own (Xvfb, openbox, trayer),
 #                     then the Debian package installed, used and removed (tests/package, as root),
-#                     then the offscreen suite again built with AddressSanitizer and UndefinedBehaviorSanitizer
+#                     then the offscreen suite again built with AddressSanitizer and UndefinedBehaviorSanitizer,
+#                     then the export's threads under ThreadSanitizer
 #   ./build.sh package  install what is missing, build, make build/davaro2000_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -14,9 +15,9 @@ PACKAGES=(cmake g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6svg6-dev libqt6sql6-odbc libqt6sql6-sqlite
   unixodbc unixodbc-dev odbcinst libsqliteodbc sqlite3
   fonts-wqy-microhei xvfb xauth libbenchmark-dev poppler-utils clang-format
-  openbox trayer xdotool x11-utils qt6-translations-l10n
+  openbox trayer xdotool xclip x11-utils qt6-translations-l10n
   postgresql odbc-postgresql
-  python3-fluids locales
+  python3-fluids locales util-linux scrot
   libxlsxwriter-dev python3-openpyxl
   dpkg-dev file lintian desktop-file-utils appstream man-db)
 
@@ -73,6 +74,10 @@ case "${1:-}" in
     package_deb; tests/package/check.sh build
     build build-sanitize -DDAVARO_SANITIZE=ON -DDAVARO_BENCH=OFF -DDAVARO_WERROR=ON
     (cd build-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)" -LE x11)
+    # The threads of the gauging table export under ThreadSanitizer: that one test program alone.
+    cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDAVARO_TSAN=ON -DDAVARO_BENCH=OFF -DDAVARO_WERROR=ON
+    cmake --build build-tsan -j"$(jobs)" --target test_fillexport
+    (cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 die_after_fork=0" ctest --output-on-failure -R '^test_fillexport$')
     ;;
   package)
     install_packages

@@ -7,8 +7,10 @@
 #include "app/optionsdlg.h"
 #include "app/trayicon.h"
 #include "data/datasource.h"
+#include "data/tableloader.h"
 #include "platform/propertypage.h"
 #include "platform/settings.h"
+#include "tableimport/importdialog.h"
 
 #include "pages/fill/fillpage.h"
 #include "pages/flange/flangepage.h"
@@ -122,6 +124,42 @@ CAll::CAll(QWidget *parent)
 
     AddPages();
     m_jobs = new JobController(this, m_menu);
+    AddUserDataMenu();
+}
+
+void CAll::AddUserDataMenu()
+{
+    // Before the recent jobs, which the job controller keeps at the end of the menu.
+    QAction *before = nullptr;
+    for (QAction *action : m_menu->actions()) {
+        if (action->objectName() == QLatin1String("separatorRecentJobs"))
+            before = action;
+    }
+    const auto add = [this, before](const QString &text, const char *name) {
+        auto *action = new QAction(text, m_menu);
+        action->setObjectName(QString::fromLatin1(name));
+        m_menu->insertAction(before, action);
+        return action;
+    };
+    m_menu->insertSeparator(before);
+    QAction *import = add(QStringLiteral("导入标准表…"), "actionImportTable");
+    QAction *remove = add(QStringLiteral("移除本机导入的表…"), "actionRemoveTable");
+    QAction *ring = add(QStringLiteral("导入补强圈数据…"), "actionImportRing");
+    connect(import, &QAction::triggered, this, [this]() { RunTableImport(this, CurrentTableOf(activePage())); });
+    connect(remove, &QAction::triggered, this, [this]() { RunTableRemoval(this); });
+    connect(ring, &QAction::triggered, this, &CAll::OnImportRing);
+    // The button on a table page's empty grid.
+    SetTableImporter([this](QWidget *, const QString &table) { RunTableImport(this, table); });
+}
+
+void CAll::OnImportRing()
+{
+    if (!RunRingImport(this))
+        return;
+    for (PropertyPage *shown : std::as_const(m_pages)) {
+        if (auto *pad = qobject_cast<CRing *>(shown))
+            pad->ReloadRingTable();
+    }
 }
 
 void CAll::done(int result)
@@ -133,6 +171,7 @@ void CAll::done(int result)
 
 CAll::~CAll()
 {
+    SetTableImporter({});
     // The data source goes first; the pages close their connections after it, as they are destroyed.
     if (m_dataSourceCreated)
         RemoveDataSource();
@@ -338,13 +377,24 @@ void CAll::OnMinimizeToTray()
     const bool added = m_trayIcon->AddIcon(
         this, kTrayCallbackMessage, windowTitle(), icon, kTrayIconId, [this](int commandId) { OnCommand(commandId); });
     // Without a tray the sheet stays, so it is never left without a way back.
-    if (added)
-        hide();
+    if (!added)
+        return;
+    // Where the frame stood: the manager places a window shown again by its client area.
+    m_trayPosition = pos();
+    hide();
+    // Once per run: the sheet did not vanish, it is in the tray.
+    if (!m_trayBalloonShown) {
+        m_trayBalloonShown = true;
+        m_trayIcon->ShowBalloon(windowTitle(), QString::fromUtf8(kTrayBalloonText));
+    }
 }
 
 void CAll::OnShowFromTray()
 {
+    if (m_trayPosition)
+        move(*m_trayPosition);
     show();
+    m_trayPosition.reset();
     m_trayIcon->DeleteIcon();
 }
 

@@ -18,8 +18,10 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPoint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PropertyPage;
 class CTrayIcon;
@@ -117,6 +119,9 @@ private:
     void BuildButtons();
     void AddPages();
     void AddSheetMenu();
+    // The entries that add the desk's own tables and ring.lib, after the job entries.
+    void AddUserDataMenu();
+    void OnImportRing();
     SheetHeader SheetHeaderOfJob();
 
     QMenuBar *m_menuBar;
@@ -130,6 +135,8 @@ private:
     QList<PropertyPage *> m_pages;
     std::unique_ptr<CTrayIcon> m_trayIcon;
     bool m_dataSourceCreated = false;
+    bool m_trayBalloonShown = false;
+    std::optional<QPoint> m_trayPosition; // the frame's place while the sheet is in the tray
     bool m_timerFired = false;
     bool m_soundRequested = false;
     QSize m_defaultSize; // the size the sheet first took: the templates' own

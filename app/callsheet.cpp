@@ -6,17 +6,17 @@
 #include "app/jobcontroller.h"
 
 #include "core/calcsheetsource.h"
+#include "platform/backgroundwork.h"
+#include "platform/filedialogs.h"
 #include "platform/message.h"
 #include "platform/propertypage.h"
 #include "sheet/sheetwriter.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 
 namespace {
 
@@ -64,8 +64,7 @@ void CAll::AddSheetMenu()
     connect(m_exportSheet, &QAction::triggered, this, &CAll::OnExportSheet);
 
     m_chooseSheetPath = [](QWidget *parent, const QString &proposed) {
-        return QFileDialog::getSaveFileName(
-            parent, QStringLiteral("导出计算书 PDF"), proposed, QStringLiteral("PDF 文件 (*.pdf)"));
+        return ChooseSaveFile(parent, QStringLiteral("导出计算书 PDF"), proposed, QStringLiteral("PDF 文件 (*.pdf)"));
     };
     m_choosePrinter = [](QWidget *parent, QPrinter &printer) {
         QPrintDialog dialog(&printer, parent);
@@ -76,25 +75,30 @@ void CAll::AddSheetMenu()
 
 void CAll::OnExportSheet()
 {
+    if (BackgroundWorkRunning())
+        return;
     const CalcSheetSource *source = SheetSourceOf(activePage());
     if (!source)
         return;
     const CalcSheet sheet = source->LastCalcSheet();
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    QString path = m_chooseSheetPath(this, QDir(folder).filePath(SheetFileName(sheet, QDate::currentDate())));
+    QString path = m_chooseSheetPath(this, InFileDialogFolder(SheetFileName(sheet, QDate::currentDate())));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     QString error;
-    if (!WriteSheetPdf(sheet, SheetHeaderOfJob(), path, &error))
+    bool written = false;
+    const SheetHeader header = SheetHeaderOfJob();
+    const bool done = RunInBackground(activePage(), QStringLiteral("正在导出计算书"), QStringLiteral("页"),
+        [&](WorkProgress &progress) { written = WriteSheetPdf(sheet, header, path, &error, &progress); });
+    if (done && !written)
         ShowMessage(QStringLiteral("计算书没有写成：%1").arg(error));
 }
 
 void CAll::OnPrintSheet()
 {
+    if (BackgroundWorkRunning())
+        return;
     const CalcSheetSource *source = SheetSourceOf(activePage());
     if (!source)
         return;
@@ -103,6 +107,15 @@ void CAll::OnPrintSheet()
     printer.setDocName(QStringLiteral("计算书 %1").arg(QString::fromStdString(sheet.page)));
     if (!m_choosePrinter(this, printer))
         return;
-    if (PaintSheet(sheet, SheetHeaderOfJob(), &printer) == 0)
+    int pages = 0;
+    const SheetHeader header = SheetHeaderOfJob();
+    const bool done = RunInBackground(
+        activePage(), QStringLiteral("正在打印计算书"), QStringLiteral("页"), [&](WorkProgress &progress) {
+            pages = PaintSheet(sheet, header, &printer, &progress);
+            // A cancelled print job is taken back from the spooler.
+            if (progress.cancelled())
+                printer.abort();
+        });
+    if (done && pages == 0)
         ShowMessage(QStringLiteral("计算书没有打印：打印机不可用。"));
 }

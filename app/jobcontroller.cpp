@@ -2,187 +2,26 @@
 #include "app/jobcontroller.h"
 
 #include "app/call.h"
-#include "pages/roof/roofpage.h"
+#include "platform/filedialogs.h"
 #include "platform/message.h"
 #include "platform/propertypage.h"
 #include "platform/settings.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
-#include <QRadioButton>
 #include <QSettings>
 
-#include <cmath>
-
 namespace {
-
-enum class Control {
-    Edit, // a box: its text, as a number where it is one
-    ComboIndex, // a drop-down: the position of the choice
-    ComboText, // a drop-down: the text of the choice
-    ComboChoice, // a drop-down: one of the names in choices, by position
-    ListRow, // a list: the position of the selected entry
-    ListText, // a list: the text of the selected entry
-    RadioChoice, // radio buttons (object names split by '|'): one of the names in choices
-    Check, // a check box: 1 or 0
-    RoofRib, // the roof page's rib data (entered in its dialog, kept by the page)
-};
-
-struct Binding
-{
-    const char *page; // job page
-    const char *field; // job field
-    const char *pageClass;
-    const char *object;
-    Control control;
-    const char *choices = nullptr;
-};
-
-// In the order the fields are set: a choice that refills a list or a box before what it feeds.
-const Binding kBindings[] = {
-    { "pipe", "row", "CTube", "listPipe", Control::ListRow },
-    { "pipe", "D", "CTube", "editOuterDiameter", Control::Edit },
-    { "pipe", "t", "CTube", "editWallThickness", Control::Edit },
-    { "pipe", "L", "CTube", "editLength", Control::Edit },
-    { "reducer", "D1", "CTube", "editBigEnd", Control::Edit },
-    { "reducer", "D2", "CTube", "editSmallEnd", Control::Edit },
-    { "reducer", "Lr", "CTube", "editReducerLength", Control::Edit },
-    { "reducer", "tr", "CTube", "editReducerThickness", Control::Edit },
-    { "section", "kind", "CTube", "comboSectionKind", Control::ComboIndex },
-    { "section", "index", "CTube", "listSection", Control::ListRow },
-    { "section", "Ls", "CTube", "editSectionLength", Control::Edit },
-    { "wall", "material", "CTube", "comboMaterial", Control::ComboIndex },
-    { "wall", "p", "CTube", "editPressure", Control::Edit },
-    { "wall", "phi", "CTube", "editJointFactor", Control::Edit },
-    { "wall", "sigma", "CTube", "editStress", Control::Edit },
-    { "wall", "D", "CTube", "editOuterDiameter", Control::Edit },
-    { "wall", "t", "CTube", "editWallThickness", Control::Edit },
-    { "insertion", "case", "CRing", "listCase", Control::ListRow },
-    { "insertion", "Di", "CRing", "editShellDiameter", Control::Edit },
-    { "insertion", "d", "CRing", "editNozzleDiameter", Control::Edit },
-    { "insertion", "e", "CRing", "editEccentricity", Control::Edit },
-    { "pad", "row", "CRing", "listDiameter", Control::ListRow },
-    { "pad", "thickness", "CRing", "listThickness", Control::ListRow },
-    { "head", "mode", "CEllipse", "radioNew|radioOld", Control::RadioChoice, "db|file" },
-    { "head", "DN", "CEllipse", "listDiameter", Control::ListText },
-    { "head", "thickness", "CEllipse", "listThickness", Control::ListText },
-    { "fill", "vessel", "CVolumn", "comboVesselKind", Control::ComboIndex },
-    { "fill", "heads", "CVolumn", "comboHeadKind", Control::ComboChoice, "elliptical|hemispherical" },
-    { "fill", "D", "CVolumn", "editDiameter", Control::Edit },
-    { "fill", "L", "CVolumn", "editLength", Control::Edit },
-    { "fill", "density", "CVolumn", "editDensity", Control::Edit },
-    { "fill", "step", "CVolumn", "editStep", Control::Edit },
-    { "flange", "type", "CFlange", "comboType", Control::ComboText },
-    { "flange", "pressure", "CFlange", "comboPressure", Control::ComboText },
-    { "manhole", "name", "CMan", "comboManhole", Control::ComboText },
-    { "manhole", "pressure", "CMan", "comboPressure", Control::ComboText },
-    { "support", "kind", "CBrase", "comboKind", Control::ComboText },
-    { "support", "model", "CBrase", "comboModel", Control::ComboText },
-    { "standards", "group", "CStandardDlg", "comboStandard", Control::ComboText },
-    { "roof", "check", "CTankTopDlg", "checkStiffener", Control::Check },
-    { "roof", "Rn", "CTankTopDlg", "editDomeRadius", Control::Edit },
-    { "roof", "D", "CTankTopDlg", "editTankDiameter", Control::Edit },
-    { "roof", "D2", "CTankTopDlg", "editHoleDiameter", Control::Edit },
-    { "roof", "a", "CTankTopDlg", "editEdgeGap", Control::Edit },
-    { "roof", "n", "CTankTopDlg", "editPlates", Control::Edit },
-    { "roof", "t", "CTankTopDlg", "editThickness", Control::Edit },
-    { "roof", "s", "CTankTopDlg", "editOverlap", Control::Edit },
-    { "roof", "E", "CTankTopDlg", "", Control::RoofRib },
-    { "roof", "te", "CTankTopDlg", "", Control::RoofRib },
-    { "roof", "h1", "CTankTopDlg", "", Control::RoofRib },
-    { "roof", "b1", "CTankTopDlg", "", Control::RoofRib },
-    { "roof", "S1", "CTankTopDlg", "", Control::RoofRib },
-    { "roof", "h2", "CTankTopDlg", "", Control::RoofRib },
-    { "roof", "b2", "CTankTopDlg", "", Control::RoofRib },
-    { "roof", "S2", "CTankTopDlg", "", Control::RoofRib },
-    { "roof", "e1", "CTankTopDlg", "", Control::RoofRib },
-    { "roof", "e2", "CTankTopDlg", "", Control::RoofRib },
-    { "stairway", "H1", "CPanTi", "editShellHeight", Control::Edit },
-    { "stairway", "Ro", "CPanTi", "editTankRadius", Control::Edit },
-    { "stairway", "B", "CPanTi", "editStairWidth", Control::Edit },
-    { "stairway", "R", "CPanTi", "editRoofRadius", Control::Edit },
-    { "stairway", "h", "CPanTi", "editRoofHeight", Control::Edit },
-    { "stairway", "A", "CPanTi", "editRiseAngle", Control::Edit },
-    { "stairway", "R1", "CPanTi", "editInnerRadius", Control::Edit },
-    { "stairway", "l", "CPanTi", "editPlatformDistance", Control::Edit },
-    { "stairway", "l3", "CPanTi", "editBracketSpacing", Control::Edit },
-    { "stairway", "b1", "CPanTi", "editPlateWidth", Control::Edit },
-    { "stairway", "R2", "CPanTi", "editBottomShellRadius", Control::Edit },
-    { "sphere", "scheme", "CQTKDLG", "comboScheme", Control::ComboIndex },
-    { "sphere", "D", "CQTKDLG", "editDiameter", Control::Edit },
-    { "sphere", "belts", "CQTKDLG", "editBelts", Control::Edit },
-    { "sphere", "N", "CQTKDLG", "editPetals", Control::Edit },
-    { "sphere", "layout", "CQTKDLG", "radioSymmetric|radioAsymmetric", Control::RadioChoice, "0|1" },
-    { "sphere", "angles", "CQTKDLG", "editAngles", Control::Edit },
-};
-
-QStringList Split(const char *text)
-{
-    return text ? QString::fromLatin1(text).split(QLatin1Char('|')) : QStringList();
-}
-
-// The rib value of the roof page that a job field names; ints and doubles apart.
-double *RibDouble(RoofStiffenerInput &r, const QString &field)
-{
-    if (field == QLatin1String("te"))
-        return &r.effectiveThickness;
-    if (field == QLatin1String("h1"))
-        return &r.latitudinalHeight;
-    if (field == QLatin1String("b1"))
-        return &r.latitudinalThickness;
-    if (field == QLatin1String("h2"))
-        return &r.meridionalHeight;
-    if (field == QLatin1String("b2"))
-        return &r.meridionalThickness;
-    if (field == QLatin1String("e1"))
-        return &r.latitudinalCentroid;
-    if (field == QLatin1String("e2"))
-        return &r.meridionalCentroid;
-    return nullptr;
-}
-
-int *RibInt(RoofStiffenerInput &r, const QString &field)
-{
-    if (field == QLatin1String("E"))
-        return &r.elasticModulusMPa;
-    if (field == QLatin1String("S1"))
-        return &r.latitudinalSpacing;
-    if (field == QLatin1String("S2"))
-        return &r.meridionalSpacing;
-    return nullptr;
-}
-
-int SelectedRow(const QListWidget *list)
-{
-    const QList<QListWidgetItem *> selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : list->row(selected.first());
-}
-
-// A box's text as the job keeps it: a number where it reads as one, else the text as typed.
-QJsonValue BoxValue(const QString &text, JobField::Kind kind)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (ok && std::isfinite(value)) {
-        if (kind == JobField::Number)
-            return value;
-        if (kind == JobField::Integer && std::trunc(value) == value && std::fabs(value) <= 2147483647.0)
-            return value;
-    }
-    return text;
-}
 
 const int kRecentJobs = 5;
 const char kRecentKey[] = "Jobs/Recent";
@@ -213,8 +52,8 @@ JobController::JobController(CAll *sheet, QMenu *menu)
     chooseFile = [this](bool forSave, const QString &proposed) {
         const QString filter = QStringLiteral("作业文件 (*.davaro)");
         if (!forSave)
-            return QFileDialog::getOpenFileName(m_sheet, QStringLiteral("打开作业"), proposed, filter);
-        QString path = QFileDialog::getSaveFileName(m_sheet, QStringLiteral("作业另存为"), proposed, filter);
+            return ChooseOpenFile(m_sheet, QStringLiteral("打开作业"), filter);
+        QString path = ChooseSaveFile(m_sheet, QStringLiteral("作业另存为"), proposed, filter);
         if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".davaro");
         return path;
@@ -237,7 +76,8 @@ JobController::JobController(CAll *sheet, QMenu *menu)
     connect(open, &QAction::triggered, this, [this]() {
         if (!MayEnd())
             return;
-        const QString path = chooseFile(false, QFileInfo(m_path).absolutePath());
+        const QString path
+            = chooseFile(false, m_path.isEmpty() ? FileDialogFolder() : QFileInfo(m_path).absolutePath());
         if (!path.isEmpty())
             Open(path);
     });
@@ -249,6 +89,29 @@ JobController::JobController(CAll *sheet, QMenu *menu)
             SaveAs(path);
     });
     connect(info, &QAction::triggered, this, &JobController::EditInfo);
+    // A page first shown after the job was saved or opened fills in its opening choices (a table's
+    // first entry): those are no change of the user's.
+    for (int i = 0; i < sheet->pageCount(); ++i) {
+        PropertyPage *page = sheet->page(i);
+        connect(page, &PropertyPage::Initialized, this, [this, page]() {
+            PageInputs opening;
+            page->SaveInputs(opening);
+            for (const auto &[name, values] : opening) {
+                const JobPageSchema *schema = FindJobPage(QString::fromStdString(name));
+                if (!schema)
+                    continue;
+                const QString key = QLatin1String(schema->name);
+                QJsonObject saved = m_saved.value(key).toObject();
+                const QJsonObject now = JobPageFields(*schema, values);
+                for (auto field = now.begin(); field != now.end(); ++field) {
+                    if (!saved.contains(field.key()))
+                        saved.insert(field.key(), field.value());
+                }
+                m_saved.insert(key, saved);
+            }
+            UpdateCaption();
+        });
+    }
     RebuildRecentMenu();
 }
 
@@ -256,188 +119,30 @@ JobController::~JobController() = default;
 
 QString JobController::JobName() const
 {
-    return QFileInfo(m_path).completeBaseName();
+    return m_path.isEmpty() ? QStringLiteral("作业") : QFileInfo(m_path).completeBaseName();
 }
 
 QJsonObject JobController::CollectPages() const
 {
+    PageInputs inputs;
+    for (int i = 0; i < m_sheet->pageCount(); ++i)
+        m_sheet->page(i)->SaveInputs(inputs);
     QJsonObject pages;
-    for (const Binding &b : kBindings) {
-        PropertyPage *page = nullptr;
-        for (int i = 0; i < m_sheet->pageCount() && !page; ++i) {
-            if (qstrcmp(m_sheet->page(i)->metaObject()->className(), b.pageClass) == 0)
-                page = m_sheet->page(i);
-        }
-        const JobPageSchema *schema = FindJobPage(QLatin1String(b.page));
-        const JobField *field = schema ? FindJobField(*schema, QLatin1String(b.field)) : nullptr;
-        if (!page || !field || !page->initialized())
-            continue;
-        QJsonObject fields = pages.value(QLatin1String(b.page)).toObject();
-        QJsonValue value;
-        const QString object = QLatin1String(b.object);
-        const QStringList choices = Split(b.choices);
-        switch (b.control) {
-        case Control::Edit:
-            if (auto *box = page->findChild<QLineEdit *>(object))
-                value = field->kind == JobField::Text ? QJsonValue(box->text()) : BoxValue(box->text(), field->kind);
-            break;
-        case Control::ComboIndex:
-            if (auto *combo = page->findChild<QComboBox *>(object); combo && combo->currentIndex() >= 0)
-                value = combo->currentIndex();
-            break;
-        case Control::ComboText:
-            if (auto *combo = page->findChild<QComboBox *>(object); combo && combo->currentIndex() >= 0)
-                value = combo->currentText();
-            break;
-        case Control::ComboChoice:
-            if (auto *combo = page->findChild<QComboBox *>(object);
-                combo && combo->currentIndex() >= 0 && combo->currentIndex() < choices.size())
-                value = choices.at(combo->currentIndex());
-            break;
-        case Control::ListRow:
-            if (auto *list = page->findChild<QListWidget *>(object); list && SelectedRow(list) >= 0)
-                value = SelectedRow(list);
-            break;
-        case Control::ListText:
-            if (auto *list = page->findChild<QListWidget *>(object); list && SelectedRow(list) >= 0)
-                value = list->item(SelectedRow(list))->text();
-            break;
-        case Control::RadioChoice: {
-            const QStringList names = object.split(QLatin1Char('|'));
-            for (int i = 0; i < names.size() && i < choices.size(); ++i) {
-                auto *radio = page->findChild<QRadioButton *>(names.at(i));
-                if (radio && radio->isChecked())
-                    value
-                        = field->kind == JobField::Text ? QJsonValue(choices.at(i)) : QJsonValue(choices.at(i).toInt());
-            }
-            break;
-        }
-        case Control::Check:
-            if (auto *check = page->findChild<QCheckBox *>(object))
-                value = check->isChecked() ? 1 : 0;
-            break;
-        case Control::RoofRib:
-            if (auto *roof = qobject_cast<CTankTopDlg *>(page)) {
-                if (double *d = RibDouble(roof->m_stiffener, QLatin1String(b.field)))
-                    value = *d;
-                else if (int *n = RibInt(roof->m_stiffener, QLatin1String(b.field)))
-                    value = *n;
-            }
-            break;
-        }
-        if (!value.isUndefined())
-            fields.insert(QLatin1String(b.field), value);
-        pages.insert(QLatin1String(b.page), fields);
+    for (const auto &[name, values] : inputs) {
+        if (const JobPageSchema *schema = FindJobPage(QString::fromStdString(name)))
+            pages.insert(QLatin1String(schema->name), JobPageFields(*schema, values));
     }
     return pages;
 }
 
 QStringList JobController::ApplyPages(const QJsonObject &pages)
 {
+    PageInputs inputs;
+    for (auto p = pages.begin(); p != pages.end(); ++p)
+        inputs[p.key().toStdString()] = JobPageValues(p.value().toObject());
     QStringList problems;
     for (int i = 0; i < m_sheet->pageCount(); ++i)
-        m_sheet->page(i)->EnsureInitialized();
-    for (const Binding &b : kBindings) {
-        const QJsonValue value = pages.value(QLatin1String(b.page)).toObject().value(QLatin1String(b.field));
-        if (value.isUndefined())
-            continue;
-        PropertyPage *page = nullptr;
-        for (int i = 0; i < m_sheet->pageCount() && !page; ++i) {
-            if (qstrcmp(m_sheet->page(i)->metaObject()->className(), b.pageClass) == 0)
-                page = m_sheet->page(i);
-        }
-        if (!page)
-            continue;
-        const QString where = QStringLiteral("%1.%2").arg(QLatin1String(b.page), QLatin1String(b.field));
-        const QString text = JobValueText(value);
-        const QString object = QLatin1String(b.object);
-        const QStringList choices = Split(b.choices);
-        auto choose = [&](int count, int index, auto select) {
-            if (index < 0 || index >= count) {
-                problems << QStringLiteral("%1：没有第 %2 项（共 %3 项）").arg(where).arg(index).arg(count);
-                return;
-            }
-            select(index);
-        };
-        switch (b.control) {
-        case Control::Edit:
-            if (auto *box = page->findChild<QLineEdit *>(object); box && box->text() != text) {
-                box->setText(text);
-                emit box->textEdited(text);
-            }
-            break;
-        case Control::ComboIndex:
-        case Control::ComboText:
-        case Control::ComboChoice:
-            if (auto *combo = page->findChild<QComboBox *>(object)) {
-                const int index = b.control == Control::ComboIndex ? value.toInt(-1)
-                    : b.control == Control::ComboText              ? combo->findText(text)
-                                                                   : static_cast<int>(choices.indexOf(text));
-                if (index < 0 && b.control != Control::ComboIndex) {
-                    problems << QStringLiteral("%1：没有“%2”这一项").arg(where, text);
-                    break;
-                }
-                choose(combo->count(), index, [&](int i) {
-                    if (combo->currentIndex() == i)
-                        return;
-                    combo->setCurrentIndex(i);
-                    emit combo->activated(i);
-                });
-            }
-            break;
-        case Control::ListRow:
-        case Control::ListText:
-            if (auto *list = page->findChild<QListWidget *>(object)) {
-                int index = value.toInt(-1);
-                if (b.control == Control::ListText) {
-                    index = -1;
-                    for (int r = 0; r < list->count() && index < 0; ++r) {
-                        if (list->item(r)->text() == text || list->item(r)->text().trimmed() == text.trimmed())
-                            index = r;
-                    }
-                    if (index < 0) {
-                        problems << QStringLiteral("%1：列表中没有“%2”").arg(where, text);
-                        break;
-                    }
-                }
-                choose(list->count(), index, [&](int r) {
-                    if (SelectedRow(list) != r)
-                        list->setCurrentRow(r);
-                });
-            }
-            break;
-        case Control::RadioChoice: {
-            const int index = static_cast<int>(choices.indexOf(text));
-            const QStringList names = object.split(QLatin1Char('|'));
-            if (index < 0 || index >= names.size()) {
-                problems << QStringLiteral("%1：应为 %2").arg(where, choices.join(QStringLiteral(" 或 ")));
-                break;
-            }
-            if (auto *radio = page->findChild<QRadioButton *>(names.at(index)); radio && !radio->isChecked())
-                radio->click();
-            break;
-        }
-        case Control::Check:
-            if (auto *check = page->findChild<QCheckBox *>(object); check && check->isChecked() != (value.toInt() != 0))
-                check->click();
-            break;
-        case Control::RoofRib:
-            if (auto *roof = qobject_cast<CTankTopDlg *>(page)) {
-                if (double *d = RibDouble(roof->m_stiffener, QLatin1String(b.field))) {
-                    if (value.isDouble())
-                        *d = value.toDouble();
-                    else
-                        problems << QStringLiteral("%1：应为数值").arg(where);
-                } else if (int *n = RibInt(roof->m_stiffener, QLatin1String(b.field))) {
-                    if (value.isDouble())
-                        *n = value.toInt();
-                    else
-                        problems << QStringLiteral("%1：应为整数").arg(where);
-                }
-            }
-            break;
-        }
-    }
+        problems += m_sheet->page(i)->LoadInputs(inputs);
     return problems;
 }
 
@@ -489,8 +194,7 @@ bool JobController::Save()
 
 bool JobController::SaveAs(const QString &path)
 {
-    for (int i = 0; i < m_sheet->pageCount(); ++i)
-        m_sheet->page(i)->EnsureInitialized();
+    // The pages not yet shown give what they show when they open, without loading a table.
     Job job = m_job;
     job.pages = CollectPages();
     QString error;
@@ -537,7 +241,8 @@ void JobController::EditInfo()
 
 bool JobController::modified() const
 {
-    return !m_path.isEmpty() && (m_infoChanged || CollectPages() != m_saved);
+    // The job's information counts without a file as well: it is kept nowhere else.
+    return m_infoChanged || (!m_path.isEmpty() && CollectPages() != m_saved);
 }
 
 bool JobController::MayEnd()
@@ -600,8 +305,7 @@ void JobController::AddRecent(const QString &path)
     recent.prepend(path);
     while (recent.size() > kRecentJobs)
         recent.removeLast();
-    const std::unique_ptr<QSettings> settings = OpenSettings();
-    settings->setValue(QLatin1String(kRecentKey), recent);
+    ChangeSettings([&recent](QSettings &store) { store.setValue(QLatin1String(kRecentKey), recent); });
     RebuildRecentMenu();
 }
 

@@ -1,8 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 // Saved jobs in the sheet: the menu entries (open, save, save as, job information, the five most
 // recent jobs), the caption with the job's name and its unsaved mark, and the question before the
-// program ends with unsaved changes. The pages' controls are read and set through one binding table
-// (jobcontroller.cpp) under the names of job/jobfile.h, so a page needs no code of its own for it.
+// program ends with unsaved changes. Each page saves and loads its own inputs (PropertyPage's
+// SaveInputs and LoadInputs, from its field tables); the job file holds them under those names.
 #pragma once
 
 #include "job/jobfile.h"
@@ -37,7 +37,8 @@ public:
     QJsonObject CollectPages() const;
     QStringList ApplyPages(const QJsonObject &pages);
 
-    // Whether the program may end now: true without an open job or unsaved changes; otherwise asks.
+    // Whether the program may end now: true without unsaved changes (an open job's pages, the job's
+    // information with or without a file); otherwise asks.
     bool MayEnd();
     bool modified() const;
 

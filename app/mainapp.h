@@ -29,6 +29,9 @@ public:
     static CMainApp *instance();
 
 private:
+    // SIGTERM, SIGHUP (a desktop logging out) and SIGINT end the program as its exit button does.
+    void InstallEndSignals();
+
     QTranslator *m_qtTranslator = nullptr;
 };
 

@@ -47,6 +47,10 @@ public:
     void Hide() override { m_icon.hide(); }
     QAction *PopupMenu(QMenu *menu, const QPoint &position) override { return menu->exec(position); }
     QPoint CursorPosition() const override { return QCursor::pos(); }
+    void ShowBalloon(const QString &title, const QString &text) override
+    {
+        m_icon.showMessage(title, text, QSystemTrayIcon::Information, 5000);
+    }
 
 private:
     QSystemTrayIcon m_icon;
@@ -92,6 +96,12 @@ void CTrayIcon::DeleteIcon()
         return;
     m_backend->Hide();
     m_bIconShown = false;
+}
+
+void CTrayIcon::ShowBalloon(const QString &title, const QString &text)
+{
+    if (m_bIconShown)
+        m_backend->ShowBalloon(title, text);
 }
 
 std::unique_ptr<QMenu> CTrayIcon::LoadMenu() const

@@ -32,6 +32,12 @@ public:
     // Pops the menu up at the position; returns the action chosen, or nullptr.
     virtual QAction *PopupMenu(QMenu *menu, const QPoint &position) = 0;
     virtual QPoint CursorPosition() const = 0;
+    // A balloon message at the icon.
+    virtual void ShowBalloon(const QString &title, const QString &text)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(text);
+    }
     // The backend reports the icon's mouse messages here.
     std::function<void(int mouseMessage)> onMouseMessage;
 };
@@ -52,6 +58,8 @@ public:
     bool AddIcon(QWidget *owner, int callbackMessage, const QString &tip, const QIcon &icon, int id,
         std::function<void(int commandId)> sendCommand);
     void DeleteIcon();
+    // A balloon at the shown icon.
+    void ShowBalloon(const QString &title, const QString &text);
     // wParam: the icon id, lParam: the mouse message. 0 for another id or a menu that cannot be
     // made, 1 otherwise.
     int OnIconMessage(int wParam, int lParam);
@@ -76,3 +84,5 @@ private:
 inline constexpr int kTrayIconId = 175;
 inline constexpr int kTrayCallbackMessage = 1034;
 inline constexpr int kCommandShow = 49999;
+// Said once per run, when the sheet first goes into the tray.
+inline constexpr const char *kTrayBalloonText = "已最小化到通知区域，双击图标恢复";

@@ -4,9 +4,11 @@
 // blocks on all cores and written in order, so ten million rows take well under a second and no
 // more memory than a few blocks of text.
 #include "cli/cmd_fill.h"
+#include "cli/progressline.h"
 #include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/fill/fillexport.h"
+#include "pages/fill/fillfields.h"
 #include "pages/fill/filllevel.h"
 #include "pages/fill/fillsheet.h"
 
@@ -14,9 +16,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kMinStep = 1;
-constexpr int kMaxStep = 1000;
 
 bool EndsWith(const std::string &text, const std::string &end)
 {
@@ -37,7 +36,7 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
         return 2;
     const std::string &by = in.s("by");
     if (by != "level" && by != "volume") {
-        err << "davaro-calc: fill: by must be level or volume, got '" << by << "'\n";
+        err << "davaro-calc: fill: by must be level or volume, got '" << CliQuote(by) << "'\n";
         return 2;
     }
     const std::string &path = in.s("out");
@@ -45,7 +44,7 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
     if (format.empty())
         format = EndsWith(path, ".xlsx") ? "xlsx" : "csv";
     if (format != "csv" && format != "xlsx") {
-        err << "davaro-calc: fill: format must be csv or xlsx, got '" << format << "'\n";
+        err << "davaro-calc: fill: format must be csv or xlsx, got '" << CliQuote(format) << "'\n";
         return 2;
     }
 
@@ -72,11 +71,11 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
             err << "davaro-calc: fill: D must be above 0 and L not below 0 for a table by volume\n";
             return 2;
         case FillVolumeTable::Status::BadStep:
-            err << "davaro-calc: fill: stepV must be a volume above 0 m3, got '" << in.s("stepV") << "'\n";
+            err << "davaro-calc: fill: stepV must be a volume above 0 m3, got '" << CliQuote(in.s("stepV")) << "'\n";
             return 2;
         case FillVolumeTable::Status::TooManyRows:
-            err << "davaro-calc: fill: stepV " << in.s("stepV") << " gives more than " << FillVolumeTable::kMaxRows
-                << " rows; take a larger step\n";
+            err << "davaro-calc: fill: stepV " << CliQuote(in.s("stepV")) << " gives more than "
+                << FillVolumeTable::kMaxRows << " rows; take a larger step\n";
             return 2;
         }
         rows = RowsOf(table);
@@ -90,18 +89,29 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
             err << "davaro-calc: fill: " << XlsxRowLimitMessage(rows.rows) << '\n';
             return 2;
         }
-        const std::string reason = WriteFillFile(path, kind, rows, FillInputCells(input, byVolume));
+        std::string reason;
+        RunWithProgressLine(err, "davaro-calc: fill:", "rows", [&](WorkProgress &progress) {
+            progress.SetTotal(rows.rows);
+            reason = WriteFillFile(path, kind, rows, FillInputCells(input, byVolume), &progress);
+        });
         if (!reason.empty()) {
-            err << "davaro-calc: fill: " << reason << '\n';
+            err << "davaro-calc: fill: " << CliQuotePath(reason) << '\n';
             return 1;
         }
         return 0;
     }
 
     out << "液面高度\t充满系数\t容积\t液体重量\n";
-    const bool written = WriteFillRows(rows, '\t', "\n", [&out](const char *data, std::size_t size) {
-        out.write(data, static_cast<std::streamsize>(size));
-        return static_cast<bool>(out);
+    bool written = false;
+    RunWithProgressLine(err, "davaro-calc: fill:", "rows", [&](WorkProgress &progress) {
+        progress.SetTotal(rows.rows);
+        written = WriteFillRows(
+            rows, '\t', "\n",
+            [&out](const char *data, std::size_t size) {
+                out.write(data, static_cast<std::streamsize>(size));
+                return static_cast<bool>(out);
+            },
+            0, &progress);
     });
     out.flush();
     if (!written || !out) {
@@ -115,7 +125,8 @@ std::vector<CliInput> FillTableInputs()
 {
     std::vector<CliInput> inputs = FillCliInputs();
     const FillInput defaults;
-    inputs.push_back({ "by", CliInput::Text, "level", "level: a row per level step; volume: a row per stepV" });
+    inputs.push_back({ "by", CliInput::Choice, "level", "level: a row per level step; volume: a row per stepV",
+        { "level", "volume" } });
     inputs.push_back(
         { "stepV", CliInput::Double, FormatShortest(defaults.volumeStepM3), "volume step, m3; by=volume" });
     inputs.push_back({ "out", CliInput::Text, "", "write the table to this file instead of standard output" });
@@ -131,42 +142,19 @@ const CliRegistration registration(
 
 std::vector<CliInput> FillCliInputs()
 {
-    const FillInput defaults;
-    return { { "vessel", CliInput::Int, std::to_string(defaults.vessel), "0 horizontal vessel, 1 spherical tank" },
-        { "D", CliInput::Int, std::to_string(defaults.diameterMm), "inside diameter, mm" },
-        { "L", CliInput::Int, std::to_string(defaults.lengthMm), "shell plus straight flanges, mm; horizontal only" },
-        { "density", CliInput::Double, FormatShortest(defaults.densityKgPerM3), "kg/m3" },
-        { "step", CliInput::Int, std::to_string(defaults.stepMm), "level step, mm, 1 to 1000" },
-        { "heads", CliInput::Text, defaults.elliptical ? "elliptical" : "hemispherical",
-            "or hemispherical; horizontal only" } };
+    return CliInputs(FillFields());
 }
 
 bool ReadFillInput(const CliValues &in, const char *command, FillInput &input, std::ostream &err)
 {
-    input.vessel = in.i("vessel");
+    input = CliRead(FillFields(), in);
     if (input.vessel != FillInput::Horizontal && input.vessel != FillInput::Sphere) {
-        err << "davaro-calc: " << command << ": vessel must be 0 (horizontal) or 1 (sphere), got '" << in.s("vessel")
-            << "'\n";
+        err << "davaro-calc: " << command << ": vessel must be 0 (horizontal) or 1 (sphere), got '"
+            << CliQuote(in.s("vessel")) << "'\n";
         return false;
     }
-    const std::string &heads = in.s("heads");
-    if (heads != "elliptical" && heads != "hemispherical") {
-        err << "davaro-calc: " << command << ": heads must be elliptical or hemispherical, got '" << heads << "'\n";
-        return false;
-    }
-    input.elliptical = heads == "elliptical";
-    input.diameterMm = in.i("D");
-    input.lengthMm = in.i("L");
-    input.densityKgPerM3 = in.d("density");
-    // The page shows its range message and still computes; a script is better served by a refusal
-    // than by a table from a step the page itself calls wrong.
-    input.stepMm = in.i("step");
-    if (input.stepMm < kMinStep || input.stepMm > kMaxStep) {
-        std::string message = kIntRangeMessage;
-        message.replace(message.find("%1"), 2, std::to_string(kMinStep));
-        message.replace(message.find("%2"), 2, std::to_string(kMaxStep));
-        err << "davaro-calc: step: " << message << '\n';
-        return false;
-    }
+    // heads and step are checked with the other inputs (step's range: the page shows its message and
+    // still computes; a script is better served by a refusal than by a table from a step the page
+    // itself calls wrong).
     return true;
 }

@@ -10,6 +10,6 @@
 
 std::vector<CliInput> FillCliInputs();
 
-// The inputs given (or their defaults) into input; false, with the reason on err, for a vessel kind,
-// head kind or step that the page does not offer.
+// The inputs given (or their defaults) into input; false, with the reason on err, for a vessel kind
+// that the page does not offer.
 bool ReadFillInput(const CliValues &values, const char *command, FillInput &input, std::ostream &err);

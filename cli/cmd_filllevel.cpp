@@ -40,7 +40,7 @@ int RunFillLevel(const CliValues &in, std::ostream &out, std::ostream &err)
         const double full = byWeight ? vessel.fullVolumeM3() * input.densityKgPerM3 : vessel.fullVolumeM3();
         char limit[64];
         char *end = std::to_chars(limit, limit + sizeof limit, full, std::chars_format::general, 9).ptr;
-        err << "davaro-calc: fill-level: " << what << '=' << in.s(what) << " lies outside the vessel: 0 to "
+        err << "davaro-calc: fill-level: " << what << '=' << CliQuote(in.s(what)) << " lies outside the vessel: 0 to "
             << std::string(limit, static_cast<std::size_t>(end - limit)) << (byWeight ? " kg" : " m3") << '\n';
         return 2;
     }

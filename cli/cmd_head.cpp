@@ -2,12 +2,15 @@
 // davaro-calc head: the lookup of the page "椭圆封头" in either edition.
 #include "cli/command.h"
 #include "cli/sheetout.h"
+#include "core/filewritedevice.h"
 #include "data/connection.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/sidefile.h"
 #include "data/tableloader.h"
+#include "data/tablesource.h"
 #include "pages/head/headcalc.h"
+#include "pages/head/headfields.h"
 #include "pages/head/headsheet.h"
 #include "platform/message.h"
 
@@ -77,18 +80,25 @@ void Note(std::ostream &err, const std::string &message)
         err << "davaro-calc: head: " << message << '\n';
 }
 
+// The message of a lookup that failed: the server's when it could not be reached, on one line.
+std::string FailureOf(const QString &serverFailure)
+{
+    if (serverFailure.isEmpty())
+        return kNoSuchDataMessage;
+    return QString(serverFailure).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString();
+}
+
 // The diameters of ft.lib; false (with the message written) when the file cannot be used.
 // source, when given, says which file was read.
 bool ReadDiameters(std::ostream &err, QByteArray &bytes, FtDiameters &diameters, std::string *source = nullptr)
 {
-    QFile file(DataFilePath(QString::fromLatin1(kFtFileName)));
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "davaro-calc: head: 库文件呢 ? (" << QDir::toNativeSeparators(file.fileName()).toStdString() << ")\n";
+    const QString path = SideFilePath(QString::fromLatin1(kFtFileName));
+    if (!ReadRegularFile(path, kSideFileMaxBytes, bytes)) {
+        err << "davaro-calc: head: 库文件呢 ? (" << QDir::toNativeSeparators(path).toStdString() << ")\n";
         return false;
     }
-    bytes = file.readAll();
     if (source)
-        *source = DescribeDataFile(file.fileName());
+        *source = DescribeDataFile(path);
     diameters = ReadFtDiameters(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     Note(err, diameters.message);
     return diameters.ok;
@@ -134,7 +144,7 @@ int LookUpDatabase(
     }
     const HeadThicknessRows rows = QueryHeadThicknesses(diameter);
     if (!rows.ok) {
-        Note(err, kNoSuchDataMessage);
+        Note(err, FailureOf(rows.serverFailure));
         return 1;
     }
     HeadOutput result { QStringLiteral("总深度H:"), {}, {}, {}, {} };
@@ -154,7 +164,7 @@ int LookUpDatabase(
     }
     const HeadDbValues values = QueryHeadValues(diameter, rows.thicknesses[k]);
     if (!values.ok) {
-        Note(err, kNoSuchDataMessage);
+        Note(err, FailureOf(values.serverFailure));
         return 1;
     }
     result.label = values.depthLabel.value_or(result.label);
@@ -229,28 +239,17 @@ int LookUpFile(
 
 int RunHead(const CliValues &in, std::ostream &out, std::ostream &err)
 {
-    const std::string &mode = in.s("mode");
-    const QString diameter = QString::fromStdString(in.s("DN"));
-    const QString thickness = QString::fromStdString(in.s("thickness"));
-    if (mode == "file")
+    const HeadChoice choice = CliRead(HeadFields(), in);
+    const QString diameter = QString::fromStdString(choice.diameter);
+    const QString thickness = QString::fromStdString(choice.thickness);
+    if (choice.fileMode)
         return LookUpFile(in, diameter, thickness, out, err);
-    if (mode != "db") {
-        err << "davaro-calc: head: mode must be db or file, got '" << mode << "'\n";
-        return 2;
-    }
     // The lookups name the driver and the file themselves, never the program's data source.
     UseCommandConnection();
     return LookUpDatabase(in, diameter, thickness, out, err);
 }
 
 const CliRegistration head({ "head", "elliptical head data: JB/T4746-2002 (mode=db) or JB/T4737-95 (mode=file)",
-    {
-        { "mode", CliInput::Text, HeadInput().fileMode ? "file" : "db",
-            "db: the standards database (by driver and file, no data source needed); file: ft.lib" },
-        { "DN", CliInput::Text, "", "diameter text as the list shows it (default: the page's opening one)" },
-        { "thickness", CliInput::Text, "", "thickness text as the list shows it (default: none picked)" },
-        PdfInput(),
-    },
-    RunHead });
+    WithPdf(CliInputs(HeadFields())), RunHead });
 
 } // namespace

@@ -1,12 +1,16 @@
 // davaro2000 - engineering calculator for process plant design.
-// davaro-calc import name=T file=F.csv [db=D] [encoding=gbk] [source=...]: adds table T to the
-// standards database from a CSV, or replaces it whole, with its provenance row, so an office can fill
-// the tables it holds under licence. The database file is never changed in place: the new one is
-// built beside it and renamed over it when complete, so a CSV that cannot be read or is ragged, a full
-// disk or a database that cannot be written leave it byte for byte as it was.
+// davaro-calc import name=T file=F.csv [db=D] [encoding=gbk] [source=...]: adds table T from a CSV,
+// or replaces it whole, with its provenance row, so a desk can fill the tables it holds under
+// licence. By default into the user's own database ($XDG_DATA_HOME/davaro2000/flange.dat, made on
+// first use), which every table lookup reads before the office server or the shipped file; the
+// shipped file is never written. The database file is never changed in place: the new one is built
+// beside it and renamed over it when complete, so a CSV that cannot be read or is ragged, a full disk
+// or a database that cannot be written leave it byte for byte as it was.
 #include "cli/command.h"
 #include "data/datasource.h"
+#include "data/tablesource.h"
 #include "data/tablewriter.h"
+#include "pages/tablenames.h"
 
 #include <QFileInfo>
 
@@ -23,7 +27,8 @@ int Refuse(std::ostream &err, const QString &reason, int status = 1)
 
 int RunImport(const CliValues &in, std::ostream &out, std::ostream &err)
 {
-    const QString table = QString::fromStdString(in.s("name"));
+    // A page's table under the page's spelling, so its provenance row stays the one row of it.
+    const QString table = QString::fromStdString(PageTableSpelling(in.s("name")));
     const QString file = QString::fromStdString(in.s("file"));
     QString database = QString::fromStdString(in.s("db"));
     const std::string &encodingName = in.s("encoding");
@@ -41,8 +46,14 @@ int RunImport(const CliValues &in, std::ostream &out, std::ostream &err)
         return Refuse(err,
             QStringLiteral("encoding must be utf-8 or gbk, got '%1'").arg(QString::fromStdString(encodingName)), 2);
     }
-    if (database.isEmpty())
-        database = DataFilePath(QString::fromLatin1(kDatabaseFileName));
+    if (database.isEmpty()) {
+        database = UserDatabasePath();
+        QString error;
+        if (!MakeUserDataFolder(&error) || !CreateTablesFile(database, error))
+            return Refuse(err, QStringLiteral("无法建立本机的数据库 %1：%2").arg(database, error));
+    } else if (IsShippedDatabase(database)) {
+        return Refuse(err, ShippedDatabaseRefusal(database), 2);
+    }
     // Opening a missing file would make a new, empty database: a mistyped path must not pass.
     const QFileInfo info(database);
     if (!info.isFile())
@@ -72,12 +83,14 @@ int RunImport(const CliValues &in, std::ostream &out, std::ostream &err)
 }
 
 const CliRegistration registration({ "import",
-    "adds a table to the standards database from a CSV, or replaces it whole, with its provenance row; "
-    "any failure leaves the database file as it was",
-    { { "name", CliInput::Text, "", "the table name" },
+    "adds a table to the user's own standards tables from a CSV, or replaces it whole, with its provenance "
+    "row; any failure leaves the database file as it was",
+    { { "name", CliInput::Text, "", "the table name (one of the pages' names in another letter case is that table)" },
         { "file", CliInput::Text, "",
             "a CSV file with a header row; not valid in its encoding: refused with the line number" },
-        { "db", CliInput::Text, "", "the database file (default: the program's own flange.dat)" },
+        { "db", CliInput::Text, "",
+            "the database file (default: the user's own, $XDG_DATA_HOME/davaro2000/flange.dat; never the "
+            "shipped one)" },
         { "encoding", CliInput::Text, "utf-8", "utf-8 (a byte order mark is skipped) or gbk" },
         { "source", CliInput::Text, "",
             "the provenance text of the table (default: who imported which file, and when)" } },

@@ -2,13 +2,16 @@
 // davaro-calc job: every page's report from a saved job, exactly as the page's own command prints it;
 // davaro-calc job init: a job holding every command's defaults, for scripts to start from.
 #include "cli/command.h"
+#include "cli/progressline.h"
 #include "cli/sheetout.h"
 #include "job/jobfile.h"
+#include "pages/inputpages.h"
 #include "sheet/sheetwriter.h"
 
 #include <QJsonObject>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -35,42 +38,23 @@ const CliCommand *Command(const std::string &name)
     return nullptr;
 }
 
-QJsonValue DefaultValue(const JobField &field, const std::string &text)
-{
-    switch (field.kind) {
-    case JobField::Number:
-        return std::stod(text);
-    case JobField::Integer:
-        return std::stoi(text);
-    case JobField::Flag:
-        return text == "1";
-    case JobField::Text:
-        break;
-    }
-    return QString::fromStdString(text);
-}
-
 int Init(const std::string &path, std::ostream &out, std::ostream &err)
 {
     Job job;
     for (const JobPageSchema &page : JobSchema()) {
-        const CliCommand *command = page.hasCommand ? Command(page.name) : nullptr;
-        if (!command)
+        const InputPage *inputs = FindInputPage(page.name);
+        if (!page.hasCommand || !inputs || !Command(page.name))
             continue;
-        QJsonObject fields;
-        for (const JobField &field : page.fields) {
-            if (field.pageOnly)
-                continue;
-            const auto input = std::find_if(command->inputs.begin(), command->inputs.end(),
-                [&](const CliInput &i) { return i.name == field.name; });
-            if (input != command->inputs.end())
-                fields.insert(QLatin1String(field.name), DefaultValue(field, input->defaultText));
+        FieldValues defaults;
+        for (const FieldInfo &field : inputs->fields) {
+            if (!field.pageOnly)
+                defaults[field.name] = field.defaultText;
         }
-        job.pages.insert(QLatin1String(page.name), fields);
+        job.pages.insert(QLatin1String(page.name), JobPageFields(page, defaults));
     }
     QString error;
     if (!WriteJobFile(QString::fromStdString(path), job, &error)) {
-        err << "davaro-calc: job: " << path << ": " << error.toStdString() << '\n';
+        err << "davaro-calc: job: " << CliQuote(path, kQuotedPathCharacters) << ": " << error.toStdString() << '\n';
         return 1;
     }
     out << "wrote " << path << '\n';
@@ -98,12 +82,12 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
     const std::string &path = args[0];
     std::string onlyPage;
     std::string pdfPath;
-    std::vector<std::pair<std::string, std::string>> overrides; // page, NAME=VALUE
+    std::map<std::string, FieldValues> overrides; // page -> NAME -> VALUE
     for (size_t a = 1; a < args.size(); ++a) {
         const std::string &arg = args[a];
         const size_t equals = arg.find('=');
         if (equals == std::string::npos || equals == 0) {
-            err << "davaro-calc: job: expected NAME=VALUE, got '" << arg << "'\n";
+            err << "davaro-calc: job: expected NAME=VALUE, got '" << CliQuote(arg) << "'\n";
             return 2;
         }
         const std::string name = arg.substr(0, equals);
@@ -123,7 +107,7 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
             onlyPage = arg.substr(equals + 1);
             const JobPageSchema *page = FindJobPage(QString::fromStdString(onlyPage));
             if (!page || !page->hasCommand) {
-                err << "davaro-calc: job: page: no command '" << onlyPage << "'\n";
+                err << "davaro-calc: job: page: no command '" << CliQuote(onlyPage) << "'\n";
                 return 2;
             }
             continue;
@@ -132,19 +116,25 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
         const JobPageSchema *page
             = dot == std::string::npos ? nullptr : FindJobPage(QString::fromStdString(name.substr(0, dot)));
         if (!page || !page->hasCommand) {
-            err << "davaro-calc: job: unknown input '" << name << "'; write COMMAND.NAME=VALUE, e.g. fill.D=3000\n";
+            err << "davaro-calc: job: unknown input '" << CliQuote(name)
+                << "'; write COMMAND.NAME=VALUE, e.g. fill.D=3000\n";
             return 2;
         }
-        overrides.emplace_back(page->name, arg.substr(dot + 1));
+        if (!overrides[page->name].emplace(name.substr(dot + 1), arg.substr(equals + 1)).second) {
+            err << "davaro-calc: job: input '" << name << "' given twice\n";
+            return 2;
+        }
     }
 
     const JobReadResult read = ReadJobFile(QString::fromStdString(path));
     if (!read.ok) {
-        err << "davaro-calc: job: " << path << ": " << read.error.toStdString() << '\n';
+        err << "davaro-calc: job: " << CliQuote(path, kQuotedPathCharacters) << ": " << read.error.toStdString()
+            << '\n';
         return 1;
     }
     for (const QString &problem : read.problems)
-        err << "davaro-calc: job: " << path << ": " << problem.toStdString() << "（已略去）\n";
+        err << "davaro-calc: job: " << CliQuote(path, kQuotedPathCharacters) << ": " << problem.toStdString()
+            << "（已略去）\n";
 
     std::vector<const JobPageSchema *> pages;
     for (const JobPageSchema &page : JobSchema()) {
@@ -162,17 +152,23 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
         collector = std::make_unique<CliSheetCollector>();
     int status = 0;
     for (const JobPageSchema *page : pages) {
+        // The job's inputs, each override replacing the saved value: the command then gets every
+        // input once.
+        FieldValues inputs = JobPageValues(read.job.pages.value(QLatin1String(page->name)).toObject());
+        for (const auto &[name, value] : overrides[page->name])
+            inputs[name] = value;
         std::vector<std::string> commandArgs { page->name };
-        const QJsonObject fields = read.job.pages.value(QLatin1String(page->name)).toObject();
         for (const JobField &field : page->fields) {
-            const QJsonValue value = fields.value(QLatin1String(field.name));
-            if (field.pageOnly || value.isUndefined())
-                continue;
-            commandArgs.push_back(std::string(field.name) + '=' + JobValueText(value).toStdString());
+            const auto value = inputs.find(field.name);
+            if (value != inputs.end() && !field.pageOnly)
+                commandArgs.push_back(field.name + '=' + value->second);
+            if (value != inputs.end())
+                inputs.erase(value);
         }
-        for (const auto &[overridePage, assignment] : overrides) {
-            if (overridePage == page->name)
-                commandArgs.push_back(assignment);
+        // An override the page has no field for: the command names it.
+        for (const auto &[name, value] : overrides[page->name]) {
+            if (inputs.count(name))
+                commandArgs.push_back(name + '=' + value);
         }
         if (collector)
             commandArgs.push_back("pdf=job");
@@ -189,8 +185,12 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
         header.projectName = read.job.project;
         header.equipmentTag = read.job.tag;
         QString error;
-        if (!WriteSheetsPdf(collector->sheets, header, QString::fromStdString(pdfPath), &error)) {
-            err << "davaro-calc: pdf: " << error.toStdString() << '\n';
+        bool written = false;
+        RunWithProgressLine(err, "davaro-calc: pdf:", "pages", [&](WorkProgress &progress) {
+            written = WriteSheetsPdf(collector->sheets, header, QString::fromStdString(pdfPath), &error, &progress);
+        });
+        if (!written) {
+            err << "davaro-calc: pdf: " << CliQuotePath(error.toStdString()) << '\n';
             return 1;
         }
         out << reports.str();

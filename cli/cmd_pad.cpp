@@ -2,11 +2,14 @@
 // davaro-calc insertion and pad: the two jobs of the page "补强圈 ".
 #include "cli/command.h"
 #include "cli/sheetout.h"
+#include "core/filewritedevice.h"
 #include "core/textformat.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/sidefile.h"
+#include "data/tablesource.h"
 #include "pages/pad/padcalc.h"
+#include "pages/pad/padfields.h"
 #include "pages/pad/padsheet.h"
 
 #include <QDir>
@@ -18,29 +21,31 @@ namespace {
 
 int RunInsertion(const CliValues &in, std::ostream &out, std::ostream &err)
 {
+    const PadInput v = CliRead(InsertionFields(), in);
     // "who am I ?" and anything past it has no formula, and so no sheet.
-    if (!in.s("pdf").empty() && (in.i("case") < kNozzleShell || in.i("case") > kSkirtHead)) {
-        err << "davaro-calc: pdf: case " << in.i("case") << " has no formula and no calculation sheet\n";
+    if (!in.s("pdf").empty() && (v.insertionCase < kNozzleShell || v.insertionCase > kSkirtHead)) {
+        err << "davaro-calc: pdf: case " << v.insertionCase << " has no formula and no calculation sheet\n";
         return 1;
     }
     if (CliWriteSheet(
-            in, [&] { return InsertionSheet(in.i("case"), in.d("Di"), in.d("d"), in.i("e")); }, err))
+            in, [&] { return InsertionSheet(v.insertionCase, v.shellDiameter, v.nozzleDiameter, v.eccentricity); },
+            err))
         return 1;
-    const std::optional<double> depth = ComputeInsertionDepth(in.i("case"), in.d("Di"), in.d("d"), in.i("e"));
+    const std::optional<double> depth
+        = ComputeInsertionDepth(v.insertionCase, v.shellDiameter, v.nozzleDiameter, v.eccentricity);
     out << "depth=" << FormatInsertionDepth(depth) << '\n';
     return 0;
 }
 
 int RunPad(const CliValues &in, std::ostream &out, std::ostream &err)
 {
-    const QString path = DataFilePath(QString::fromLatin1(kRingFileName));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QString path = SideFilePath(QString::fromLatin1(kRingFileName));
+    QByteArray bytes;
+    if (!ReadRegularFile(path, kSideFileMaxBytes, bytes)) {
         err << "davaro-calc: pad: " << kRingMissingMessage << " (" << QDir::toNativeSeparators(path).toStdString()
             << ")\n";
         return 1;
     }
-    const QByteArray bytes = file.readAll();
     const RingReadResult read = ReadRingTable(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     if (!read.message.empty())
         err << "davaro-calc: pad: " << read.message << '\n';
@@ -53,12 +58,13 @@ int RunPad(const CliValues &in, std::ostream &out, std::ostream &err)
             << QDir::toNativeSeparators(path).toStdString() << ")\n";
         return 1;
     }
-    const int row = in.i("row");
+    const PadInput v = CliRead(PadFields(), in);
+    const int row = v.nozzleRow;
     if (row < 0 || row >= rows) {
         err << "davaro-calc: row: ring.lib 的管口尺寸只有 " << rows << " 行（0 到 " << rows - 1 << "）\n";
         return 2;
     }
-    const int thickness = in.i("thickness");
+    const int thickness = v.thicknessIndex;
     if (thickness < 0 || thickness >= kRingThicknessCount) {
         err << "davaro-calc: thickness: 壁厚序号应在 0 到 " << kRingThicknessCount - 1 << " 之间\n";
         return 2;
@@ -75,28 +81,10 @@ int RunPad(const CliValues &in, std::ostream &out, std::ostream &err)
     return 0;
 }
 
-const PadInput kDefaults;
-
 const CliRegistration insertion({ "insertion", "minimum insertion depth of a nozzle or skirt into a curved wall",
-    {
-        { "case", CliInput::Int, std::to_string(kDefaults.insertionCase),
-            "0 nozzle/shell, 1 eccentric nozzle/shell, 2 nozzle/head, 3 eccentric nozzle/head, 4 skirt/head" },
-        { "Di", CliInput::Double, FormatShortest(kDefaults.shellDiameter), "inner diameter of the shell, mm" },
-        { "d", CliInput::Double, FormatShortest(kDefaults.nozzleDiameter),
-            "outer diameter of the nozzle (case 4: head thickness), mm" },
-        { "e", CliInput::Int, std::to_string(kDefaults.eccentricity),
-            "eccentricity of the nozzle axis, mm (cases 1 and 3)" },
-        PdfInput(),
-    },
-    RunInsertion });
+    WithPdf(CliInputs(InsertionFields())), RunInsertion });
 
-const CliRegistration pad({ "pad", "reinforcing pad after JB/T4736-95, from ring.lib",
-    {
-        { "row", CliInput::Int, std::to_string(kDefaults.nozzleRow), "index in the nozzle size list" },
-        { "thickness", CliInput::Int, std::to_string(kDefaults.thicknessIndex),
-            "index in the pad thickness list (thickness 4 + 2*index mm)" },
-        PdfInput(),
-    },
-    RunPad });
+const CliRegistration pad(
+    { "pad", "reinforcing pad after JB/T4736-95, from ring.lib", WithPdf(CliInputs(PadFields())), RunPad });
 
 } // namespace

@@ -1,7 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc table name=T: one table of the standards database as the grid shows it, through the
 // same loader as the table pages, over a connection of its own. The table's provenance, where the database has
-// one, goes to stderr so the table itself can be piped on.
+// one, and where the table was read go to stderr so the table itself can be piped on.
 #include "cli/command.h"
 #include "data/connection.h"
 #include "data/tableloader.h"
@@ -13,25 +13,28 @@ namespace {
 
 int RunTable(const CliValues &in, std::ostream &out, std::ostream &err)
 {
-    const MessageHandler previous
-        = SetMessageHandler([&err](const QString &text) { err << text.toStdString() << '\n'; });
+    const MessageHandler previous = SetMessageHandler([&err](const QString &text) {
+        // One line per failure: the server's message and the driver's reason side by side.
+        err << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString() << '\n';
+    });
     int status = 1;
     UseCommandConnection();
     {
         TableLoader loader;
-        const GridTable table = loader.Load(QString::fromStdString(in.s("name")));
-        if (table.rows > 0) {
-            for (int r = 0; r < table.rows; ++r) {
-                QString line;
-                for (int c = 0; c < table.columns; ++c) {
-                    if (c > 0)
-                        line += QLatin1Char('\t');
-                    line += table.At(r, c).text;
-                }
-                out << line.toStdString() << '\n';
+        // Line by line as the rows are read: the table is never held whole.
+        const bool shown = loader.Stream(QString::fromStdString(in.s("name")), [&](const QString *cells, int count) {
+            QString line;
+            for (int c = 0; c < count; ++c) {
+                if (c > 0)
+                    line += QLatin1Char('\t');
+                line += cells[c];
             }
+            out << line.toStdString() << '\n';
+        });
+        if (shown) {
             for (const QString &line : loader.provenance())
                 err << line.toStdString() << '\n';
+            err << OriginLine(loader.origin()).toStdString() << '\n';
             status = 0;
         }
     }

@@ -1,49 +1,26 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc tables: the checklist of the standards database. Every table name the four table pages
 // can ask for, formed by the pages' own naming rules, with whether the database has it, its row
-// count and the first line of its provenance, read through the same loader as the pages over
+// count, where it comes from and the first line of its provenance, read through the same loader as the pages over
 // davaro-calc's own connection.
 #include "cli/command.h"
 #include "data/connection.h"
+#include "data/officesource.h"
 #include "data/tableloader.h"
-#include "pages/flange/flangecalc.h"
-#include "pages/manhole/manholecalc.h"
-#include "pages/standards/standardscalc.h"
-#include "pages/support/supportcalc.h"
+#include "pages/tablenames.h"
 #include "platform/message.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
 
 #include <algorithm>
 #include <ostream>
+#include <sstream>
 
 namespace {
 
-// In the order the pages list them: flange types and their classes, manhole kinds, support models
-// (several saddle models share a table: it is named once), standards groups.
-std::vector<std::string> PageTableNames()
-{
-    std::vector<std::string> names;
-    const auto add = [&names](const std::string &name) {
-        if (std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
-    };
-    for (const std::string &type : FlangeTypes()) {
-        const std::string code = FlangeCode(type);
-        const FlangePressureRange range = FlangeRangeOf(code);
-        for (int k = range.first; k <= range.last; ++k)
-            add(FlangeTableName(code, FlangePressures().at(k)));
-    }
-    for (const std::string &kind : ManholeKinds())
-        add(ManholeTableName(kind));
-    for (const std::string &kind : SupportKinds()) {
-        for (const std::string &model : SupportModelsOf(kind))
-            add(SupportTableName(kind, model));
-    }
-    for (const std::string &group : StandardGroups())
-        add(StandardTableName(group));
-    return names;
-}
-
-// The first line of the first provenance entry after the table's name, without its column title.
+// The first line of the first provenance entry after the table's name that holds a text, without its
+// column title.
 QString ProvenanceFirstLine(const QStringList &provenance)
 {
     const QString key = QString::fromUtf8(kProvenanceKey) + QStringLiteral("：");
@@ -51,9 +28,25 @@ QString ProvenanceFirstLine(const QStringList &provenance)
         if (entry.startsWith(key))
             continue;
         const qsizetype colon = entry.indexOf(QStringLiteral("："));
-        return entry.mid(colon < 0 ? 0 : colon + 1).section(QLatin1Char('\n'), 0, 0).trimmed();
+        const QString line = entry.mid(colon < 0 ? 0 : colon + 1).section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (!line.isEmpty())
+            return line;
     }
     return {};
+}
+
+QString OneLine(const QString &message)
+{
+    return QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+// The driver's reason a connection could not be made, as "：reason", or empty.
+QString ReasonOf(const QSqlDatabase &db)
+{
+    QString reason = db.lastError().databaseText().simplified();
+    if (reason.isEmpty())
+        reason = db.lastError().text().simplified();
+    return reason.isEmpty() ? QString() : QStringLiteral("：") + reason;
 }
 
 int RunTables(const CliValues &, std::ostream &out, std::ostream &err)
@@ -65,10 +58,23 @@ int RunTables(const CliValues &, std::ostream &out, std::ostream &err)
     {
         TableLoader loader;
         const TablePresence presence = loader.PresentTables();
-        if (!presence.known) {
-            err << "davaro-calc: tables: 无法读取标准数据库\n";
+        // A server that cannot be reached, or is lost on the way, fails the command: its tables are
+        // not missing. The list is printed only once it is whole.
+        const auto serverLost = [&]() {
+            const QString message = LoadFailureMessage(loader.database(), QString());
+            if (message.isEmpty())
+                return false;
+            err << "davaro-calc: tables: " << OneLine(message).toStdString() << '\n';
+            return true;
+        };
+        // A desk's own tables answering does not hide a server that does not.
+        if (serverLost()) {
+        } else if (!presence.known) {
+            err << "davaro-calc: tables: 无法读取标准数据库" << ReasonOf(loader.database()).toStdString() << '\n';
         } else {
-            out << "表名\t状态\t行数\t出处\n";
+            std::ostringstream list;
+            list << "表名\t状态\t位置\t行数\t出处\n";
+            bool lost = false;
             for (const std::string &name : PageTableNames()) {
                 const QString table = QString::fromStdString(name);
                 GridTable grid;
@@ -77,15 +83,23 @@ int RunTables(const CliValues &, std::ostream &out, std::ostream &err)
                     // is kept off stderr.
                     const MessageCapture quiet;
                     grid = loader.Load(table);
+                    if (grid.rows == 0 && serverLost()) {
+                        lost = true;
+                        break;
+                    }
                 }
                 if (grid.rows == 0) {
-                    out << name << "\t缺\t0\t\n";
+                    list << name << "\t缺\t\t0\t\n";
                     continue;
                 }
-                out << name << "\t有\t" << grid.rows - grid.fixedRows << '\t'
-                    << ProvenanceFirstLine(loader.provenance()).toStdString() << '\n';
+                list << name << "\t有\t" << OriginName(loader.origin()).toStdString() << '\t'
+                     << grid.rows - grid.fixedRows << '\t' << ProvenanceFirstLine(loader.provenance()).toStdString()
+                     << '\n';
             }
-            status = 0;
+            if (!lost) {
+                out << list.str();
+                status = 0;
+            }
         }
     }
     SetMessageHandler(previous);
@@ -94,7 +108,8 @@ int RunTables(const CliValues &, std::ostream &out, std::ostream &err)
 
 const CliRegistration registration({ "tables",
     "every table the flange, manhole, support and standards pages can ask for: name, 有 (present) or "
-    "缺 (missing), row count and the first line of its provenance, fields separated by TAB",
+    "缺 (missing), where the table shown comes from (本机 the user's own, 单位服务器 the office server, "
+    "随程序 shipped), row count and the first line of its provenance, fields separated by TAB",
     {}, RunTables });
 
 } // namespace

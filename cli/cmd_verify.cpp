@@ -139,7 +139,7 @@ int RunVerify(const CliValues &in, std::ostream &out, std::ostream &err)
 {
     const std::string &format = in.s("format");
     if (format != "text" && format != "md") {
-        err << "davaro-calc: verify: format must be text or md, got '" << format << "'\n";
+        err << "davaro-calc: verify: format must be text or md, got '" << CliQuote(format) << "'\n";
         return 2;
     }
     std::vector<RegisterCase> cases;
@@ -155,7 +155,7 @@ int RunVerify(const CliValues &in, std::ostream &out, std::ostream &err)
             while (i < cases.size() && cases[i].id != id)
                 ++i;
             if (i == cases.size()) {
-                err << "davaro-calc: verify: no case '" << id << "' in the register\n";
+                err << "davaro-calc: verify: no case '" << CliQuote(id) << "' in the register\n";
                 return 2;
             }
             chosen.push_back(cases[i]);

@@ -79,6 +79,18 @@ bool IsValidUtf8(const std::string &text)
     return true;
 }
 
+// "a or b", "a, b or c".
+std::string Alternatives(const std::vector<std::string> &choices)
+{
+    std::string text;
+    for (size_t i = 0; i < choices.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == choices.size() ? " or " : ", ";
+        text += choices[i];
+    }
+    return text;
+}
+
 void PrintUsage(std::ostream &out)
 {
     out << "usage: davaro-calc COMMAND [NAME=VALUE ...]\n"
@@ -106,7 +118,11 @@ void PrintCommandHelp(std::ostream &out, const CliCommand &command)
         out << " [" << input.name << "=...]";
     out << "\n\n" << command.summary << "\n\ninputs (the page's defaults):\n";
     for (const CliInput &input : command.inputs) {
-        const char *kind = input.kind == CliInput::Double ? "number" : input.kind == CliInput::Int ? "integer" : "text";
+        std::string kind = input.kind == CliInput::Double ? "number" : input.kind == CliInput::Int ? "integer" : "text";
+        if (input.ranged)
+            kind += ' ' + std::to_string(input.minimum) + " to " + std::to_string(input.maximum);
+        if (input.kind == CliInput::Choice)
+            kind = Alternatives(input.choices);
         out << "  " << input.name << '=' << input.defaultText << "  (" << kind;
         if (!input.help.empty())
             out << "; " << input.help;
@@ -115,6 +131,29 @@ void PrintCommandHelp(std::ostream &out, const CliCommand &command)
 }
 
 } // namespace
+
+CliInput CliInputOf(const FieldInfo &field)
+{
+    CliInput input { field.name, CliInput::Text, field.defaultText, field.help };
+    switch (field.kind) {
+    case FieldKind::Integer:
+        input.kind = CliInput::Int;
+        input.ranged = field.ranged;
+        input.minimum = field.minimum;
+        input.maximum = field.maximum;
+        break;
+    case FieldKind::Number:
+        input.kind = CliInput::Double;
+        break;
+    case FieldKind::Choice:
+        input.kind = CliInput::Choice;
+        input.choices = field.choices;
+        break;
+    case FieldKind::Text:
+        break;
+    }
+    return input;
+}
 
 double CliValues::d(const std::string &name) const
 {
@@ -175,7 +214,7 @@ int Dispatch(const std::vector<std::string> &args, std::ostream &out, std::ostre
     }
     const CliCommand *command = FindCommand(args[0]);
     if (!command) {
-        err << "davaro-calc: unknown command '" << args[0] << "'; see davaro-calc --help\n";
+        err << "davaro-calc: unknown command '" << CliQuote(args[0]) << "'; see davaro-calc --help\n";
         return 2;
     }
     if (command->runArguments)
@@ -192,19 +231,19 @@ int Dispatch(const std::vector<std::string> &args, std::ostream &out, std::ostre
         }
         const size_t equals = arg.find('=');
         if (equals == std::string::npos || equals == 0) {
-            err << "davaro-calc: " << command->name << ": expected NAME=VALUE, got '" << arg << "'\n";
+            err << "davaro-calc: " << command->name << ": expected NAME=VALUE, got '" << CliQuote(arg) << "'\n";
             return 2;
         }
         const std::string name = arg.substr(0, equals);
         const CliInput *input = FindInput(*command, name);
         if (!input) {
-            err << "davaro-calc: " << command->name << ": unknown input '" << name << "'; see davaro-calc "
+            err << "davaro-calc: " << command->name << ": unknown input '" << CliQuote(name) << "'; see davaro-calc "
                 << command->name << " --help\n";
             return 2;
         }
         if (!given.insert(name).second) {
-            err << "davaro-calc: " << command->name << ": input '" << name << "' given twice; see davaro-calc "
-                << command->name << " --help\n";
+            err << "davaro-calc: " << command->name << ": input '" << CliQuote(name)
+                << "' given twice; see davaro-calc " << command->name << " --help\n";
             return 2;
         }
         const std::string value = arg.substr(equals + 1);
@@ -220,6 +259,19 @@ int Dispatch(const std::vector<std::string> &args, std::ostream &out, std::ostre
         }
         if (input->kind == CliInput::Int && !ParseInt(value, i)) {
             err << "davaro-calc: " << name << ": " << kNotAnIntegerMessage << '\n';
+            return 2;
+        }
+        if (input->ranged && (i < input->minimum || i > input->maximum)) {
+            std::string message = kIntRangeMessage;
+            message.replace(message.find("%1"), 2, std::to_string(input->minimum));
+            message.replace(message.find("%2"), 2, std::to_string(input->maximum));
+            err << "davaro-calc: " << name << ": " << message << '\n';
+            return 2;
+        }
+        if (input->kind == CliInput::Choice
+            && std::find(input->choices.begin(), input->choices.end(), value) == input->choices.end()) {
+            err << "davaro-calc: " << command->name << ": " << name << " must be " << Alternatives(input->choices)
+                << ", got '" << CliQuote(value) << "'\n";
             return 2;
         }
         texts[name] = value;
@@ -248,4 +300,43 @@ int CliMain(const std::vector<std::string> &args, std::ostream &out, std::ostrea
         return 1;
     }
     return status;
+}
+
+std::string CliQuote(std::string_view value, int maxCharacters)
+{
+    std::string quoted;
+    int characters = 0;
+    for (std::size_t i = 0; i < value.size();) {
+        if (characters == maxCharacters)
+            return quoted + "…";
+        const auto byte = static_cast<unsigned char>(value[i]);
+        std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        length = std::min(length, value.size() - i);
+        if (byte == '\n') {
+            quoted += "\\n";
+        } else if (byte == '\r') {
+            quoted += "\\r";
+        } else if (byte == '\t') {
+            quoted += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            static const char digits[] = "0123456789abcdef";
+            quoted += "\\x";
+            quoted += digits[byte >> 4];
+            quoted += digits[byte & 15];
+        } else {
+            quoted.append(value.substr(i, length));
+        }
+        i += length;
+        ++characters;
+    }
+    return quoted;
+}
+
+std::string CliQuotePath(const std::string &message)
+{
+    // The reason is the system's text after the last ": ".
+    const std::size_t colon = message.rfind(": ");
+    if (colon == std::string::npos)
+        return message;
+    return CliQuote(std::string_view(message).substr(0, colon), kQuotedPathCharacters) + message.substr(colon);
 }

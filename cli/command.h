@@ -1,30 +1,50 @@
 // davaro2000 - engineering calculator for process plant design.
-// The commands of davaro-calc. Each command file registers itself with a static Registration:
+// The commands of davaro-calc. Each command file registers itself with a static Registration; a
+// calculator's inputs come from its field table (core/fields.h):
 //
-//     static const CliRegistration reg({"pipe", "pipe weight and volume",
-//         {{"D", CliInput::Double, "45"}, {"t", CliInput::Double, "4"}, {"L", CliInput::Double, "1000"}},
-//         [](const CliValues &in, std::ostream &out, std::ostream &err) { ...; return 0; }});
+//     static const CliRegistration reg({"roof", "dome roof plates", CliInputs(RoofFields()),
+//         [](const CliValues &in, std::ostream &out, std::ostream &err) {
+//             const RoofInputs roof = CliRead(RoofFields(), in); ...; return 0; }});
 //
 // Inputs are checked before the command runs: an unknown name, a name given twice, a value that is
-// not valid UTF-8, or a value that is not a number (not an integer) is refused with the page's
-// message and exit status 2. Output that cannot be written (a full disk, a closed pipe) makes any
-// command fail with one line on stderr and exit status 1.
+// not valid UTF-8, a value that is not a number (not an integer, outside its range, not one of its
+// choices) is refused with the page's message and exit status 2. Output that cannot be written (a
+// full disk, a closed pipe) makes any command fail with one line on stderr and exit status 1.
 #pragma once
+
+#include "core/fields.h"
 
 #include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CliInput
 {
-    enum Kind { Double, Int, Text };
+    enum Kind { Double, Int, Text, Choice };
     std::string name;
     Kind kind;
     std::string defaultText; // the value the page shows when it opens
     std::string help = {};
+    std::vector<std::string> choices = {}; // Choice: the accepted texts
+    bool ranged = false; // Int: minimum to maximum
+    int minimum = 0;
+    int maximum = 0;
 };
+
+// The command's inputs from a field table: every field but the page's own.
+CliInput CliInputOf(const FieldInfo &field);
+template <class Input> std::vector<CliInput> CliInputs(const FieldTable<Input> &table)
+{
+    std::vector<CliInput> inputs;
+    for (const Field<Input> &field : table.fields()) {
+        if (!field.info.pageOnly)
+            inputs.push_back(CliInputOf(field.info));
+    }
+    return inputs;
+}
 
 class CliValues
 {
@@ -37,10 +57,22 @@ public:
     double d(const std::string &name) const;
     int i(const std::string &name) const;
     const std::string &s(const std::string &name) const;
+    bool has(const std::string &name) const { return m_texts.count(name) != 0; }
 
 private:
     std::map<std::string, std::string> m_texts;
 };
+
+// The table's input struct as the command was given it (the values are checked already).
+template <class Input> Input CliRead(const FieldTable<Input> &table, const CliValues &values)
+{
+    FieldValues texts;
+    for (const Field<Input> &field : table.fields()) {
+        if (!field.info.pageOnly && values.has(field.info.name))
+            texts[field.info.name] = values.s(field.info.name);
+    }
+    return table.Make(texts);
+}
 
 struct CliCommand
 {
@@ -66,3 +98,12 @@ void CliPrintReport(std::ostream &out, const std::string &report);
 
 // Runs davaro-calc on its arguments (argv[0] excluded). Returns the exit status.
 int CliMain(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+
+// A value as a message quotes it: at most 60 characters (then "…"), control characters as escapes,
+// so every message stays one line of reasonable length. A file's path is kept to 255 characters: a
+// deep folder is still named whole, a pasted page of text is not.
+inline constexpr int kQuotedValueCharacters = 60;
+inline constexpr int kQuotedPathCharacters = 255;
+std::string CliQuote(std::string_view value, int maxCharacters = kQuotedValueCharacters);
+// A writer's "PATH: reason" with the path quoted as a path (the message as it is without ": ").
+std::string CliQuotePath(const std::string &message);

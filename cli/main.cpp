@@ -2,6 +2,7 @@
 // davaro-calc: the program's calculations and lookups for scripts and batch work.
 #include "cli/command.h"
 #include "cli/sheetout.h"
+#include "core/filewrite.h"
 #include "data/connection.h"
 
 #include <QCoreApplication>
@@ -16,13 +17,22 @@ namespace {
 
 QtMessageHandler g_qtHandler = nullptr;
 
-// The offscreen platform remarks on a missing runtime folder, which a script need not hear about.
-void QuietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
+bool g_libraryMessages = false;
+
+// A failing command says why in its one line. The offscreen platform's remark on a missing runtime
+// folder and the SQL drivers' own warnings are not for a script; QT_LOGGING_RULES brings them back.
+void QuietLibraries(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
-        return;
+    if (type == QtWarningMsg && !g_libraryMessages) {
+        const bool sqlCategory = context.category && qstrncmp(context.category, "qt.sql", 6) == 0;
+        if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")) || sqlCategory
+            || message.startsWith(QLatin1String("QODBC")) || message.startsWith(QLatin1String("QSql")))
+            return;
+    }
     if (g_qtHandler)
         g_qtHandler(type, context, message);
+    else
+        std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << '\n';
 }
 
 } // namespace
@@ -32,9 +42,10 @@ int main(int argc, char *argv[])
     // Qt Core for the data layer (table, head, import); no display is ever needed. A calculation
     // sheet (pdf=) is laid out with Qt Gui on the offscreen platform.
     std::unique_ptr<QCoreApplication> app;
+    g_libraryMessages = !qEnvironmentVariableIsEmpty("QT_LOGGING_RULES");
+    g_qtHandler = qInstallMessageHandler(QuietLibraries);
     if (CliWantsSheet(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        g_qtHandler = qInstallMessageHandler(QuietPlatform);
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -49,6 +60,8 @@ int main(int argc, char *argv[])
     QLoggingCategory::setFilterRules(QStringLiteral("davaro.database.warning=false"));
     // A closed pipe is a write error the command reports, not a silent end.
     std::signal(SIGPIPE, SIG_IGN);
+    // A file-size limit is a write error of the file, reported as any other.
+    IgnoreFileSizeSignal();
     std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv + 1, argv + argc);
     // The version alone: the register's count is verify's to say.

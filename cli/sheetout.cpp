@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "cli/sheetout.h"
 
+#include "cli/progressline.h"
+
 #include "core/calcsheet.h"
 #include "sheet/sheetwriter.h"
 
@@ -12,6 +14,12 @@
 CliInput PdfInput()
 {
     return { "pdf", CliInput::Text, "", "the calculation sheet as a PDF file, besides the usual output" };
+}
+
+std::vector<CliInput> WithPdf(std::vector<CliInput> inputs)
+{
+    inputs.push_back(PdfInput());
+    return inputs;
 }
 
 namespace {
@@ -42,8 +50,13 @@ int CliWriteSheet(const CliValues &in, const std::function<CalcSheet()> &sheet, 
         return 1;
     }
     QString error;
-    if (!WriteSheetPdf(sheet(), SheetHeader(), QString::fromStdString(path), &error)) {
-        err << "davaro-calc: pdf: " << error.toStdString() << '\n';
+    bool written = false;
+    const CalcSheet content = sheet();
+    RunWithProgressLine(err, "davaro-calc: pdf:", "pages", [&](WorkProgress &progress) {
+        written = WriteSheetPdf(content, SheetHeader(), QString::fromStdString(path), &error, &progress);
+    });
+    if (!written) {
+        err << "davaro-calc: pdf: " << CliQuotePath(error.toStdString()) << '\n';
         return 1;
     }
     return 0;

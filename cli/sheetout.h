@@ -11,6 +11,8 @@
 
 // The input every calculator command takes.
 CliInput PdfInput();
+// The inputs with pdf= added at their end.
+std::vector<CliInput> WithPdf(std::vector<CliInput> inputs);
 
 // Writes the sheet when pdf= was given, before the command prints anything: a file that cannot be
 // written is one line on err and exit status 1, with nothing printed and no file left. Returns 0

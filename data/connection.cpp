@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <clocale>
 #include <langinfo.h>
 #include <sql.h>
@@ -68,6 +69,12 @@ bool &CommandConnectionChosen()
     return chosen;
 }
 
+QString &ServerFailure()
+{
+    static QString reason;
+    return reason;
+}
+
 // The file behind a connection string of the embedded database; empty for an office server.
 QString FileOfConnection(const QString &connectionString)
 {
@@ -79,7 +86,8 @@ QString FileOfConnection(const QString &connectionString)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-// The engine behind an open ODBC connection, as the driver names it ("SQLite", "PostgreSQL").
+} // namespace
+
 QString DbmsName(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
@@ -94,8 +102,6 @@ QString DbmsName(const QSqlDatabase &db)
         return {};
     return QString::fromUtf8(reinterpret_cast<const char *>(name));
 }
-
-} // namespace
 
 void EnsureUtf8CharacterType()
 {
@@ -134,7 +140,8 @@ QString DatabaseConnectionSetting()
 QString EmbeddedConnectionString(const QString &databaseFile)
 {
     // The SQLite driver takes the file name as it stands: braces around it would be part of the name.
-    return QStringLiteral("Driver={%1};Database=%2;NoCreat=1").arg(OdbcDriverName(), databaseFile);
+    // StepAPI=1: rows are stepped one at a time instead of the whole result read first.
+    return QStringLiteral("Driver={%1};Database=%2;NoCreat=1;StepAPI=1").arg(OdbcDriverName(), databaseFile);
 }
 
 QString CommandConnectionString()
@@ -162,11 +169,29 @@ void UseCommandConnection()
     CommandConnectionChosen() = true;
 }
 
+bool UsingCommandConnection()
+{
+    return CommandConnectionChosen();
+}
+
 int BusyTimeoutMs()
 {
     bool ok = false;
     const int value = ReadTextSetting(QString::fromLatin1(kKeyBusyTimeout), QString()).toInt(&ok);
     return ok && value >= 0 ? value : kDefaultBusyTimeoutMs;
+}
+
+int QueryTimeoutMs()
+{
+    bool ok = false;
+    const int value = ReadTextSetting(QString::fromLatin1(kKeyQueryTimeout), QString()).toInt(&ok);
+    // 0 would switch the server's bound off.
+    return ok && value > 0 ? value : kDefaultQueryTimeoutMs;
+}
+
+int LockTimeoutMs()
+{
+    return std::max(1, QueryTimeoutMs() / 2);
 }
 
 QSqlDatabase OpenConnection(const QString &connectionName, const QString &connectionString, DatabaseAccess access)
@@ -191,10 +216,17 @@ QSqlDatabase OpenConnection(const QString &connectionName, const QString &connec
     // text that could be logged.
     db.setDatabaseName(connectionString);
     db.setPassword(DatabasePassword());
-    if (db.open())
+    const bool bounded = CommandConnectionChosen() && !DatabaseConnectionSetting().isEmpty()
+        && connectionString == CommandConnectionString();
+    if (bounded && !ServerFailure().isEmpty()) {
+        // Returned closed: the server was tried once in this command already.
+    } else if (db.open()) {
         Configure(db, access);
-    else
+    } else {
         LogDatabaseFailure("open", db.lastError());
+        if (bounded)
+            NoteCommandServerFailure(db.lastError());
+    }
     Opened().insert(connectionName, opened);
     return db;
 }
@@ -214,6 +246,21 @@ void CloseConnection(const QString &connectionName)
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
+}
+
+QString CommandServerFailure()
+{
+    return ServerFailure();
+}
+
+void NoteCommandServerFailure(const QSqlError &error)
+{
+    if (!CommandConnectionChosen() || !ServerFailure().isEmpty())
+        return;
+    QString reason = error.databaseText().simplified();
+    if (reason.isEmpty())
+        reason = error.text().simplified();
+    ServerFailure() = reason.isEmpty() ? QStringLiteral("no answer") : reason;
 }
 
 void LogDatabaseFailure(const char *step, const QSqlError &error)

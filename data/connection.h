@@ -24,6 +24,10 @@ inline constexpr const char *kKeyDatabaseConnection = "Database/Connection";
 // How long a statement waits for another writer's lock before it fails, in milliseconds.
 inline constexpr const char *kKeyBusyTimeout = "Database/BusyTimeoutMs";
 inline constexpr int kDefaultBusyTimeoutMs = 5000;
+// How long one statement on the office server may run before the server cancels it, in milliseconds;
+// a wait for another session's lock gives up after half of it, so a lock names itself as the cause.
+inline constexpr const char *kKeyQueryTimeout = "Database/QueryTimeoutMs";
+inline constexpr int kDefaultQueryTimeoutMs = 10000;
 
 enum class DatabaseAccess { ReadOnly, Writable };
 
@@ -43,8 +47,12 @@ QString ProgramConnectionString();
 // unless davaro-calc has chosen its own with UseCommandConnection().
 QString DefaultConnectionString();
 void UseCommandConnection();
+// Whether davaro-calc has chosen it.
+bool UsingCommandConnection();
 
 int BusyTimeoutMs();
+int QueryTimeoutMs();
+int LockTimeoutMs();
 
 // The driver manager converts the SQLite driver's text (UTF-8, as the database holds it) by the
 // character type of the C locale when a connection opens: under "C" (cron, env -i) every non-ASCII
@@ -63,6 +71,15 @@ QSqlDatabase OpenConnection(
 // Over DefaultConnectionString(), read-only.
 QSqlDatabase OpenConnection(const QString &connectionName);
 void CloseConnection(const QString &connectionName);
+
+// davaro-calc reaches the office server within one connect bound per command: once a connection to
+// it could not be made (or made again after it was lost), every later one in the process fails at
+// once with that reason instead of waiting out the timeout again. The reason is empty until then.
+QString CommandServerFailure();
+void NoteCommandServerFailure(const QSqlError &error);
+
+// The engine behind an open ODBC connection, as the driver names it ("SQLite", "PostgreSQL").
+QString DbmsName(const QSqlDatabase &db);
 
 // Logs the reason of a failed step ("open", "prepare", "exec", ...) under lcDatabase.
 void LogDatabaseFailure(const char *step, const QSqlError &error);

@@ -1,8 +1,12 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "data/csv.h"
 
+#include "core/filewrite.h"
+
 #include <QBuffer>
 #include <QFile>
+
+#include <unistd.h>
 
 namespace {
 
@@ -28,9 +32,16 @@ CsvReader::~CsvReader() = default;
 
 bool CsvReader::Open(const QString &path)
 {
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
+    // A FIFO, a device or a folder is refused at once instead of read without end.
+    std::string reason;
+    const int fd = OpenRegularFile(QFile::encodeName(path).toStdString(), &reason);
+    if (fd < 0)
+        return Fail(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(reason)));
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return Fail(QStringLiteral("%1: %2").arg(path, file->errorString()));
+    }
     m_device = std::move(file);
     return true;
 }

@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "data/datasource.h"
 
+#include "core/filewrite.h"
 #include "data/connection.h"
 #include "data/officesource.h"
 
@@ -17,6 +18,7 @@
 
 #include <odbcinst.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -75,11 +77,62 @@ private:
     UWORD m_previous = ODBC_BOTH_DSN;
 };
 
+// Whether the user could write a file (or make one in a folder) by its permissions alone: root
+// passes every access check, and is then held to the bits like anyone.
+bool WritableUnprivileged(const struct stat &st, bool folder)
+{
+    const uid_t uid = ::getuid();
+    bool inGroup = st.st_gid == ::getgid();
+    if (!inGroup) {
+        gid_t groups[256];
+        const int count = ::getgroups(256, groups);
+        for (int i = 0; i < count && !inGroup; ++i)
+            inGroup = groups[i] == st.st_gid;
+    }
+    const mode_t write = st.st_uid == uid ? S_IWUSR : inGroup ? S_IWGRP : S_IWOTH;
+    const mode_t search = st.st_uid == uid ? S_IXUSR : inGroup ? S_IXGRP : S_IXOTH;
+    return (st.st_mode & write) && (!folder || (st.st_mode & search));
+}
+
+bool SameFile(const std::string &a, const std::string &b)
+{
+    struct stat sa;
+    struct stat sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev
+        && sa.st_ino == sb.st_ino;
+}
+
+// The installer writes through links: the file it would write must be the user's own, never the
+// system's data source file (nor its driver list) and nothing the user could not write unprivileged.
+bool UserFileIsOwn(const QString &path)
+{
+    std::string target;
+    if (!FollowLinks(QFile::encodeName(path).toStdString(), target))
+        return false;
+    const QByteArray systemVariable = qgetenv("ODBCSYSINI");
+    const std::string systemFolder = systemVariable.isEmpty() ? std::string("/etc") : systemVariable.toStdString();
+    for (const char *name : { "/odbc.ini", "/odbcinst.ini" }) {
+        if (SameFile(target, systemFolder + name))
+            return false;
+    }
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0)
+        return S_ISREG(st.st_mode) && WritableUnprivileged(st, false);
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    // A name in the system folder (a link to a system file not made yet) is not the user's either.
+    if (SameFile(folder, systemFolder))
+        return false;
+    return ::stat(folder.c_str(), &st) == 0 && WritableUnprivileged(st, true);
+}
+
 // Whether the user file can take the data source: it is created when missing, as the installer would.
 bool UserFileWritable(const QString &path)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
+        return false;
+    if (!UserFileIsOwn(path))
         return false;
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Append);
@@ -197,8 +250,9 @@ bool CreateDataSource()
             && WriteKey("dbq", dataFile) && WriteKey("defaultdir", dataFile);
     }
     // The SQLite driver reads Database=; NoCreat=1 makes a missing file an error, never a new empty
-    // database.
-    added = added && WriteKey("Database", dataFile) && WriteKey("NoCreat", QStringLiteral("1"));
+    // database; StepAPI=1 steps through a result row by row instead of reading it whole first.
+    added = added && WriteKey("Database", dataFile) && WriteKey("NoCreat", QStringLiteral("1"))
+        && WriteKey("StepAPI", QStringLiteral("1"));
     if (!added)
         return DriverInstalled(driver) ? failUserFile() : fail();
     // A user file the installer cannot parse takes no entry though every call answers yes.

@@ -29,6 +29,8 @@ inline constexpr const char *kPathTooLongMessage = "文件路径太深或路径�
 // install), else ../share/davaro2000 beside it (installed layout).
 QString DataFolder();
 QString DataFilePath(const QString &fileName);
+// ring.lib and ft.lib are a few kilobytes: a larger file is not one of them.
+inline constexpr qint64 kSideFileMaxBytes = 16 << 20;
 // Tests point the data folder elsewhere; an empty folder restores the lookup above.
 void SetDataFolderOverride(const QString &folder);
 

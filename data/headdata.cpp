@@ -5,6 +5,7 @@
 #include "data/connection.h"
 #include "data/officesource.h"
 #include "data/rowreader.h"
+#include "data/tablesource.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -27,14 +28,16 @@ bool IsColumn(const QString &name, const char *column)
     return name.compare(QString::fromUtf8(column), Qt::CaseInsensitive) == 0;
 }
 
-// Runs one statement on a connection of its own and hands every row (column names, values as text)
-// to visit. False when the statement could not run; no rows is no failure.
-bool RunLookup(const QString &sql, const QStringList &parameters,
-    const std::function<void(const QStringList &names, const QStringList &values)> &visit)
+// Runs one statement on a connection of its own, at the place that holds the table, and hands every
+// row (column names, values as text) to visit. False when the statement could not run; no rows is no
+// failure. serverFailure gets the message of an office server that could not be reached.
+bool RunLookup(const QString &table, const QString &sql, const QStringList &parameters,
+    const std::function<void(const QStringList &names, const QStringList &values)> &visit, QString &serverFailure)
 {
     bool ran = false;
+    TableLookup lookup(kConnectionName);
     {
-        QSqlDatabase db = OpenConnection(kConnectionName);
+        QSqlDatabase db = lookup.Find(table).db;
         if (db.isOpen()) {
             QSqlQuery query(db);
             query.setForwardOnly(true);
@@ -47,15 +50,17 @@ bool RunLookup(const QString &sql, const QStringList &parameters,
                     LogDatabaseFailure("exec", query.lastError());
                 } else {
                     TextRows rows = ReadRowsAsText(query);
-                    rows.columns = ServerColumnTitles(db, sql, rows.columns);
+                    ShapeServerRows(db, sql, rows);
                     for (qsizetype r = 0; r < rows.RowCount(); ++r)
                         visit(rows.columns, rows.values.mid(r * rows.columns.size(), rows.columns.size()));
                     ran = rows.ok;
                 }
             }
         }
+        if (!ran)
+            serverFailure = LoadFailureMessage(db, QString());
     }
-    CloseConnection(kConnectionName);
+    lookup.Close();
     return ran;
 }
 
@@ -73,13 +78,15 @@ HeadThicknessRows QueryHeadThicknesses(const QString &diameter)
     if (diameter.isEmpty())
         return rows;
     if (IsEhb(diameter)) {
-        rows.ok = RunLookup(QStringLiteral("select * from EHB where DN=? order by 厚度"), { diameter },
+        rows.ok = RunLookup(
+            QStringLiteral("EHB"), QStringLiteral("select * from EHB where DN=? order by 厚度"), { diameter },
             [&](const QStringList &names, const QStringList &values) {
                 for (int i = 0; i < names.size(); ++i) {
                     if (IsColumn(names[i], "厚度"))
                         rows.thicknesses.append(values[i]);
                 }
-            });
+            },
+            rows.serverFailure);
         // The tables hold text, which orders "10" before "6": when every thickness is a number, order
         // them by value, as a numeric column would.
         std::vector<std::pair<double, QString>> numbers;
@@ -97,7 +104,8 @@ HeadThicknessRows QueryHeadThicknesses(const QString &diameter)
                 rows.thicknesses[i] = numbers[static_cast<size_t>(i)].second;
         }
     } else {
-        rows.ok = RunLookup(QStringLiteral("select * from EHA2 where DN=?"), { diameter },
+        rows.ok = RunLookup(
+            QStringLiteral("EHA2"), QStringLiteral("select * from EHA2 where DN=?"), { diameter },
             [&](const QStringList &names, const QStringList &values) {
                 for (int i = 0; i < names.size(); ++i) {
                     if (values[i].isEmpty() || IsColumn(names[i], "DN"))
@@ -105,7 +113,8 @@ HeadThicknessRows QueryHeadThicknesses(const QString &diameter)
                     rows.thicknesses.append(names[i]);
                     rows.weights.append(values[i]);
                 }
-            });
+            },
+            rows.serverFailure);
     }
     if (!rows.ok) {
         rows.thicknesses.clear();
@@ -116,6 +125,7 @@ HeadThicknessRows QueryHeadThicknesses(const QString &diameter)
 
 HeadDbValues QueryHeadValues(const QString &diameter, const QString &thickness)
 {
+    QString failure;
     HeadDbValues result;
     if (diameter.isEmpty())
         return result;
@@ -138,13 +148,16 @@ HeadDbValues QueryHeadValues(const QString &diameter, const QString &thickness)
         }
     };
     if (ehb) {
-        result.ok
-            = RunLookup(QStringLiteral("select * from EHB where DN=? and 厚度=?"), { diameter, thickness }, visit);
+        result.ok = RunLookup(QStringLiteral("EHB"), QStringLiteral("select * from EHB where DN=? and 厚度=?"),
+            { diameter, thickness }, visit, failure);
     } else {
-        result.ok = RunLookup(QStringLiteral("select * from EHA1 where 公称直径DN=?"), { diameter }, visit);
+        result.ok = RunLookup(QStringLiteral("EHA1"), QStringLiteral("select * from EHA1 where 公称直径DN=?"),
+            { diameter }, visit, failure);
     }
-    if (!result.ok)
+    if (!result.ok) {
         result = HeadDbValues();
+        result.serverFailure = failure;
+    }
     return result;
 }
 
@@ -155,8 +168,11 @@ QStringList QueryHeadProvenance(const QString &diameter)
                                                : QStringList { QStringLiteral("EHA1"), QStringLiteral("EHA2") };
     for (const QString &table : tables) {
         bool first = true;
-        // A database without the provenance table simply has no lines.
-        RunLookup(QStringLiteral("select * from provenance where 表名=?"), { table },
+        QString failure;
+        // The provenance of the place the table comes from; one without the provenance table simply
+        // has no lines.
+        RunLookup(
+            table, QStringLiteral("select * from provenance where 表名=?"), { table },
             [&](const QStringList &names, const QStringList &values) {
                 if (!first)
                     return;
@@ -165,7 +181,8 @@ QStringList QueryHeadProvenance(const QString &diameter)
                     if (!IsColumn(names[i], "表名"))
                         lines.append(table + QLatin1Char(' ') + names[i] + QStringLiteral("：") + values[i]);
                 }
-            });
+            },
+            failure);
     }
     return lines;
 }

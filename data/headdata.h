@@ -16,6 +16,8 @@ struct HeadThicknessRows
     // The thicknesses offered for the diameter; for the EHA series also the weight of each, same index.
     QStringList thicknesses;
     QStringList weights;
+    // When not ok because the office server could not be reached: the message saying so.
+    QString serverFailure;
 };
 
 // EHB series: the "厚度" of every row of EHB for the diameter, thinnest first. EHA series: the
@@ -31,6 +33,8 @@ struct HeadDbValues
     std::optional<QString> weight; // EHB only; EHA weights come with the thicknesses
     std::optional<QString> volume;
     std::optional<QString> area;
+    // When not ok because the office server could not be reached: the message saying so.
+    QString serverFailure;
 };
 
 // EHB series: the row of EHB for diameter and thickness; EHA series: the row of EHA1 for the diameter.

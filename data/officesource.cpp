@@ -3,6 +3,7 @@
 
 #include "data/connection.h"
 #include "data/datasource.h"
+#include "data/rowreader.h"
 #include "platform/message.h"
 #include "platform/settings.h"
 
@@ -12,6 +13,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QVariant>
 
 #include <algorithm>
@@ -54,9 +56,16 @@ QString TimeoutOptions()
         .arg(kServerConnectTimeoutSeconds);
 }
 
-// Every transaction of a reader's session read-only on the server, whatever the statement; the
-// driver's ReadOnly switch alone would also refuse a SET of the session's own settings.
-const QString kReadOnlyOption = QStringLiteral("options='-c default_transaction_read_only=on'");
+// Every transaction of a reader's session read-only on the server, whatever the statement (the
+// driver's ReadOnly switch alone would also refuse a SET of the session's own settings), and every
+// statement bounded by the server: a lock held elsewhere, vacuum or overload cannot keep a desk
+// waiting longer than the query timeout.
+QString ReaderSessionOption()
+{
+    return QStringLiteral("options='-c default_transaction_read_only=on -c statement_timeout=%1 -c lock_timeout=%2'")
+        .arg(QueryTimeoutMs())
+        .arg(LockTimeoutMs());
+}
 
 // The attributes of a server connection with the driver's own key names, the password keys and
 // DSN dropped, and the timeouts (and for a reader the read-only switches) added. Options the user
@@ -68,7 +77,7 @@ ConnectionAttributes ServerAttributes(const QString &connection, bool reader)
     ConnectionAttributes result;
     QString pqopt = postgres ? TimeoutOptions() : QString();
     if (postgres && reader)
-        pqopt += QLatin1Char(' ') + kReadOnlyOption;
+        pqopt += QLatin1Char(' ') + ReaderSessionOption();
     for (const auto &[key, value] : given) {
         if (IsPasswordKey(key) || SameKey(key, QStringLiteral("DSN")))
             continue;
@@ -415,18 +424,103 @@ bool ReopenServerConnection(QSqlDatabase &db)
         return false;
     ForgetTitles(db.connectionName());
     db.close();
+    // davaro-calc waits for the server once per command.
+    if (!CommandServerFailure().isEmpty())
+        return false;
     if (db.open())
         return true;
     LogDatabaseFailure("open", db.lastError());
+    NoteCommandServerFailure(db.lastError());
     return false;
 }
 
 QString LoadFailureMessage(const QSqlDatabase &db, const QString &loaderMessage)
 {
-    if (!db.isValid() || db.isOpen() || DatabaseConnectionSetting().isEmpty())
+    if (!db.isValid() || DatabaseConnectionSetting().isEmpty())
+        return loaderMessage;
+    // A connection the server dropped under a statement is as lost as one never made.
+    if (db.isOpen() && !ConnectionDead(db))
         return loaderMessage;
     QString reason = db.lastError().databaseText().simplified();
     if (reason.isEmpty())
         reason = db.lastError().text().simplified();
-    return QStringLiteral("无法连接数据库服务器，请稍后再试或与管理员联系。\n%1").arg(reason);
+    if (reason.isEmpty())
+        reason = CommandServerFailure();
+    return QStringLiteral("%1\n%2").arg(QString::fromUtf8(kServerUnreachableMessage), reason);
+}
+
+QString ServerNameOf(const QString &connection)
+{
+    const ConnectionAttributes attributes = ParseConnectionString(connection);
+    for (const char *key : { "Servername", "Server", "Host" }) {
+        const QString name = ConnectionValue(attributes, QString::fromLatin1(key));
+        if (!name.isEmpty())
+            return name;
+    }
+    return ConnectionValue(attributes, QStringLiteral("DSN"));
+}
+
+QString OrderedStatement(const QSqlDatabase &db, const QString &statement)
+{
+    if (!db.isOpen() || DbmsName(db).startsWith(QStringLiteral("SQLite"), Qt::CaseInsensitive)
+        || TableReference(statement).isEmpty())
+        return statement;
+    if (statement.contains(QStringLiteral(" where "), Qt::CaseInsensitive)
+        || statement.contains(QStringLiteral(" order by "), Qt::CaseInsensitive))
+        return statement;
+    return statement + QStringLiteral(" order by \"%1\"").arg(QString::fromLatin1(kRowPositionColumn));
+}
+
+bool LacksPositionColumn(const QString &sqlState)
+{
+    // PostgreSQL's undefined_column, the ODBC state of other drivers.
+    return sqlState == QLatin1String("42703") || sqlState == QLatin1String("42S22");
+}
+
+void ShapeServerRows(const QSqlDatabase &db, const QString &statement, TextRows &rows)
+{
+    rows.columns = ServerColumnTitles(db, statement, rows.columns);
+    const qsizetype position = rows.columns.indexOf(QString::fromLatin1(kRowPositionColumn));
+    if (position < 0)
+        return;
+    const qsizetype width = rows.columns.size();
+    const qsizetype count = rows.RowCount();
+    // In place: the values after the position column move up, row by row.
+    qsizetype to = 0;
+    for (qsizetype r = 0; r < count; ++r) {
+        for (qsizetype c = 0; c < width; ++c) {
+            if (c != position)
+                rows.values[to++] = std::move(rows.values[r * width + c]);
+        }
+    }
+    rows.values.resize(to);
+    rows.columns.removeAt(position);
+}
+
+QString SqlState(const QSqlQuery &query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || !handle.data())
+        return {};
+    SQLHANDLE statement = *static_cast<const SQLHANDLE *>(handle.constData());
+    if (!statement)
+        return {};
+    SQLCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, statement, 1, state, &native, nullptr, 0, &length)))
+        return {};
+    return QString::fromLatin1(reinterpret_cast<const char *>(state));
+}
+
+bool ServerDidNotAnswer(const QSqlDatabase &db, const QString &sqlState)
+{
+    // query_canceled (the statement timeout), lock_not_available (the lock timeout), the server shut
+    // down or starting, and every connection exception.
+    if (sqlState == QLatin1String("57014") || sqlState == QLatin1String("55P03")
+        || sqlState.startsWith(QLatin1String("57P")) || sqlState.startsWith(QLatin1String("08")))
+        return true;
+    if (!db.isOpen())
+        return !DatabaseConnectionSetting().isEmpty();
+    return db.driver() && db.driver()->dbmsType() == QSqlDriver::PostgreSQL && ConnectionDead(db);
 }

@@ -12,6 +12,11 @@
 #include <QStringList>
 
 class QSqlDatabase;
+class QSqlQuery;
+struct TextRows;
+
+// The first line of every message of a server that could not be reached.
+inline constexpr const char *kServerUnreachableMessage = "无法连接数据库服务器，请稍后再试或与管理员联系。";
 
 // Seconds a connection attempt to the server may take before it fails.
 inline constexpr int kServerConnectTimeoutSeconds = 5;
@@ -57,6 +62,28 @@ QString PublishedName(const QString &name);
 // Whether the name can stand unquoted in a statement (letters, digits and '_', not a digit first).
 bool IsPlainIdentifier(const QString &name);
 
+// The column publish adds to every table it writes: each row's position in the published file, so a
+// reader can ask for the rows in that order (a server keeps none of its own). Quoted, with a blank,
+// it can be no table's own column.
+inline constexpr const char *kRowPositionColumn = "davaro row";
+
+// The statement of a whole table as a server reader asks it: in the published order. The statement
+// stays as it is for the embedded file (whose rows keep their order) and for any other statement.
+QString OrderedStatement(const QSqlDatabase &db, const QString &statement);
+// Whether a failed ordered statement failed only for lack of the position column: a table published
+// before the column was kept, read again as it stands.
+bool LacksPositionColumn(const QString &sqlState);
+
+// A server's rows as the readers want them: the titles for folded names (ServerColumnTitles) and
+// without the position column. The file's rows stay as they are.
+void ShapeServerRows(const QSqlDatabase &db, const QString &statement, TextRows &rows);
+
+// The SQLSTATE of the last failure on the query's statement ("42P01"), empty when there is none.
+QString SqlState(const QSqlQuery &query);
+// Whether a failed statement failed because the server did not answer in time or went away (its
+// statement or lock timeout, the connection lost), rather than for the statement itself.
+bool ServerDidNotAnswer(const QSqlDatabase &db, const QString &sqlState);
+
 // The column names a statement's rows report, with the titles a published table keeps (as column
 // comments) for the names the server folded. The file's names are returned unchanged.
 QStringList ServerColumnTitles(const QSqlDatabase &db, const QString &statement, const QStringList &reported);
@@ -70,3 +97,6 @@ bool ReopenServerConnection(QSqlDatabase &db);
 // server that answered; for a server that could not be reached (down, wrong password, timeout) a
 // message saying so, with the driver's reason (which never holds the password).
 QString LoadFailureMessage(const QSqlDatabase &db, const QString &loaderMessage);
+
+// The server a connection names (Servername, Server or Host), for messages; empty when none.
+QString ServerNameOf(const QString &connection);

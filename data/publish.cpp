@@ -96,6 +96,7 @@ QString NameClash(const std::vector<SourceTable> &tables)
             return QStringLiteral("表 %1 与表 %2 在服务器上同名（%3）").arg(table.name, tableNames.value(name), name);
         tableNames.insert(name, table.name);
         QHash<QString, QString> columnNames;
+        columnNames.insert(QString::fromLatin1(kRowPositionColumn), QString::fromLatin1(kRowPositionColumn));
         for (const QString &column : table.columns) {
             const QString published = PublishedName(column);
             if (columnNames.contains(published))
@@ -140,13 +141,13 @@ bool ExecComposed(QSqlDatabase &db, const QString &format, const QStringList &ar
     return true;
 }
 
-// Sends the rows in statements of kRowsPerInsert rows; empty reason on success. Numbered: each row
-// starts with its number.
-QString InsertRows(QSqlDatabase &db, const QString &into, const SourceTable &table, bool numbered)
+// Sends the rows in statements of kRowsPerInsert rows, each row followed by its position; empty
+// reason on success.
+QString InsertRows(QSqlDatabase &db, const QString &into, const SourceTable &table)
 {
     const qsizetype width = table.columns.size();
     const qsizetype rows = width == 0 ? 0 : qsizetype(table.values.size()) / width;
-    const qsizetype marks = width + (numbered ? 1 : 0);
+    const qsizetype marks = width + 1;
     QString rowMarks
         = QStringLiteral("(") + QStringList(marks, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
     QSqlQuery insert(db);
@@ -161,10 +162,9 @@ QString InsertRows(QSqlDatabase &db, const QString &into, const SourceTable &tab
         }
         int mark = 0;
         for (qsizetype r = first; r < first + count; ++r) {
-            if (numbered)
-                insert.bindValue(mark++, QVariant(qlonglong(r)));
             for (qsizetype c = 0; c < width; ++c)
                 insert.bindValue(mark++, table.values[size_t(r * width + c)]);
+            insert.bindValue(mark++, QVariant(qlonglong(r)));
         }
         if (!insert.exec())
             return Failure("exec", insert.lastError());
@@ -179,29 +179,34 @@ QString WriteTable(QSqlDatabase &db, const SourceTable &table, bool postgres)
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(name)))
         return Failure("exec", query.lastError());
+    // A server promises no order of its own (an UPDATE moves a row to the end): every row keeps its
+    // position in a last column, which the readers order by and leave out.
+    const QString position = Quoted(QString::fromLatin1(kRowPositionColumn));
     QStringList columns;
     QStringList names;
     for (const QString &column : table.columns) {
         names.append(Quoted(PublishedName(column)));
         columns.append(names.last() + QStringLiteral(" text"));
     }
+    names.append(position);
+    columns.append(position + QStringLiteral(" bigint"));
     if (!postgres) {
         if (!query.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns.join(QStringLiteral(", ")))))
             return Failure("exec", query.lastError());
-        return InsertRows(db, name, table, false);
+        return InsertRows(db, name, table);
     }
     // PostgreSQL puts a row that does not fit the page being filled into any earlier page with room
-    // left, so rows of a kilobyte or so come back out of order. The rows go into a numbered staging
-    // table first; the table made from it in their order fills its pages one after the other.
+    // left, so rows of a kilobyte or so come back out of order. The rows go into a staging table
+    // first; the table made from it in their order fills its pages one after the other, so readers
+    // that ask for no order (earlier versions of the program) still see them in order until a change.
     const QString staging = QStringLiteral("\"davaro publish rows\"");
-    if (!query.exec(QStringLiteral("CREATE TEMPORARY TABLE %1 (\"davaro row\" bigint%2%3) ON COMMIT DROP")
-                        .arg(staging, columns.isEmpty() ? QString() : QStringLiteral(", "),
-                            columns.join(QStringLiteral(", ")))))
+    if (!query.exec(QStringLiteral("CREATE TEMPORARY TABLE %1 (%2) ON COMMIT DROP")
+                        .arg(staging, columns.join(QStringLiteral(", ")))))
         return Failure("exec", query.lastError());
-    if (const QString reason = InsertRows(db, staging, table, true); !reason.isEmpty())
+    if (const QString reason = InsertRows(db, staging, table); !reason.isEmpty())
         return reason;
-    if (!query.exec(QStringLiteral("CREATE TABLE %1 AS SELECT %2 FROM %3 ORDER BY \"davaro row\"")
-                        .arg(name, names.join(QStringLiteral(", ")), staging))
+    if (!query.exec(QStringLiteral("CREATE TABLE %1 AS SELECT %2 FROM %3 ORDER BY %4")
+                        .arg(name, names.join(QStringLiteral(", ")), staging, position))
         || !query.exec(QStringLiteral("DROP TABLE %1").arg(staging)))
         return Failure("exec", query.lastError());
     for (const QString &column : table.columns) {

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <vector>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -38,7 +39,8 @@ QSqlError StatementError(SQLHANDLE statement)
 // column of the SQLite driver) that it clears first: clearing memory took most of the time of a large
 // table. The rows are read here from the statement QODBC has opened, through a small buffer that
 // grows only for a long value. False when the query is not an ODBC one (it is then read through Qt).
-bool ReadFromStatement(const QSqlQuery &query, int columns, QStringList &values, bool &failed)
+bool ReadFromStatement(
+    const QSqlQuery &query, int columns, const std::function<void(QString *values, int count)> &row, bool &failed)
 {
     const QSqlDriver *driver = query.driver();
     if (!driver || qstrcmp(driver->metaObject()->className(), "QODBCDriver") != 0)
@@ -52,6 +54,7 @@ bool ReadFromStatement(const QSqlQuery &query, int columns, QStringList &values,
     if (!statement)
         return false;
     SQLWCHAR buffer[512];
+    std::vector<QString> values(static_cast<std::size_t>(columns));
     constexpr qsizetype kCapacity = sizeof(buffer) / sizeof(SQLWCHAR) - 1; // room for the terminating NUL
     for (;;) {
         SQLRETURN status = SQLFetch(statement);
@@ -63,7 +66,8 @@ bool ReadFromStatement(const QSqlQuery &query, int columns, QStringList &values,
             return true;
         }
         for (int i = 0; i < columns; ++i) {
-            QString value;
+            QString &value = values[static_cast<std::size_t>(i)];
+            value = QString();
             for (;;) {
                 SQLLEN length = 0;
                 status = SQLGetData(
@@ -83,34 +87,53 @@ bool ReadFromStatement(const QSqlQuery &query, int columns, QStringList &values,
                 if (!partial)
                     break;
             }
-            values.append(value);
         }
+        row(values.data(), columns);
     }
 }
 
 } // namespace
+
+QStringList ColumnsOf(const QSqlQuery &query)
+{
+    QStringList columns;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        columns.append(CleanColumnName(record.fieldName(i)));
+    return columns;
+}
+
+bool ReadRows(QSqlQuery &query, const std::function<void(QString *values, int count)> &row)
+{
+    if (!query.isActive() || !query.isSelect())
+        return false;
+    const int n = query.record().count();
+    bool failed = false;
+    if (!ReadFromStatement(query, n, row, failed)) {
+        std::vector<QString> values(static_cast<std::size_t>(n));
+        while (query.next()) {
+            for (int i = 0; i < n; ++i)
+                values[static_cast<std::size_t>(i)] = query.value(i).toString();
+            row(values.data(), n);
+        }
+        failed = query.lastError().isValid();
+        if (failed)
+            LogDatabaseFailure("fetch", query.lastError());
+    }
+    return !failed;
+}
 
 TextRows ReadRowsAsText(QSqlQuery &query)
 {
     TextRows rows;
     if (!query.isActive() || !query.isSelect())
         return rows;
-    const QSqlRecord record = query.record();
-    const int n = record.count();
-    for (int i = 0; i < n; ++i)
-        rows.columns.append(CleanColumnName(record.fieldName(i)));
-    bool failed = false;
-    if (!ReadFromStatement(query, n, rows.values, failed)) {
-        while (query.next()) {
-            for (int i = 0; i < n; ++i)
-                rows.values.append(query.value(i).toString());
-        }
-        failed = query.lastError().isValid();
-        if (failed)
-            LogDatabaseFailure("fetch", query.lastError());
-    }
-    rows.ok = !failed;
-    if (failed)
+    rows.columns = ColumnsOf(query);
+    rows.ok = ReadRows(query, [&rows](QString *values, int count) {
+        for (int i = 0; i < count; ++i)
+            rows.values.append(std::move(values[i]));
+    });
+    if (!rows.ok)
         rows.values.clear();
     return rows;
 }

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QSqlQuery;
 
 struct TextRows
@@ -18,6 +20,15 @@ struct TextRows
 
     qsizetype RowCount() const { return columns.isEmpty() ? 0 : values.size() / columns.size(); }
 };
+
+// The column names of an executed query, as ReadRowsAsText gives them.
+QStringList ColumnsOf(const QSqlQuery &query);
+
+// Hands every row of query, which has been executed (forward only suffices), to row as it is read:
+// count values (NULL reads as empty) that row may move from. Nothing is held but the row, so a large
+// table goes straight into what the caller makes of it. False, with the reason logged, when the query
+// is no select that ran or a row could not be fetched (row may then have had some rows).
+bool ReadRows(QSqlQuery &query, const std::function<void(QString *values, int count)> &row);
 
 // Reads every row of query, which has been executed (forward only suffices). Over QODBC the rows come
 // straight from the ODBC statement through a small buffer, which is many times quicker for a large

@@ -3,6 +3,7 @@
 
 #include "data/connection.h"
 #include "data/datasource.h"
+#include "data/tablesource.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -40,7 +41,11 @@ std::string DescribeDataFile(const QString &path)
 std::string DescribeDatabase()
 {
     // The connection string of an office database may hold a password: it is not shown.
-    if (!DatabaseConnectionSetting().isEmpty())
-        return "标准数据库：办公室服务器（" + std::string(kKeyDatabaseConnection) + " 所设的数据库）";
-    return "标准数据库：" + DescribeDataFile(DataFilePath(QString::fromLatin1(kDatabaseFileName)));
+    std::string text = !DatabaseConnectionSetting().isEmpty()
+        ? "标准数据库：办公室服务器（" + std::string(kKeyDatabaseConnection) + " 所设的数据库）"
+        : "标准数据库：" + DescribeDataFile(DataFilePath(QString::fromLatin1(kDatabaseFileName)));
+    // A desk's own tables are read before it (data/tablesource.h).
+    if (QFileInfo(UserDatabasePath()).isFile())
+        text += "；本机导入的表先取自 " + DescribeDataFile(UserDatabasePath());
+    return text;
 }

@@ -12,7 +12,7 @@ target_link_libraries(davaro-makeheads PRIVATE davaro_headgen)
 # The CSV reader alone: the tables do not wait for the rest of the data layer.
 add_executable(davaro-maketables ${DAVARO_STANDARDS_DIR}/maketables.cpp ${CMAKE_CURRENT_LIST_DIR}/csv.cpp)
 target_include_directories(davaro-maketables PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(davaro-maketables PRIVATE Qt6::Core)
+target_link_libraries(davaro-maketables PRIVATE davaro_filewrite Qt6::Core)
 set_target_properties(davaro-makeheads davaro-maketables PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 # The tables made from the sources; davaro-maketables refuses to run if its own list differs.

@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "data/tableloader.h"
 
+#include "data/connection.h"
 #include "data/datasource.h"
 #include "data/officesource.h"
 #include "data/rowreader.h"
@@ -12,10 +13,21 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <QTimer>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
 #include <new>
+#include <thread>
 
 namespace {
+
+std::atomic<int> g_loadsUnderway { 0 };
 
 QString NewConnectionName()
 {
@@ -33,27 +45,35 @@ bool IsPlainName(const QString &name)
 
 } // namespace
 
-GridTable FillGrid(const TextRows &rows, bool autoSize)
+GridBuilder::GridBuilder(int columns)
 {
-    const int k = static_cast<int>(rows.columns.size());
-    const int records = static_cast<int>(rows.RowCount());
-    GridTable table(records + 1, k);
+    m_table.columns = std::max(columns, 0);
+    m_table.cells.resize(static_cast<size_t>(m_table.columns));
+}
+
+void GridBuilder::AddRow(QString *values)
+{
+    const int k = m_table.columns;
+    for (int c = 0; c < k; ++c) {
+        QString &value = values[c];
+        if (value.isEmpty())
+            value = QStringLiteral(" ");
+        // Only a row with further columns marks its first cell.
+        m_table.cells.push_back({ std::move(value), c == 0 ? kFirstColumnFormat : kDataFormat,
+            c == 0 && k > 1 ? kFirstColumnBk : kNoColour });
+    }
+}
+
+GridTable GridBuilder::Finish(const QStringList &titles, bool autoSize)
+{
+    GridTable table = std::move(m_table);
+    const int k = table.columns;
+    table.rows = k > 0 ? static_cast<int>(table.cells.size() / static_cast<size_t>(k)) : 0;
     table.fixedRows = std::min(1, table.rows);
     table.fixedColumns = std::min(1, k);
     table.headerRowHeight = kHeaderRowHeight;
-    for (int c = 0; c < k; ++c)
-        table.At(0, c) = { rows.columns.at(c), kHeaderFormat, kHeaderBk };
-    for (int r = 1; r <= records; ++r) {
-        const qsizetype first = static_cast<qsizetype>(r - 1) * k;
-        for (int c = 0; c < k; ++c) {
-            QString value = rows.values.at(first + c);
-            if (value.isEmpty())
-                value = QStringLiteral(" ");
-            // Only a row with further columns marks its first cell.
-            table.At(r, c) = { std::move(value), c == 0 ? kFirstColumnFormat : kDataFormat,
-                c == 0 && k > 1 ? kFirstColumnBk : kNoColour };
-        }
-    }
+    for (int c = 0; c < k && c < titles.size(); ++c)
+        table.At(0, c) = { titles.at(c), kHeaderFormat, kHeaderBk };
     if (autoSize) {
         table.sizing = GridSizing::FitContents;
     } else {
@@ -63,6 +83,19 @@ GridTable FillGrid(const TextRows &rows, bool autoSize)
             table.fixedWidths[0] = kFixedFirstColumnWidth;
     }
     return table;
+}
+
+GridTable FillGrid(const TextRows &rows, bool autoSize)
+{
+    const int k = static_cast<int>(rows.columns.size());
+    GridBuilder builder(k);
+    std::vector<QString> row(static_cast<size_t>(k));
+    for (qsizetype r = 0; r < rows.RowCount(); ++r) {
+        for (int c = 0; c < k; ++c)
+            row[static_cast<size_t>(c)] = rows.values.at(r * k + c);
+        builder.AddRow(row.data());
+    }
+    return builder.Finish(rows.columns, autoSize);
 }
 
 void ColorRuns(GridTable &table)
@@ -90,14 +123,121 @@ void ColorRuns(GridTable &table)
     }
 }
 
+// A thread with a loader of its own (and so its own connection, opened on that thread: a Qt SQL
+// connection belongs to the thread that made it). It runs its jobs one after the other; once
+// abandoned it ends after them, so a statement the server holds up costs only this thread.
+class TableLoader::Worker
+{
+public:
+    using Job = std::function<void(TableLoader &)>;
+
+    static std::shared_ptr<Worker> Start()
+    {
+        auto worker = std::make_shared<Worker>();
+        std::thread([worker]() { worker->Serve(); }).detach();
+        return worker;
+    }
+
+    void Post(Job job)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+        m_wake.notify_one();
+    }
+
+    void Abandon()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_quit = true;
+        m_wake.notify_one();
+    }
+
+    // Abandons the worker and waits until its thread has closed its connection, at most timeoutMs.
+    bool Stop(int timeoutMs)
+    {
+        std::unique_lock lock(m_mutex);
+        m_quit = true;
+        m_wake.notify_one();
+        return m_ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this]() { return m_done; });
+    }
+
+private:
+    void Serve()
+    {
+        {
+            TableLoader loader;
+            loader.m_direct = true;
+            std::unique_lock lock(m_mutex);
+            for (;;) {
+                m_wake.wait(lock, [this]() { return m_quit || !m_jobs.empty(); });
+                if (m_jobs.empty())
+                    break;
+                Job job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+                lock.unlock();
+                job(loader);
+                lock.lock();
+            }
+        }
+        const std::lock_guard lock(m_mutex);
+        m_done = true;
+        m_ended.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_ended;
+    std::deque<Job> m_jobs;
+    bool m_quit = false;
+    bool m_done = false;
+};
+
+// Where a worker hands its results: the loader's context object while the loader lives. Posted
+// deliveries of a context that goes are dropped with it.
+struct TableLoader::Mailbox
+{
+    std::mutex mutex;
+    QObject *receiver = nullptr;
+
+    void Post(std::function<void()> delivery)
+    {
+        const std::lock_guard lock(mutex);
+        if (receiver)
+            QMetaObject::invokeMethod(receiver, std::move(delivery), Qt::QueuedConnection);
+    }
+};
+
+namespace {
+
+// The fetch of a load the server has not answered within its bounds.
+TableFetch NoAnswer()
+{
+    TableFetch fetch;
+    fetch.failure = LoadFailure::ServerUnreachable;
+    fetch.reason = QStringLiteral("服务器 %1 在 %2 秒内没有回答")
+                       .arg(ServerNameOf(DatabaseConnectionSetting()))
+                       .arg(TableLoader::AnswerDeadlineMs() / 1000.0, 0, 'f', 1);
+    return fetch;
+}
+
+} // namespace
+
 TableLoader::TableLoader()
-    : m_connectionName(NewConnectionName())
+    : m_lookup(NewConnectionName())
 {
 }
 
 TableLoader::~TableLoader()
 {
-    CloseConnection(m_connectionName);
+    if (m_mailbox) {
+        const std::lock_guard lock(m_mailbox->mutex);
+        m_mailbox->receiver = nullptr;
+    }
+    // The worker closes its connection before the loader goes (the program may be ending); one that
+    // the server holds up is given a moment, then left to end by itself.
+    if (m_worker)
+        m_worker->Stop(m_loading ? 1000 : AnswerDeadlineMs());
+    SetLoading(false);
 }
 
 GridTable TableLoader::Load(const QString &tableName)
@@ -108,74 +248,325 @@ GridTable TableLoader::Load(const QString &tableName)
 GridTable TableLoader::LoadStatement(const QString &sql)
 {
     m_strSql = sql;
-    m_provenance.clear();
-    try {
-        std::optional<GridTable> table = Run(sql, &m_provenance);
-        if (table)
-            return std::move(*table);
-        ShowMessage(
-            LoadFailureMessage(QSqlDatabase::database(m_connectionName, false), QString::fromUtf8(kNoSuchDataMessage)));
-    } catch (const std::bad_alloc &) {
-        m_provenance.clear();
-        ShowMessage(QStringLiteral("内存不足。"));
+    if (!UsesWorker())
+        return Present(sql, Fetch(sql, true, CurrentSwitches()));
+    // Supersedes a LoadInto still on its way; waits no longer than the server's bounds.
+    if (m_loading)
+        AbandonWorker();
+    SetLoading(false);
+    ++m_sequence;
+    const SwitchSettings switches = CurrentSwitches();
+    std::optional<TableFetch> fetch
+        = RunOnWorker<TableFetch>([sql, switches](TableLoader &reader) { return reader.Fetch(sql, true, switches); });
+    return Present(sql, fetch ? std::move(*fetch) : NoAnswer());
+}
+
+void TableLoader::LoadInto(const QString &tableName, const std::function<void(GridTable)> &show)
+{
+    const QString sql = SelectAllStatement(tableName);
+    const quint64 sequence = ++m_sequence;
+    if (!UsesWorker()) {
+        SetLoading(false);
+        show(LoadStatement(sql));
+        return;
     }
-    GridTable empty;
+    // The load before, still on its way, is dropped; its worker ends once the server lets it go.
+    if (m_loading)
+        AbandonWorker();
+    m_strSql = sql;
+    m_provenance.clear();
+    m_show = show;
+    SetLoading(true);
+    const std::shared_ptr<Worker> worker = CurrentWorker();
+    const SwitchSettings switches = CurrentSwitches();
+    const std::shared_ptr<Mailbox> mailbox = m_mailbox;
+    worker->Post([this, sql, switches, mailbox, sequence](TableLoader &reader) {
+        auto fetch = std::make_shared<TableFetch>(reader.Fetch(sql, true, switches));
+        // Run on the loader's thread, and only while the loader lives (the mailbox sees to that).
+        mailbox->Post([this, sql, sequence, fetch]() { Finish(sequence, sql, std::move(*fetch)); });
+    });
+    QTimer::singleShot(kBusyLineDelayMs, m_context.get(), [this, sequence, tableName]() {
+        if (sequence != m_sequence || !m_loading)
+            return;
+        GridTable busy;
+        busy.emptyText = LoadingText(tableName);
+        busy.emptyNotice = GridNotice::Loading;
+        m_show(std::move(busy));
+    });
+    // A server whose backend stopped answering (stopped, swapped out) cancels nothing by itself.
+    QTimer::singleShot(AnswerDeadlineMs(), m_context.get(), [this, sequence, sql]() {
+        if (sequence != m_sequence || !m_loading)
+            return;
+        AbandonWorker();
+        Finish(sequence, sql, NoAnswer());
+    });
+}
+
+void TableLoader::Finish(quint64 sequence, const QString &sql, TableFetch fetch)
+{
+    if (sequence != m_sequence || !m_loading)
+        return;
+    SetLoading(false);
+    GridTable table = Present(sql, std::move(fetch));
+    // The message box may have let the user pick another table meanwhile.
+    if (sequence == m_sequence && m_show)
+        m_show(std::move(table));
+}
+
+GridTable TableLoader::Present(const QString &sql, TableFetch fetch)
+{
+    m_provenance = fetch.provenance;
+    m_origin = fetch.origin;
+    if (fetch.table)
+        return std::move(*fetch.table);
     const QString table = TableOfStatement(sql);
-    if (!table.isEmpty())
+    GridTable empty;
+    switch (fetch.failure) {
+    case LoadFailure::ServerUnreachable:
+        ShowMessage(QString::fromUtf8(kServerFailureMessage) + QLatin1Char('\n') + fetch.reason);
+        empty.emptyText = ServerUnreachableText(fetch.reason);
+        empty.emptyNotice = GridNotice::ServerUnreachable;
+        return empty;
+    case LoadFailure::OutOfMemory:
+        ShowMessage(fetch.reason);
+        break;
+    default:
+        ShowMessage(QString::fromUtf8(kNoSuchDataMessage));
+        break;
+    }
+    if (table.isEmpty())
+        return empty;
+    if (fetch.failure == LoadFailure::MissingTable) {
         empty.emptyText = MissingTableText(table);
+        empty.emptyNotice = GridNotice::MissingTable;
+    } else {
+        empty.emptyText = ReadErrorText(table, fetch.reason);
+        empty.emptyNotice = GridNotice::ReadError;
+    }
     return empty;
 }
 
 std::optional<GridTable> TableLoader::Read(const QString &tableName)
 {
-    try {
-        return Run(SelectAllStatement(tableName), nullptr);
-    } catch (const std::bad_alloc &) {
-        return std::nullopt;
+    const QString sql = SelectAllStatement(tableName);
+    if (UsesWorker()) {
+        const SwitchSettings switches = CurrentSwitches();
+        return RunOnWorker<std::optional<GridTable>>([sql, switches](TableLoader &reader) {
+            return reader.Fetch(sql, false, switches).table;
+        }).value_or(std::nullopt);
     }
+    return Fetch(sql, false, CurrentSwitches()).table;
 }
 
-std::optional<GridTable> TableLoader::Run(const QString &sql, QStringList *provenance)
+bool TableLoader::Query(const QString &sql, const std::function<void(const QStringList &titles)> &begin,
+    const std::function<void(QString *values, int count)> &row, TableOrigin *origin, QStringList *provenance,
+    QueryFailure *failure)
 {
-    const SwitchSettings &switches = CurrentSwitches();
-    TextRows rows;
-    {
-        QSqlDatabase db = OpenConnection(m_connectionName);
-        // A server connection lost since the last table (server restarted) is opened again, once.
-        for (int attempt = 0; attempt < 2 && !rows.ok; ++attempt) {
-            if (attempt > 0 && !ReopenServerConnection(db))
-                break;
-            if (db.isOpen()) {
-                QSqlQuery query(db);
-                query.setForwardOnly(true);
-                if (query.exec(sql))
-                    rows = ReadRowsAsText(query);
-                else
-                    LogDatabaseFailure("exec", query.lastError());
-            }
+    // A table is read from the first place that has it; any other statement from the shared one.
+    const QString tableName = TableOfStatement(sql);
+    FoundTable found;
+    if (tableName.isEmpty()) {
+        found.db = m_lookup.DefaultConnection();
+        found.origin = TableOrigin::None;
+    } else {
+        found = m_lookup.Find(tableName);
+    }
+    QSqlDatabase db = found.db;
+    m_lastConnection = db.connectionName();
+    bool ok = false;
+    bool anyRow = false;
+    QSqlError error;
+    QString state;
+    // A server connection lost since the last table (server restarted) is opened again, once, as
+    // long as no row has been handed on.
+    for (int attempt = 0; attempt < 2 && !ok && !anyRow; ++attempt) {
+        if (attempt > 0 && !ReopenServerConnection(db))
+            break;
+        if (!db.isOpen())
+            continue;
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        const QString ordered = OrderedStatement(db, sql);
+        bool ran = query.exec(ordered);
+        // A table published before the rows kept their position: read in the server's order.
+        if (!ran && ordered != sql && LacksPositionColumn(SqlState(query)))
+            ran = query.exec(sql);
+        if (!ran) {
+            LogDatabaseFailure("exec", query.lastError());
+            error = query.lastError();
+            state = SqlState(query);
+            continue;
         }
-        if (rows.ok)
-            rows.columns = ServerColumnTitles(db, sql, rows.columns);
+        if (!query.isSelect())
+            break;
+        QStringList titles = ServerColumnTitles(db, sql, ColumnsOf(query));
+        if (titles.isEmpty())
+            break;
+        // The published position orders the rows; the grid never shows it.
+        const qsizetype position = titles.indexOf(QString::fromLatin1(kRowPositionColumn));
+        if (position >= 0)
+            titles.removeAt(position);
+        begin(titles);
+        ok = ReadRows(query, [&](QString *values, int count) {
+            anyRow = true;
+            if (position < 0) {
+                row(values, count);
+                return;
+            }
+            std::move(values + position + 1, values + count, values + position);
+            row(values, count - 1);
+        });
+        if (!ok) {
+            error = query.lastError();
+            state = SqlState(query);
+        }
     }
-    // A row that cannot be fetched is as much a failure as a table that cannot be opened.
-    if (!rows.ok || rows.columns.isEmpty())
-        return std::nullopt;
-    GridTable table = FillGrid(rows, switches.m_bAutoCellSize);
-    if (switches.m_bFillColor)
-        ColorRuns(table);
-    if (provenance) {
-        *provenance = LookUpProvenance(TableOfStatement(sql));
-        table.fixedRowToolTip = provenance->join(QLatin1Char('\n'));
+    if (ok) {
+        if (origin)
+            *origin = found.origin;
+        if (provenance)
+            *provenance = LookUpProvenance(db, tableName);
+    } else if (failure) {
+        failure->db = db;
+        failure->error = error;
+        failure->state = state;
     }
-    return table;
+    return ok;
 }
 
-QStringList TableLoader::LookUpProvenance(const QString &table)
+TableFetch TableLoader::Fetch(const QString &sql, bool withProvenance, const SwitchSettings &switches)
+{
+    TableFetch fetch;
+    try {
+        const QString tableName = TableOfStatement(sql);
+        // The rows go from the driver straight into the table's cells.
+        std::optional<GridBuilder> builder;
+        QStringList titles;
+        QueryFailure failure;
+        const bool ok = Query(
+            sql,
+            [&](const QStringList &columns) {
+                titles = columns;
+                builder.emplace(static_cast<int>(columns.size()));
+            },
+            [&](QString *values, int) { builder->AddRow(values); }, &fetch.origin,
+            withProvenance ? &fetch.provenance : nullptr, &failure);
+        // A row that cannot be fetched is as much a failure as a table that cannot be opened.
+        if (!ok || !builder) {
+            const QSqlDatabase &db = failure.db;
+            if (ServerDidNotAnswer(db, failure.state)) {
+                fetch.failure = LoadFailure::ServerUnreachable;
+                const QSqlError reason = db.isOpen() ? failure.error : db.lastError();
+                fetch.reason = reason.databaseText().simplified();
+                if (fetch.reason.isEmpty())
+                    fetch.reason = reason.text().simplified();
+            } else {
+                const bool present = db.isOpen() && !tableName.isEmpty()
+                    && db.tables().contains(PublishedName(tableName), Qt::CaseInsensitive);
+                fetch.failure = present || tableName.isEmpty() ? LoadFailure::ReadError : LoadFailure::MissingTable;
+                fetch.reason = failure.error.databaseText().simplified();
+                if (fetch.reason.isEmpty())
+                    fetch.reason = failure.error.text().simplified();
+            }
+            fetch.provenance.clear();
+            fetch.origin = TableOrigin::None;
+            return fetch;
+        }
+        GridTable table = builder->Finish(titles, switches.m_bAutoCellSize);
+        builder.reset();
+        if (switches.m_bFillColor)
+            ColorRuns(table);
+        if (withProvenance) {
+            QStringList tip = fetch.provenance;
+            if (!tableName.isEmpty() && fetch.origin != TableOrigin::None)
+                tip.append(OriginLine(fetch.origin));
+            table.fixedRowToolTip = tip.join(QLatin1Char('\n'));
+        }
+        fetch.table = std::move(table);
+    } catch (const std::bad_alloc &) {
+        fetch = TableFetch();
+        fetch.failure = LoadFailure::OutOfMemory;
+        fetch.reason = QStringLiteral("内存不足。");
+    }
+    return fetch;
+}
+
+void TableLoader::SetLoading(bool loading)
+{
+    if (loading != m_loading)
+        g_loadsUnderway += loading ? 1 : -1;
+    m_loading = loading;
+}
+
+int TableLoader::LoadsUnderway()
+{
+    return g_loadsUnderway;
+}
+
+bool TableLoader::UsesWorker() const
+{
+    // davaro-calc has no window to keep answering; its waits are bounded by its own connect bound.
+    return !m_direct && !UsingCommandConnection() && !DatabaseConnectionSetting().isEmpty();
+}
+
+std::shared_ptr<TableLoader::Worker> TableLoader::CurrentWorker()
+{
+    if (!m_context) {
+        m_context = std::make_unique<QObject>();
+        m_mailbox = std::make_shared<Mailbox>();
+        m_mailbox->receiver = m_context.get();
+    }
+    if (!m_worker)
+        m_worker = Worker::Start();
+    return m_worker;
+}
+
+void TableLoader::AbandonWorker()
+{
+    if (m_worker)
+        m_worker->Abandon();
+    m_worker.reset();
+}
+
+template <typename T> std::optional<T> TableLoader::RunOnWorker(const std::function<T(TableLoader &)> &job)
+{
+    auto promise = std::make_shared<std::promise<T>>();
+    std::future<T> future = promise->get_future();
+    CurrentWorker()->Post([promise, job](TableLoader &reader) { promise->set_value(job(reader)); });
+    if (future.wait_for(std::chrono::milliseconds(AnswerDeadlineMs())) != std::future_status::ready) {
+        AbandonWorker();
+        return std::nullopt;
+    }
+    return future.get();
+}
+
+bool TableLoader::Stream(const QString &tableName, const std::function<void(const QString *cells, int count)> &line)
+{
+    const QString sql = SelectAllStatement(tableName);
+    m_strSql = sql;
+    m_provenance.clear();
+    const bool ok = Query(
+        sql, [&](const QStringList &titles) { line(titles.constData(), static_cast<int>(titles.size())); },
+        [&](QString *values, int count) {
+            for (int c = 0; c < count; ++c) {
+                if (values[c].isEmpty())
+                    values[c] = QStringLiteral(" ");
+            }
+            line(values, count);
+        },
+        &m_origin, &m_provenance);
+    if (!ok) {
+        ShowMessage(LoadFailureMessage(database(), QString::fromUtf8(kNoSuchDataMessage)));
+        return false;
+    }
+    return true;
+}
+
+QStringList TableLoader::LookUpProvenance(QSqlDatabase &db, const QString &table)
 {
     QStringList lines;
     if (table.isEmpty())
         return lines;
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     // Asked first so that a database without the table raises no error at all.
     if (!db.tables().contains(QString::fromLatin1(kProvenanceTable), Qt::CaseInsensitive))
         return lines;
@@ -197,22 +588,28 @@ QStringList TableLoader::LookUpProvenance(const QString &table)
         return lines;
     }
     const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
-        lines.append(CleanColumnName(record.fieldName(i)) + QStringLiteral("：") + query.value(i).toString());
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = CleanColumnName(record.fieldName(i));
+        if (name != QLatin1String(kRowPositionColumn))
+            lines.append(name + QStringLiteral("：") + query.value(i).toString());
+    }
     return lines;
+}
+
+QSqlDatabase TableLoader::database() const
+{
+    return QSqlDatabase::database(m_lastConnection, false);
 }
 
 TablePresence TableLoader::PresentTables()
 {
-    TablePresence presence;
-    QSqlDatabase db = OpenConnection(m_connectionName);
-    if (!db.isOpen())
-        return presence;
-    // One catalogue call for every name the page's lists may ask about.
-    const QStringList tables = db.tables();
-    presence.known = !tables.isEmpty();
-    for (const QString &name : tables)
-        presence.names.insert(name.toCaseFolded());
+    if (UsesWorker())
+        return RunOnWorker<TablePresence>([](TableLoader &reader) {
+            return reader.PresentTables();
+        }).value_or(TablePresence());
+    TablePresence presence = m_lookup.Presence();
+    // The place that answers for every table not of the user's own: its reason, if it failed.
+    m_lastConnection = m_lookup.DefaultConnectionName();
     return presence;
 }
 
@@ -238,4 +635,24 @@ QString TableLoader::TableOfStatement(const QString &sql)
 QString TableLoader::MissingTableText(const QString &tableName)
 {
     return QStringLiteral("未收录表 %1：可用 davaro-calc import 导入本单位的标准表").arg(tableName);
+}
+
+QString TableLoader::ServerUnreachableText(const QString &reason)
+{
+    return QStringLiteral("单位服务器无响应：%1").arg(reason);
+}
+
+QString TableLoader::ReadErrorText(const QString &tableName, const QString &reason)
+{
+    return QStringLiteral("无法读取表 %1：%2").arg(tableName, reason);
+}
+
+QString TableLoader::LoadingText(const QString &tableName)
+{
+    return QStringLiteral("正在读取 %1 …").arg(tableName);
+}
+
+int TableLoader::AnswerDeadlineMs()
+{
+    return kServerConnectTimeoutSeconds * 1000 + QueryTimeoutMs() + 2000;
 }

@@ -6,11 +6,77 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QPalette>
 #include <QStandardItemModel>
 
-void SetUpTableGrid(GridCtrl *grid)
+namespace {
+
+struct TableGrid
 {
+    const TableLoader *loader; // may be null: a grid that no page's loader fills
+    TableReload reload;
+};
+
+QHash<GridCtrl *, TableGrid> &TableGrids()
+{
+    static QHash<GridCtrl *, TableGrid> grids;
+    return grids;
+}
+
+TableImporter &Importer()
+{
+    static TableImporter importer;
+    return importer;
+}
+
+QString TableOfGrid(GridCtrl *grid)
+{
+    const auto found = TableGrids().constFind(grid);
+    if (found == TableGrids().constEnd() || !found->loader)
+        return {};
+    return TableLoader::TableOfStatement(found->loader->GetSql());
+}
+
+} // namespace
+
+void SetTableImporter(TableImporter importer)
+{
+    Importer() = std::move(importer);
+}
+
+QString CurrentTableOf(const QWidget *page)
+{
+    if (!page)
+        return {};
+    for (GridCtrl *grid : page->findChildren<GridCtrl *>()) {
+        if (TableGrids().contains(grid))
+            return TableOfGrid(grid);
+    }
+    return {};
+}
+
+void ReloadTablePages(const QString &table)
+{
+    // A reload may show a message box, during which a grid could go: run over a copy.
+    const QList<GridCtrl *> grids = TableGrids().keys();
+    for (GridCtrl *grid : grids) {
+        const auto found = TableGrids().constFind(grid);
+        if (found == TableGrids().constEnd() || !found->reload)
+            continue;
+        const bool changed = TableOfGrid(grid).compare(table, Qt::CaseInsensitive) == 0;
+        found->reload(changed);
+    }
+}
+
+void SetUpTableGrid(GridCtrl *grid, const TableLoader *loader, TableReload reload)
+{
+    TableGrids().insert(grid, { loader, std::move(reload) });
+    QObject::connect(grid, &QObject::destroyed, [grid]() { TableGrids().remove(grid); });
+    grid->SetEmptyButton(QString::fromUtf8(kImportTableButton), [grid]() {
+        if (Importer())
+            Importer()(grid->parentWidget(), TableOfGrid(grid));
+    });
     grid->SetEditable(false);
     grid->SetListMode(true);
     grid->EnableDragAndDrop(false);

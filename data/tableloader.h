@@ -4,21 +4,32 @@
 // the GridTable the page's grid shows: formats, colour runs, sizes and the header's provenance. One
 // loader per page, living as long as the page; davaro-calc and the tests use it the same way.
 //
+// From the office server a page's table loads on a thread of the loader's own (LoadInto), so no state
+// of the server holds up the window; every other call waits at most for the server's bounds.
+//
 // The page side (davaro_tableloader, Qt Widgets): SetUpTableGrid readies a page's grid once, and
 // MarkMissingTables greys the list entries whose table the database lacks.
 #pragma once
 
+#include "data/tablesource.h"
 #include "platform/gridtable.h"
 
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class GridCtrl;
 class QComboBox;
+class QObject;
+class QSqlDatabase;
+class QWidget;
+struct SwitchSettings;
 struct TextRows;
 
 // Draw formats of the three kinds of cell (text-drawing flags).
@@ -43,20 +54,25 @@ inline constexpr int kFixedColumnWidth = 40;
 
 inline constexpr const char *kNoSuchDataMessage = "数据库中无此数据，请更新! ";
 inline constexpr const char *kSelectAllPrefix = "select all * from ";
+inline constexpr const char *kServerFailureMessage = "无法连接数据库服务器，请稍后再试或与管理员联系。";
+// A load from the server shows its busy line once it has taken this long.
+inline constexpr int kBusyLineDelayMs = 300;
 // The table of the tables' sources: one row per table, keyed by the column "表名".
 inline constexpr const char *kProvenanceTable = "provenance";
 inline constexpr const char *kProvenanceKey = "表名";
 
-// The names of the tables the database holds, asked once (one catalogue query) when a page starts.
-class TablePresence
-{
-public:
-    // Whether the catalogue could be read; when not, no table counts as missing.
-    bool known = false;
-    QSet<QString> names; // case-folded: SQL table names are not case-sensitive
+// Why a load brought no table.
+enum class LoadFailure { None, MissingTable, ServerUnreachable, ReadError, OutOfMemory };
 
-    bool Has(const QString &table) const { return names.contains(table.toCaseFolded()); }
-    bool Missing(const QString &table) const { return known && !Has(table); }
+// A table as read, without any message shown yet.
+struct TableFetch
+{
+    std::optional<GridTable> table;
+    QStringList provenance;
+    TableOrigin origin = TableOrigin::None; // where the table came from
+    LoadFailure failure = LoadFailure::None;
+    // The driver's or the server's reason (never a password), or the loader's own.
+    QString reason;
 };
 
 class TableLoader
@@ -74,16 +90,34 @@ public:
     GridTable Load(const QString &tableName);
     // The same for any statement; the line names the table of a "select all * from" statement only.
     GridTable LoadStatement(const QString &sql);
+    // The table of that name as Load gives it (blank values as one blank), row by row as the driver
+    // hands them on, the column titles first, nothing kept: davaro-calc prints a table of any size
+    // this way. A table that cannot be read shows the message Load shows; false then.
+    bool Stream(const QString &tableName, const std::function<void(const QString *cells, int count)> &line);
+    // Loads the table of that name and hands it to show, as Load would return it. From the office
+    // server the load runs on the loader's own thread and show is called later from the event loop:
+    // with a busy line once the load has taken kBusyLineDelayMs, then with the table, or with an
+    // emptied table when the server has not answered within its bounds. A later LoadInto supersedes a
+    // load not yet done: its table never comes. From a file show is called before LoadInto returns.
+    void LoadInto(const QString &tableName, const std::function<void(GridTable)> &show);
+    // Whether a LoadInto has not yet handed over its table.
+    bool Loading() const { return m_loading; }
+    // The loads of every loader of the process not yet handed over.
+    static int LoadsUnderway();
     // The table of that name without any message; none when it cannot be read.
     std::optional<GridTable> Read(const QString &tableName);
     // The statement of the last load.
     const QString &GetSql() const { return m_strSql; }
-    // "<column>：<value>" for each column of the last loaded table's row in the provenance table; empty
-    // when there is none or the load failed.
+    // "<column>：<value>" for each column of the last loaded table's row in the provenance table of the
+    // place it came from; empty when there is none or the load failed.
     const QStringList &provenance() const { return m_provenance; }
+    // Where the last loaded table came from (None: the load failed). The header's tooltip ends with it.
+    TableOrigin origin() const { return m_origin; }
 
-    // The tables the database holds.
+    // The tables the places hold together (the user's own, the office server's, the shipped ones).
     TablePresence PresentTables();
+    // The loader's connection as it stands (closed when it could not be opened), for its reason.
+    QSqlDatabase database() const;
 
     // The statement of a table named by the user: the names the pages form are plain and stay as they
     // are; any other name is quoted as an identifier, so it can only ever name a table.
@@ -92,25 +126,97 @@ public:
     static QString TableOfStatement(const QString &sql);
     // The line an emptied grid shows for a table the database lacks.
     static QString MissingTableText(const QString &tableName);
+    // The other lines: the server did not answer (reason: the driver's or the server's), a table that
+    // could not be read, a table on its way.
+    static QString ServerUnreachableText(const QString &reason);
+    static QString ReadErrorText(const QString &tableName, const QString &reason);
+    static QString LoadingText(const QString &tableName);
+    // How long a load from the server may take before the loader stops waiting for it: the
+    // connect timeout and the query timeout, with a margin.
+    static int AnswerDeadlineMs();
 
 private:
-    std::optional<GridTable> Run(const QString &sql, QStringList *provenance);
-    QStringList LookUpProvenance(const QString &table);
+    class Worker;
+    struct Mailbox;
+    // What a statement that could not be read left behind, to tell why.
+    struct QueryFailure
+    {
+        QSqlDatabase db;
+        QSqlError error;
+        QString state; // SQLSTATE
+    };
 
-    QString m_connectionName; // the named connection, owned
+    // Runs sql at the place that holds its table, handing on the column titles, then every row (the
+    // published position column left out); false when it could not be read. On success, where the
+    // table came from and its provenance lines there; on failure, why.
+    bool Query(const QString &sql, const std::function<void(const QStringList &titles)> &begin,
+        const std::function<void(QString *values, int count)> &row, TableOrigin *origin = nullptr,
+        QStringList *provenance = nullptr, QueryFailure *failure = nullptr);
+    TableFetch Fetch(const QString &sql, bool withProvenance, const SwitchSettings &switches);
+    GridTable Present(const QString &sql, TableFetch fetch);
+    QStringList LookUpProvenance(QSqlDatabase &db, const QString &table);
+    // Whether the statements go to the office server, and so through the worker.
+    bool UsesWorker() const;
+    std::shared_ptr<Worker> CurrentWorker();
+    // The worker is left to end by itself once its statement returns; the next call starts another.
+    void AbandonWorker();
+    // Runs job on the worker and waits for it, at most AnswerDeadlineMs(); none when it did not end.
+    template <typename T> std::optional<T> RunOnWorker(const std::function<T(TableLoader &)> &job);
+    void Finish(quint64 sequence, const QString &sql, TableFetch fetch);
+    void SetLoading(bool loading);
+
+    TableLookup m_lookup; // the connections, owned
+    QString m_lastConnection; // the one the last statement ran on
     QString m_strSql;
     QStringList m_provenance;
+    TableOrigin m_origin = TableOrigin::None;
+
+    // The worker's own loader reads on its thread directly.
+    bool m_direct = false;
+    std::shared_ptr<Worker> m_worker;
+    std::shared_ptr<Mailbox> m_mailbox;
+    std::unique_ptr<QObject> m_context; // the loader's thread: deliveries and timers
+    std::function<void(GridTable)> m_show;
+    quint64 m_sequence = 0;
+    bool m_loading = false;
 };
 
 // The table a query's rows make: a header row of the column names, one row per record with empty
-// values shown as one blank, one fixed row and column, sized as the switches say.
+// values shown as one blank, one fixed row and column, sized as the switches say. Built row by row
+// as the rows are read, each value moved into its cell.
+class GridBuilder
+{
+public:
+    explicit GridBuilder(int columns);
+    // Takes the row's columns values (they are moved from).
+    void AddRow(QString *values);
+    GridTable Finish(const QStringList &titles, bool autoSize);
+
+private:
+    GridTable m_table;
+};
+// The same of rows already read.
 GridTable FillGrid(const TextRows &rows, bool autoSize);
 // Colours runs of equal values in the data columns that have any, pairs Q and P taking turns by column.
 void ColorRuns(GridTable &table);
 
 // The page side, in davaro_tableloader. A table page's grid, once: read-only list of rows, one row
-// selected at a time, the loader's background, following its page's size, Ctrl+F for the page.
-void SetUpTableGrid(GridCtrl *grid);
+// selected at a time, the loader's background, following its page's size, Ctrl+F for the page; the
+// button on the line of a missing table, which hands the table the loader last asked for to the
+// importer; reload runs after every import or removal (ReloadTablePages), told whether the page's
+// table is the one that changed. loader may be null, reload empty.
+using TableReload = std::function<void(bool tableChanged)>;
+void SetUpTableGrid(GridCtrl *grid, const TableLoader *loader, TableReload reload);
+inline constexpr const char *kImportTableButton = "导入本单位的表…";
+// What adding a table means in the program (the shell sets it): page is the grid's page, table the
+// one it lacks (empty when none is known).
+using TableImporter = std::function<void(QWidget *page, const QString &table)>;
+void SetTableImporter(TableImporter importer);
+// The table that the page's grid shows or last asked for; empty for a page without a table grid.
+QString CurrentTableOf(const QWidget *page);
+// After an import or a removal of that table: every table page greys its entries anew, and the
+// pages showing that table (letter case aside) read it again. Others keep theirs, without a word.
+void ReloadTablePages(const QString &table);
 // Greys the entries of list whose table is missing (with a tooltip saying so) and ungreys the others;
 // texts, order and current entry stay.
 void MarkMissingTables(QComboBox *list, const std::function<bool(int index)> &missing);

@@ -3,7 +3,9 @@
 
 #include "data/connection.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,14 +15,17 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 #include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -100,7 +105,8 @@ bool CopyFile(const QString &from, const QString &to, QString &error)
         error = source.errorString();
         return false;
     }
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // Unbuffered: a write the disk refuses fails where it happens, with the system's reason.
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         error = target.errorString();
         return false;
     }
@@ -113,9 +119,14 @@ bool CopyFile(const QString &from, const QString &to, QString &error)
         }
         if (n == 0)
             break;
-        if (target.write(block.constData(), n) != n) {
-            error = target.errorString();
-            return false;
+        // A short write is followed by the one that fails and says why.
+        for (qint64 done = 0; done < n;) {
+            const qint64 written = target.write(block.constData() + done, n - done);
+            if (written <= 0) {
+                error = target.errorString();
+                return false;
+            }
+            done += written;
         }
     }
     if (!target.flush()) {
@@ -181,6 +192,16 @@ QString HeaderProblem(const QStringList &header)
     return {};
 }
 
+QString ValueProblem(const QStringList &record, int line)
+{
+    // SQLite keeps the NUL, but every reader of the value stops at it.
+    for (int i = 0; i < record.size(); ++i) {
+        if (record.at(i).contains(QChar(u'\0')))
+            return QStringLiteral("第%1行：第%2列的值含有 NUL 字符").arg(line).arg(i + 1);
+    }
+    return {};
+}
+
 QString TableNameProblem(const QString &name)
 {
     if (name.trimmed().isEmpty())
@@ -225,6 +246,9 @@ bool WriteCsvTable(
         return false;
     QStringList record;
     while (reader.Next(record)) {
+        const QString value = ValueProblem(record, reader.line());
+        if (!value.isEmpty())
+            return csvFailure(value);
         if (!ExecBound(query, record, failure.reason))
             return false;
         ++rows;
@@ -235,20 +259,43 @@ bool WriteCsvTable(
     return true;
 }
 
+namespace {
+
+bool MakeProvenanceTable(QSqlDatabase &db, QString &error)
+{
+    if (db.tables().contains(kProvenanceTableName, Qt::CaseInsensitive))
+        return true;
+    QSqlQuery query(db);
+    QStringList columns;
+    for (const QString &name : kProvenanceColumns)
+        columns.append(Identifier(name) + QStringLiteral(" TEXT"));
+    return Exec(query,
+        QStringLiteral("CREATE TABLE %1 (%2)")
+            .arg(Identifier(kProvenanceTableName), columns.join(QStringLiteral(", "))),
+        error);
+}
+
+// The provenance rows of a table: SQLite finds "plpn1_6" as PLPN1_6, so its row is found the same way.
+bool DeleteProvenance(QSqlDatabase &db, const QString &table, QString &error)
+{
+    if (!db.tables().contains(kProvenanceTableName, Qt::CaseInsensitive))
+        return true;
+    QSqlQuery query(db);
+    return Prepare(query,
+               QStringLiteral("DELETE FROM %1 WHERE %2 = ? COLLATE NOCASE")
+                   .arg(Identifier(kProvenanceTableName), Identifier(kProvenanceColumns[0])),
+               error)
+        && ExecBound(query, { table }, error);
+}
+
+} // namespace
+
 bool WriteImportProvenance(
     QSqlDatabase &db, const QString &table, const QString &source, const QString &csvPath, QString &error)
 {
+    if (!MakeProvenanceTable(db, error))
+        return false;
     QSqlQuery query(db);
-    if (!db.tables().contains(kProvenanceTableName, Qt::CaseInsensitive)) {
-        QStringList columns;
-        for (const QString &name : kProvenanceColumns)
-            columns.append(Identifier(name) + QStringLiteral(" TEXT"));
-        if (!Exec(query,
-                QStringLiteral("CREATE TABLE %1 (%2)")
-                    .arg(Identifier(kProvenanceTableName), columns.join(QStringLiteral(", "))),
-                error))
-            return false;
-    }
     const QSqlRecord present = db.record(kProvenanceTableName);
     const auto has = [&](const QString &name) { return present.indexOf(name) >= 0; };
     if (!has(kProvenanceColumns[0]) || !has(kProvenanceColumns[2])) {
@@ -260,11 +307,7 @@ bool WriteImportProvenance(
         : QStringLiteral("由 %1 于 %2 从文件 %3 导入")
               .arg(UserName(), QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'")),
                   QFileInfo(csvPath).absoluteFilePath());
-    if (!Prepare(query,
-            QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                .arg(Identifier(kProvenanceTableName), Identifier(kProvenanceColumns[0])),
-            error)
-        || !ExecBound(query, { table }, error))
+    if (!DeleteProvenance(db, table, error))
         return false;
     QStringList names { Identifier(kProvenanceColumns[0]), Identifier(kProvenanceColumns[2]) };
     QStringList values { table, text };
@@ -291,29 +334,41 @@ bool IsSqliteFile(const QString &path)
     return file.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
-bool ImportCsvIntoFile(const CsvImport &import, qsizetype &rows, TableWriteFailure &failure)
+namespace {
+
+// Imports queue for the file: each waits for the one before, in short steps (QLockFile's own wait
+// doubles its sleeps up to seconds, which starved a queue of imports).
+bool WaitForLock(QLockFile &lock, int timeoutMs)
 {
-    rows = 0;
-    failure = {};
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        if (lock.tryLock(0))
+            return true;
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+}
+
+using FileChange = std::function<bool(QSqlDatabase &db, TableWriteFailure &failure)>;
+
+// Changes a database file without ever changing it in place: see ImportCsvIntoFile.
+bool ChangeFile(const QString &databaseFile, const FileChange &change, TableWriteFailure &failure)
+{
     const auto databaseFailure = [&](const QString &reason) {
         failure.inCsv = false;
         failure.reason = reason;
         return false;
     };
-    const QFileInfo info(import.databaseFile);
+    // A symbolic link is followed: its target is replaced and the link stays.
+    const QFileInfo given(databaseFile);
+    const QFileInfo info(given.isSymLink() && given.exists() ? given.canonicalFilePath() : given.absoluteFilePath());
     const QString database = info.absoluteFilePath();
     const QString building = database + QStringLiteral(".import");
 
-    CsvReader reader(import.encoding);
-    if (!reader.Open(import.csvPath)) {
-        failure.inCsv = true;
-        failure.reason = reader.error();
-        return false;
-    }
-
-    // One import of a file at a time: each builds from the file as the one before left it.
+    // One change of a file at a time: each builds from the file as the one before left it.
     QLockFile importLock(database + QStringLiteral(".lock"));
-    if (!importLock.tryLock(BusyTimeoutMs())) {
+    if (!WaitForLock(importLock, std::max(BusyTimeoutMs(), kImportQueueWaitMs))) {
         return databaseFailure(importLock.error() == QLockFile::LockFailedError
                 ? QStringLiteral("另一个导入正在写这个文件")
                 : QStringLiteral("文件夹 %1 不可写").arg(info.absolutePath()));
@@ -353,8 +408,7 @@ bool ImportCsvIntoFile(const CsvImport &import, qsizetype &rows, TableWriteFailu
                 LogDatabaseFailure("transaction", db.lastError());
                 return discard(db.lastError().text().trimmed());
             }
-            if (!WriteCsvTable(db, import.table, reader, rows, failure)
-                || !WriteImportProvenance(db, import.table, import.source, import.csvPath, failure.reason)) {
+            if (!change(db, failure)) {
                 db.rollback();
                 const TableWriteFailure kept = failure;
                 discard(kept.reason);
@@ -378,4 +432,77 @@ bool ImportCsvIntoFile(const CsvImport &import, qsizetype &rows, TableWriteFailu
         lock.exec(QStringLiteral("ROLLBACK"));
     }
     return done;
+}
+
+} // namespace
+
+bool ImportCsvIntoFile(const CsvImport &import, qsizetype &rows, TableWriteFailure &failure)
+{
+    rows = 0;
+    failure = {};
+    CsvReader reader(import.encoding);
+    if (!reader.Open(import.csvPath)) {
+        failure.inCsv = true;
+        failure.reason = reader.error();
+        return false;
+    }
+    return ChangeFile(
+        import.databaseFile,
+        [&](QSqlDatabase &db, TableWriteFailure &failed) {
+            return WriteCsvTable(db, import.table, reader, rows, failed)
+                && WriteImportProvenance(db, import.table, import.source, import.csvPath, failed.reason);
+        },
+        failure);
+}
+
+bool RemoveTableFromFile(const QString &databaseFile, const QString &table, bool &absent, TableWriteFailure &failure)
+{
+    absent = false;
+    failure = {};
+    return ChangeFile(
+        databaseFile,
+        [&](QSqlDatabase &db, TableWriteFailure &failed) {
+            if (!db.tables().contains(table, Qt::CaseInsensitive)
+                || table.compare(kProvenanceTableName, Qt::CaseInsensitive) == 0) {
+                absent = true;
+                failed.reason = QStringLiteral("没有表 %1").arg(table);
+                return false;
+            }
+            QSqlQuery query(db);
+            return Exec(query, QStringLiteral("DROP TABLE %1").arg(Identifier(table)), failed.reason)
+                && DeleteProvenance(db, table, failed.reason);
+        },
+        failure);
+}
+
+bool CreateTablesFile(const QString &path, QString &error)
+{
+    if (QFileInfo(path).isFile())
+        return true;
+    const QString building = path + QStringLiteral(".new%1").arg(QCoreApplication::applicationPid());
+    QFile::remove(building);
+    {
+        ScopedConnection writer(QStringLiteral("davaro-create-writer"));
+        QSqlDatabase db = writer.Open(building, QString(), error);
+        if (!db.isOpen() || !MakeProvenanceTable(db, error)) {
+            QFile::remove(building);
+            return false;
+        }
+    }
+    if (!SyncFile(building)) {
+        QFile::remove(building);
+        error = QStringLiteral("the new database could not be written to the disk");
+        return false;
+    }
+    // A second process making the file at the same moment: the first one in stays, the other is
+    // dropped (link never replaces a file).
+    const bool linked = ::link(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) == 0;
+    const int linkError = errno;
+    QFile::remove(building);
+    if (!linked && linkError != EEXIST) {
+        error = QString::fromLocal8Bit(std::strerror(linkError));
+        return false;
+    }
+    SyncFile(QFileInfo(path).absolutePath());
+    return true;
 }

@@ -14,6 +14,8 @@ class QSqlDatabase;
 // Why the header cannot name the columns of a table (an empty name, a name repeated without regard to
 // case as SQL compares them, a NUL in a name), or empty.
 QString HeaderProblem(const QStringList &header);
+// Why a record read at line cannot be stored (a NUL in a value), or empty.
+QString ValueProblem(const QStringList &record, int line);
 // Why a text cannot name a table (empty, a NUL), or empty.
 QString TableNameProblem(const QString &name);
 
@@ -43,13 +45,24 @@ struct CsvImport
     QString source; // the provenance text; empty: who, when, which file
 };
 
+// How long an import waits for the imports before it in the queue of one file, in milliseconds.
+inline constexpr int kImportQueueWaitMs = 60000;
+
 // Imports into a database file without ever changing it in place: the new database is built beside
 // it from a copy and renamed over it only when complete, so after any failure the file is byte for
 // byte what it was and nothing is left beside it, and a process killed midway leaves it wholly old
-// or wholly new. Imports of one file wait for each other; a writer holding the file waits up to the
-// busy timeout. Connections that were open on the old file see the new one when they are next
+// or wholly new. Imports of one file wait for each other, up to kImportQueueWaitMs; a writer holding
+// the file waits up to the busy timeout. Connections that were open on the old file see the new one when they are next
 // opened (OpenConnection).
 bool ImportCsvIntoFile(const CsvImport &import, qsizetype &rows, TableWriteFailure &failure);
+
+// Takes a table and its provenance row out of a database file, the same way (case folded as SQL
+// folds names). absent: the file has no such table (nothing changed).
+bool RemoveTableFromFile(const QString &databaseFile, const QString &table, bool &absent, TableWriteFailure &failure);
+
+// Makes a new database file holding only the (empty) provenance table, unless the file exists; two
+// processes making it at once keep one.
+bool CreateTablesFile(const QString &path, QString &error);
 
 // Whether the file starts as an SQLite database does (an empty file does not).
 bool IsSqliteFile(const QString &path);

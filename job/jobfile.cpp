@@ -1,15 +1,18 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "job/jobfile.h"
 
+#include "core/filewritedevice.h"
+
 #include "core/textformat.h"
+#include "pages/inputpages.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
 
 #include <cmath>
+#include <unistd.h>
 
 namespace {
 
@@ -17,39 +20,18 @@ using F = JobField;
 
 std::vector<JobPageSchema> BuildSchema()
 {
-    // Within a page, fields are restored in this order: a choice that refills a list or a box (pipe
-    // row, material, section kind, vessel kind, head mode) comes before the fields it feeds.
-    return {
-        { "pipe", { { "row", F::Integer, true }, { "D", F::Number }, { "t", F::Number }, { "L", F::Number } } },
-        { "reducer", { { "D1", F::Number }, { "D2", F::Number }, { "Lr", F::Number }, { "tr", F::Number } } },
-        { "section", { { "kind", F::Integer }, { "index", F::Integer }, { "Ls", F::Integer } } },
-        { "wall",
-            { { "material", F::Integer, true }, { "p", F::Number }, { "phi", F::Number }, { "sigma", F::Number },
-                { "D", F::Number }, { "t", F::Number } } },
-        { "insertion", { { "case", F::Integer }, { "Di", F::Number }, { "d", F::Number }, { "e", F::Integer } } },
-        { "pad", { { "row", F::Integer }, { "thickness", F::Integer } } },
-        { "head", { { "mode", F::Text }, { "DN", F::Text }, { "thickness", F::Text } } },
-        { "fill",
-            { { "vessel", F::Integer }, { "heads", F::Text }, { "D", F::Integer }, { "L", F::Integer },
-                { "density", F::Number }, { "step", F::Integer } } },
-        { "flange", { { "type", F::Text }, { "pressure", F::Text } }, false },
-        { "manhole", { { "name", F::Text }, { "pressure", F::Text } }, false },
-        { "support", { { "kind", F::Text }, { "model", F::Text } }, false },
-        { "standards", { { "group", F::Text } }, false },
-        { "roof",
-            { { "Rn", F::Number }, { "D", F::Number }, { "D2", F::Number }, { "a", F::Number }, { "n", F::Integer },
-                { "t", F::Number }, { "s", F::Number }, { "check", F::Integer }, { "E", F::Integer },
-                { "te", F::Number }, { "h1", F::Number }, { "b1", F::Number }, { "S1", F::Integer },
-                { "h2", F::Number }, { "b2", F::Number }, { "S2", F::Integer }, { "e1", F::Number },
-                { "e2", F::Number } } },
-        { "stairway",
-            { { "H1", F::Number }, { "Ro", F::Number }, { "B", F::Number }, { "R", F::Number }, { "h", F::Number },
-                { "A", F::Number }, { "R1", F::Number }, { "l", F::Number }, { "l3", F::Number }, { "b1", F::Integer },
-                { "R2", F::Number } } },
-        { "sphere",
-            { { "scheme", F::Integer }, { "D", F::Number }, { "belts", F::Number }, { "N", F::Integer },
-                { "layout", F::Integer }, { "angles", F::Text } } },
-    };
+    std::vector<JobPageSchema> schema;
+    for (const InputPage &page : InputPages()) {
+        JobPageSchema entry { page.name, {}, page.hasCommand };
+        for (const FieldInfo &field : page.fields) {
+            const JobField::Kind kind = field.kind == FieldKind::Integer ? F::Integer
+                : field.kind == FieldKind::Number                        ? F::Number
+                                                                         : F::Text;
+            entry.fields.push_back({ field.name, kind, field.pageOnly });
+        }
+        schema.push_back(std::move(entry));
+    }
+    return schema;
 }
 
 // A value the field can take: numbers for number fields (a box's text that is no number is kept as
@@ -111,7 +93,7 @@ const JobPageSchema *FindJobPage(const QString &name)
 const JobField *FindJobField(const JobPageSchema &page, const QString &name)
 {
     for (const JobField &field : page.fields) {
-        if (name == QLatin1String(field.name))
+        if (name == QString::fromStdString(field.name))
             return &field;
     }
     return nullptr;
@@ -204,8 +186,16 @@ JobReadResult ParseJob(const QByteArray &bytes)
 JobReadResult ReadJobFile(const QString &path)
 {
     JobReadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A FIFO or a device is refused at once instead of waited on or read without end.
+    std::string reason;
+    const int fd = OpenRegularFile(QFile::encodeName(path).toStdString(), &reason);
+    if (fd < 0) {
+        result.error = QStringLiteral("无法读取（%1）").arg(QString::fromLocal8Bit(reason));
+        return result;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         result.error = QStringLiteral("无法读取（%1）").arg(file.errorString());
         return result;
     }
@@ -235,20 +225,19 @@ QByteArray SerializeJob(const Job &job)
 
 bool WriteJobFile(const QString &path, const Job &job, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    FileWriteDevice file(path);
+    if (!file.opened()) {
         if (error)
-            *error = file.errorString();
+            *error = file.reason();
         return false;
     }
     Job stamped = job;
     stamped.program = QStringLiteral("davaro2000 " DAVARO_VERSION);
     stamped.date = QDateTime::currentDateTime();
     const QByteArray bytes = SerializeJob(stamped);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (file.write(bytes) != bytes.size() || !file.Commit()) {
         if (error)
-            *error = file.errorString();
-        file.cancelWriting();
+            *error = file.reason();
         return false;
     }
     return true;
@@ -263,4 +252,34 @@ QString JobValueText(const QJsonValue &value)
     if (value.isDouble())
         return QString::fromStdString(FormatShortest(value.toDouble()));
     return {};
+}
+
+QJsonObject JobPageFields(const JobPageSchema &page, const FieldValues &values)
+{
+    QJsonObject fields;
+    for (const JobField &field : page.fields) {
+        const auto found = values.find(field.name);
+        if (found == values.end())
+            continue;
+        const QString text = QString::fromStdString(found->second);
+        QJsonValue value = text;
+        double number = 0;
+        int integer = 0;
+        if (field.kind == F::Number && ParseDouble(found->second, number) && std::isfinite(number))
+            value = number;
+        else if (field.kind == F::Integer && ParseInt(found->second, integer))
+            value = integer;
+        fields.insert(QString::fromStdString(field.name), value);
+    }
+    return fields;
+}
+
+FieldValues JobPageValues(const QJsonObject &fields)
+{
+    FieldValues values;
+    for (auto f = fields.begin(); f != fields.end(); ++f) {
+        if (!f.value().isNull() && !f.value().isUndefined())
+            values[f.key().toStdString()] = JobValueText(f.value()).toStdString();
+    }
+    return values;
 }

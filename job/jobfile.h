@@ -9,6 +9,8 @@
 //       "pages": { "fill": { "vessel": 0, "D": 2600, ... }, "flange": { "type": "...", ... }, ... } }
 #pragma once
 
+#include "core/fields.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
@@ -23,7 +25,7 @@ inline constexpr qint64 kJobFileMaxBytes = 4 * 1024 * 1024;
 struct JobField
 {
     enum Kind { Number, Integer, Text, Flag };
-    const char *name;
+    std::string name;
     Kind kind;
     // Only the page knows it (a list position, a drop-down): davaro-calc's command has no such input.
     bool pageOnly = false;
@@ -36,7 +38,8 @@ struct JobPageSchema
     bool hasCommand = true;
 };
 
-// Every page of a job, in the order the program restores them.
+// Every page of a job (pages/inputpages.h: each page's field table), in the order davaro-calc job
+// prints them.
 const std::vector<JobPageSchema> &JobSchema();
 const JobPageSchema *FindJobPage(const QString &name);
 const JobField *FindJobField(const JobPageSchema &page, const QString &name);
@@ -71,3 +74,9 @@ QByteArray SerializeJob(const Job &job);
 
 // The value as a davaro-calc input text: numbers in their shortest form with up to 15 digits.
 QString JobValueText(const QJsonValue &value);
+
+// A page's fields as the job file holds them: numbers for number and integer fields (a text that is
+// none is kept as text), texts for the others. Names outside the page are left out.
+QJsonObject JobPageFields(const JobPageSchema &page, const FieldValues &values);
+// The fields' values as their input texts.
+FieldValues JobPageValues(const QJsonObject &fields);

@@ -9,9 +9,10 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-DataExchange::DataExchange(QWidget *page, bool saveAndValidate)
+DataExchange::DataExchange(QWidget *page, bool saveAndValidate, bool quiet)
     : m_page(page)
     , m_save(saveAndValidate)
+    , m_quiet(quiet)
 {
     // The page must not react to its own controls while they are filled or read.
     const QList<QWidget *> children = page->findChildren<QWidget *>();
@@ -27,6 +28,9 @@ DataExchange::~DataExchange()
 
 void DataExchange::Fail(QWidget *control, const QString &message)
 {
+    // Read for a job: the field keeps its value and the next box is read.
+    if (m_quiet)
+        return;
     m_failed = true;
     ShowMessage(message);
     control->setFocus(Qt::OtherFocusReason);

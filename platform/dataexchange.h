@@ -21,8 +21,9 @@ class QWidget;
 class DataExchange
 {
 public:
-    // saveAndValidate: true takes the controls into the fields, false writes the fields out.
-    DataExchange(QWidget *page, bool saveAndValidate);
+    // saveAndValidate: true takes the controls into the fields, false writes the fields out. quiet:
+    // a box that is refused shows nothing, keeps its field's value and the exchange goes on.
+    DataExchange(QWidget *page, bool saveAndValidate, bool quiet = false);
     ~DataExchange();
     DataExchange(const DataExchange &) = delete;
     DataExchange &operator=(const DataExchange &) = delete;
@@ -45,6 +46,7 @@ private:
 
     QWidget *m_page;
     bool m_save;
+    bool m_quiet;
     bool m_failed = false;
     QList<QSignalBlocker *> m_blockers;
 };

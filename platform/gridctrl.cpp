@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "platform/gridctrl.h"
 
+#include "platform/message.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QBrush>
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
@@ -269,6 +272,12 @@ protected:
     {
         if (event == QKeySequence::Copy) {
             m_grid->CopyToClipboard();
+            event->accept();
+            return;
+        }
+        // Also where one row at a time is selected, for which the base class ignores Ctrl+A.
+        if (event == QKeySequence::SelectAll) {
+            m_grid->SelectAllRows();
             event->accept();
             return;
         }
@@ -953,7 +962,12 @@ QString GridCtrl::ToolTipOf(int row, int column) const
         return {};
     if (row < m_table.fixedRows && !m_table.fixedRowToolTip.isEmpty())
         return m_table.fixedRowToolTip;
-    return IsCut(row, column) ? At(row, column).text : QString();
+    const bool cut = IsCut(row, column);
+    if (!GridLinkOf(At(row, column).text).isEmpty()) {
+        const QString hint = QString::fromUtf8(kLinkToolTip);
+        return cut ? At(row, column).text + QLatin1Char('\n') + hint : hint;
+    }
+    return cut ? At(row, column).text : QString();
 }
 
 int GridCtrl::FixedRowsHeight() const
@@ -997,20 +1011,71 @@ void GridCtrl::LayoutEmptyLabel()
     if (!m_emptyLabel)
         return;
     const bool empty = m_table.rows == 0 || m_table.columns == 0;
+    const bool shown = empty && !m_table.emptyText.isEmpty();
+    const QRect area = m_view->viewport()->rect().adjusted(8, 8, -8, -8);
     m_emptyLabel->setText(m_table.emptyText);
-    m_emptyLabel->setGeometry(m_view->viewport()->rect().adjusted(8, 8, -8, -8));
-    m_emptyLabel->setVisible(empty && !m_table.emptyText.isEmpty());
+    m_emptyLabel->setGeometry(area);
+    m_emptyLabel->setVisible(shown);
+    if (!m_emptyButton)
+        return;
+    // Just under the text, which the label centres.
+    const int textHeight = m_emptyLabel->heightForWidth(area.width());
+    const QSize size = m_emptyButton->sizeHint();
+    const int top = area.center().y() + std::max(textHeight, 0) / 2 + 8;
+    m_emptyButton->setGeometry(
+        QRect(QPoint(area.center().x() - size.width() / 2, std::min(top, area.bottom() - size.height())), size));
+    // Only a missing table can be mended by importing one; a server that did not answer cannot.
+    m_emptyButton->setVisible(shown && m_table.emptyNotice == GridNotice::MissingTable);
+}
+
+void GridCtrl::SetEmptyButton(const QString &text, std::function<void()> clicked)
+{
+    if (text.isEmpty()) {
+        delete m_emptyButton;
+        m_emptyButton = nullptr;
+        m_emptyClicked = {};
+        return;
+    }
+    if (!m_emptyButton) {
+        m_emptyButton = new QPushButton(m_view->viewport());
+        m_emptyButton->setObjectName(QStringLiteral("emptyButton"));
+        m_emptyButton->setAutoDefault(false);
+        connect(m_emptyButton, &QPushButton::clicked, this, [this]() {
+            if (m_emptyClicked)
+                m_emptyClicked();
+        });
+    }
+    m_emptyButton->setText(text);
+    m_emptyClicked = std::move(clicked);
+    LayoutEmptyLabel();
 }
 
 int GridCtrl::GetSelectedRow() const
 {
-    const QModelIndexList selected = m_view->selectionModel()->selectedIndexes();
-    int row = -1;
-    for (const QModelIndex &index : selected) {
-        if (index.row() >= m_table.fixedRows && (row < 0 || index.row() < row))
-            row = index.row();
+    const std::vector<int> rows = SelectedRows();
+    return rows.empty() ? -1 : rows.front();
+}
+
+std::vector<int> GridCtrl::SelectedRows() const
+{
+    // From the selection's ranges: a whole table selected is one range, not a cell list.
+    std::vector<int> rows;
+    for (const QItemSelectionRange &range : m_view->selectionModel()->selection()) {
+        for (int r = std::max(range.top(), m_table.fixedRows); r <= range.bottom() && r < m_table.rows; ++r)
+            rows.push_back(r);
     }
-    return row;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void GridCtrl::SelectAllRows()
+{
+    if (m_table.rows <= m_table.fixedRows || m_table.columns == 0)
+        return;
+    const QItemSelection all(
+        m_model->index(m_table.fixedRows, 0), m_model->index(m_table.rows - 1, m_table.columns - 1));
+    m_view->selectionModel()->select(all, QItemSelectionModel::ClearAndSelect);
 }
 
 void GridCtrl::SelectRow(int row)
@@ -1034,9 +1099,10 @@ QString GridCtrl::CopyText() const
     };
     for (int r = 0; r < m_table.fixedRows; ++r)
         addRow(r);
-    const int selected = GetSelectedRow();
-    if (selected >= 0) {
-        addRow(selected);
+    const std::vector<int> selected = SelectedRows();
+    if (!selected.empty()) {
+        for (int r : selected)
+            addRow(r);
     } else {
         for (int r = m_table.fixedRows; r < m_table.rows; ++r)
             addRow(r);
@@ -1284,6 +1350,7 @@ bool GridCtrl::LinkEvent(QWidget *viewport, QEvent *event)
     }
     if (link.isEmpty() || mouse->button() != Qt::LeftButton || !(mouse->modifiers() & Qt::ControlModifier))
         return false;
-    QDesktopServices::openUrl(QUrl(link));
+    if (!QDesktopServices::openUrl(QUrl(link)))
+        ShowMessage(LinkNotOpenedMessage(link));
     return true;
 }

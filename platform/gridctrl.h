@@ -27,6 +27,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 class GridModel;
 class GridView;
@@ -44,6 +45,13 @@ struct GridItem
     unsigned nFormat = 0;
     QString strText;
 };
+
+// The tooltip of a link cell, and what a Ctrl+click says when no browser could be started.
+inline constexpr const char *kLinkToolTip = "Ctrl+单击打开";
+inline QString LinkNotOpenedMessage(const QString &link)
+{
+    return QStringLiteral("未能启动浏览器打开此地址，可复制后在浏览器中打开：\n%1").arg(link);
+}
 
 class GridCtrl : public QWidget
 {
@@ -76,6 +84,10 @@ public:
     // No rows, no columns, nothing fixed; text shown centred in the empty area.
     void Clear(const QString &text = {});
     QString GetEmptyText() const { return m_table.emptyText; }
+    // A button under the centred text of an empty grid (shown whenever that text is); empty text:
+    // none.
+    void SetEmptyButton(const QString &text, std::function<void()> clicked);
+    GridNotice GetEmptyNotice() const { return m_table.emptyNotice; }
 
     // Rows and columns kept keep their cells; new ones are empty. The fixed counts shrink with them.
     void SetRowCount(int rows);
@@ -128,10 +140,14 @@ public:
     // Whether the cell shows less than its text at the present sizes.
     bool IsCut(int row, int column) const;
 
-    // The selected data row, -1 when none.
+    // The selected data row (the first of them), -1 when none.
     int GetSelectedRow() const;
+    // Every selected data row, in order.
+    std::vector<int> SelectedRows() const;
     void SelectRow(int row);
-    // What Ctrl+C copies: the fixed rows, then the selected row (all data rows when none is
+    // Ctrl+A: every data row.
+    void SelectAllRows();
+    // What Ctrl+C copies: the fixed rows, then the selected rows (all data rows when none is
     // selected), cells separated by TAB, each row ended by a line break.
     QString CopyText() const;
     void CopyToClipboard() const;
@@ -163,6 +179,7 @@ public:
     // The view that shows the fixed rows (the column borders to drag are there).
     QTableView *fixedRowView() const { return m_rowView; }
     QLabel *emptyLabel() const { return m_emptyLabel; }
+    QPushButton *emptyButton() const { return m_emptyButton; }
     // The column whose right border is within a few pixels of x (viewport coordinates of the views,
     // which all share them); -1: none.
     int ColumnBorderAt(int x) const;
@@ -229,5 +246,7 @@ private:
     QTableView *m_columnView;
     QTableView *m_cornerView;
     QLabel *m_emptyLabel;
+    QPushButton *m_emptyButton = nullptr;
+    std::function<void()> m_emptyClicked;
     GridFindBar *m_findBar;
 };

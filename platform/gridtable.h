@@ -47,6 +47,16 @@ enum class GridSizing {
     FixedWidths, // fixedWidths, measured for a font whose average character is 6 px wide
 };
 
+// What the line of a table without cells reports. The grid offers to import a table only where one
+// is missing; a server that did not answer or a read error is no case for an import.
+enum class GridNotice {
+    None,
+    Loading, // the table is on its way
+    MissingTable,
+    ServerUnreachable,
+    ReadError,
+};
+
 struct GridTable
 {
     int rows = 0;
@@ -60,8 +70,9 @@ struct GridTable
     std::vector<int> fixedWidths; // GridSizing::FixedWidths, one per column
     // Tooltip of the fixed rows, lines separated by '\n' (empty: none).
     QString fixedRowToolTip;
-    // Shown centred in place of the cells while the table has none.
+    // Shown centred in place of the cells while the table has none, and what it reports.
     QString emptyText;
+    GridNotice emptyNotice = GridNotice::None;
 
     GridTable() = default;
     GridTable(int rowCount, int columnCount) { Resize(rowCount, columnCount); }

@@ -16,7 +16,11 @@ void ShowMessageBox(const QString &text, QWidget *parent)
 {
     if (!parent)
         parent = QApplication::activeWindow();
-    QMessageBox::warning(parent, MessageBoxCaption(), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Warning, MessageBoxCaption(), text, QMessageBox::Ok, parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    // A file name or an address in the text can be copied from the box.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.exec();
 }
 
 void InstallMessageBoxHandler()

@@ -1,6 +1,6 @@
 // davaro2000 - engineering calculator for process plant design.
 // The program's message box: OK only, warning icon, the program file's name without extension as
-// caption.
+// caption, the text selectable.
 #pragma once
 
 class QString;

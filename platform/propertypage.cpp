@@ -3,6 +3,8 @@
 
 #include "platform/dataexchange.h"
 
+#include <QComboBox>
+
 #include <algorithm>
 
 PropertyPage::PropertyPage(int templateId, const QString &caption, QWidget *parent)
@@ -21,6 +23,7 @@ void PropertyPage::EnsureInitialized()
         return;
     m_initialized = true;
     OnInitDialog();
+    emit Initialized();
 }
 
 bool PropertyPage::UpdateData(bool saveAndValidate)
@@ -28,6 +31,59 @@ bool PropertyPage::UpdateData(bool saveAndValidate)
     DataExchange dx(this, saveAndValidate);
     DoDataExchange(dx);
     return dx.ok();
+}
+
+void PropertyPage::SaveInputs(PageInputs &)
+{
+}
+
+QStringList PropertyPage::LoadInputs(const PageInputs &)
+{
+    return {};
+}
+
+void PropertyPage::ReadControlsQuietly()
+{
+    DataExchange dx(this, true, true);
+    DoDataExchange(dx);
+}
+
+bool PropertyPage::OpenFor(const PageInputs &from, std::initializer_list<const char *> jobPages)
+{
+    for (const char *name : jobPages) {
+        if (from.count(name)) {
+            EnsureInitialized();
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList PropertyPage::Named(const char *jobPage, const std::vector<std::string> &problems)
+{
+    QStringList named;
+    for (const std::string &problem : problems)
+        named << QStringLiteral("%1.%2").arg(QLatin1String(jobPage), QString::fromStdString(problem));
+    return named;
+}
+
+std::string PropertyPage::ChoiceText(const QComboBox *combo)
+{
+    return combo->currentIndex() >= 0 ? combo->currentText().toStdString() : std::string();
+}
+
+QString PropertyPage::ChooseText(QComboBox *combo, const std::string &text, const char *where)
+{
+    if (text.empty())
+        return {};
+    const int index = combo->findText(QString::fromStdString(text));
+    if (index < 0)
+        return QStringLiteral("%1：没有“%2”这一项").arg(QLatin1String(where), QString::fromStdString(text));
+    if (combo->currentIndex() != index) {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    return {};
 }
 
 QSize PropertyPage::sizeHint() const

@@ -4,12 +4,24 @@
 // inputs, lists and results while other tabs are shown.
 #pragma once
 
+#include "core/fields.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
 class DataExchange;
+class QComboBox;
+
+// A job's inputs by job page ("pipe", "wall", ...), each as its field table's values.
+using PageInputs = std::map<std::string, FieldValues>;
 
 class PropertyPage : public QWidget
 {
@@ -32,6 +44,19 @@ public:
     // Returns false when a box was refused.
     bool UpdateData(bool saveAndValidate = true);
 
+    // The page's inputs as a job keeps them, one entry per job page it holds: read from its controls
+    // without a message; a page not yet shown gives what it shows when it opens, loading nothing.
+    // Only values that are set (a list with nothing chosen is left out). The base holds none.
+    virtual void SaveInputs(PageInputs &into);
+    // Sets the inputs of its job pages found in from onto its controls, the page opened first when
+    // there are any, as if the user had typed them. Each value refused is named "page.NAME：reason".
+    virtual QStringList LoadInputs(const PageInputs &from);
+
+signals:
+    // The page has just run its initialisation (its lists filled, its opening choices made).
+    void Initialized();
+
+public:
     // The template's extent: the controls laid out at their absolute places, with a margin.
     QSize sizeHint() const override;
 
@@ -48,6 +73,17 @@ protected:
     virtual void OnInitDialog();
     // The page's bindings, in its binding order. The base binds nothing.
     virtual void DoDataExchange(DataExchange &dx);
+    // Takes the boxes into the fields; one that is refused keeps its field and shows nothing.
+    void ReadControlsQuietly();
+    // Whether from holds any of the job pages; the page is opened then.
+    bool OpenFor(const PageInputs &from, std::initializer_list<const char *> jobPages);
+    // A drop-down's choice as a job keeps it: its text, "" for none.
+    static std::string ChoiceText(const QComboBox *combo);
+    // Chooses the entry of that text as the user would (activated is sent); "" leaves it. Returns
+    // the problem, named where, when the list has no such entry.
+    static QString ChooseText(QComboBox *combo, const std::string &text, const char *where);
+    // "page.NAME：reason" for each of the field table's refusals.
+    static QStringList Named(const char *jobPage, const std::vector<std::string> &problems);
 
     void showEvent(QShowEvent *event) override;
 

@@ -1,10 +1,14 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "platform/settings.h"
 
+#include "core/filewrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +32,30 @@ void MakeOwnerOnly(const QSettings &settings, bool create)
     file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly);
 }
 
+// Whether the file at path holds every key of expected with its value, read from its bytes (another
+// name for the same file, so no copy of Qt's kept in memory answers instead).
+bool HoldsAll(const QString &path, const QSettings &expected)
+{
+    const QString check = path + QStringLiteral(".check");
+    QFile::remove(check);
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(check).constData()) != 0)
+        return false;
+    bool same = true;
+    {
+        const QSettings written(check, QSettings::IniFormat);
+        same = written.status() == QSettings::NoError;
+        const QStringList keys = expected.allKeys();
+        same = same && written.allKeys().size() == keys.size();
+        for (const QString &key : keys) {
+            if (!same)
+                break;
+            same = written.value(key) == expected.value(key);
+        }
+    }
+    QFile::remove(check);
+    return same;
+}
+
 } // namespace
 
 std::unique_ptr<QSettings> OpenSettings()
@@ -38,14 +66,42 @@ std::unique_ptr<QSettings> OpenSettings()
     return settings;
 }
 
+bool ChangeSettings(const std::function<void(QSettings &settings)> &change)
+{
+    const std::unique_ptr<QSettings> current = OpenSettings();
+    if (!current->isWritable())
+        return false;
+    MakeOwnerOnly(*current, true);
+    const QString path = current->fileName();
+    QByteArray old;
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            old = file.readAll();
+    }
+    FileWrite file(QFile::encodeName(path).toStdString());
+    if (!file.Write(old.constData(), static_cast<std::size_t>(old.size())))
+        return false;
+    const std::string name = file.NameToWrite();
+    if (name.empty())
+        return false;
+    const QString copy = QFile::decodeName(name.c_str());
+    bool written = false;
+    {
+        QSettings settings(copy, QSettings::IniFormat);
+        change(settings);
+        settings.sync();
+        written = settings.status() == QSettings::NoError && HoldsAll(copy, settings);
+    }
+    return written && file.Commit();
+}
+
 bool ReadSwitchSetting(const QString &key)
 {
     const std::unique_ptr<QSettings> settings = OpenSettings();
     if (!settings->contains(key)) {
-        if (settings->isWritable()) {
-            MakeOwnerOnly(*settings, true);
-            settings->setValue(key, QString());
-        }
+        if (settings->isWritable())
+            ChangeSettings([&key](QSettings &store) { store.setValue(key, QString()); });
         return false;
     }
     // The switch has always been read as one character: a longer text ("10", "1x") is no switch.
@@ -59,13 +115,8 @@ bool SettingsWritable()
 
 bool WriteSwitchSetting(const QString &key, bool on)
 {
-    const std::unique_ptr<QSettings> settings = OpenSettings();
-    if (!settings->isWritable())
-        return false;
-    MakeOwnerOnly(*settings, true);
-    settings->setValue(key, on ? QStringLiteral("1") : QStringLiteral("0"));
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    return ChangeSettings(
+        [&](QSettings &store) { store.setValue(key, on ? QStringLiteral("1") : QStringLiteral("0")); });
 }
 
 QString ReadTextSetting(const QString &key, const QString &defaultValue)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QSettings;
@@ -17,6 +18,11 @@ inline constexpr const char *kKeyFillColor = "FillColor";
 inline constexpr const char *kKeySound = "Sound";
 
 std::unique_ptr<QSettings> OpenSettings();
+
+// Changes the store by the rule every written file follows: change is applied to a copy written
+// beside the file, which is read back and renamed over it (a link followed) only when it holds every
+// value; a full disk leaves the file as it was. False when the store could not be written.
+bool ChangeSettings(const std::function<void(QSettings &settings)> &change);
 
 // On exactly when the stored text is "1". A missing key is created without a value (empty text)
 // and reads as off.

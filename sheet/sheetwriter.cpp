@@ -2,20 +2,24 @@
 #include "sheet/sheetwriter.h"
 
 #include "core/calcsheet.h"
+#include "core/filewritedevice.h"
+#include "core/workprogress.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QRawFont>
 #include <QSvgRenderer>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -49,6 +53,101 @@ QString CjkFamily()
     return family;
 }
 
+// A table cell's text shaped once: what measures it also draws it. The characters of numbers come
+// from a table made of one layout of them all; any other text gets a layout of its own.
+struct ShapedCell
+{
+    QVector<quint32> glyphs; // with advances, when the table had every character
+    QVector<qreal> advances;
+    std::unique_ptr<QTextLayout> layout; // otherwise
+    qreal width = 0;
+    qreal point = 0; // where the decimal point starts (the width when there is none)
+};
+
+class CellShaper
+{
+public:
+    CellShaper(const QFont &font, QPaintDevice *device)
+        : m_font(font)
+        , m_device(device)
+    {
+        QString chars;
+        for (char16_t c = 0x21; c < 0x7f; ++c)
+            chars += QChar(c);
+        QTextLayout layout(chars, font, device);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        // One glyph per character, or the table is not used.
+        if (runs.size() != 1 || runs.front().glyphIndexes().size() != chars.size())
+            return;
+        m_raw = runs.front().rawFont();
+        const QVector<quint32> glyphs = runs.front().glyphIndexes();
+        const QVector<QPointF> advances = m_raw.advancesForGlyphIndexes(glyphs);
+        for (qsizetype i = 0; i < chars.size(); ++i) {
+            m_glyph[chars.at(i).unicode()] = glyphs.at(i);
+            m_advance[chars.at(i).unicode()] = advances.at(i).x();
+        }
+        m_space = QFontMetricsF(font, device).horizontalAdvance(QLatin1Char(' '));
+        m_ready = true;
+    }
+
+    const QRawFont &rawFont() const { return m_raw; }
+
+    void Shape(const QString &text, ShapedCell &cell) const
+    {
+        cell.glyphs.clear();
+        cell.advances.clear();
+        cell.layout.reset();
+        cell.width = 0;
+        cell.point = -1;
+        bool table = m_ready;
+        for (QChar ch : text) {
+            if (ch.unicode() >= 0x7f || ch.unicode() < 0x20) {
+                table = false;
+                break;
+            }
+        }
+        if (table) {
+            for (QChar ch : text) {
+                const char16_t c = ch.unicode();
+                if (c == u'.' && cell.point < 0)
+                    cell.point = cell.width;
+                if (c == u' ') {
+                    cell.width += m_space;
+                    continue;
+                }
+                cell.glyphs.append(m_glyph[c]);
+                cell.advances.append(cell.width);
+                cell.width += m_advance[c];
+            }
+        } else {
+            cell.layout = std::make_unique<QTextLayout>(text, m_font, m_device);
+            cell.layout->beginLayout();
+            QTextLine line = cell.layout->createLine();
+            cell.layout->endLayout();
+            if (line.isValid()) {
+                cell.width = line.naturalTextWidth();
+                const qsizetype point = text.indexOf(QLatin1Char('.'));
+                if (point >= 0)
+                    cell.point = line.cursorToX(static_cast<int>(point));
+            }
+        }
+        if (cell.point < 0)
+            cell.point = cell.width;
+    }
+
+private:
+    QFont m_font;
+    QPaintDevice *m_device;
+    QRawFont m_raw;
+    bool m_ready = false;
+    quint32 m_glyph[0x80] = {};
+    qreal m_advance[0x80] = {};
+    qreal m_space = 0;
+};
+
 // Where a layout ends a page early so that its last page does not hold a line or two alone.
 struct PagePull
 {
@@ -60,14 +159,17 @@ struct PagePull
 class Layout
 {
 public:
+    // progress hears the pages painted, counted from pagesBefore.
     Layout(const CalcSheet &sheet, const SheetHeader &header, QPagedPaintDevice *device, QPainter *painter,
-        int pageCount, PagePull pull = {})
+        int pageCount, PagePull pull = {}, WorkProgress *progress = nullptr, int pagesBefore = 0)
         : m_sheet(sheet)
         , m_header(header)
         , m_device(device)
         , m_painter(painter)
         , m_pageCount(pageCount)
         , m_pull(pull)
+        , m_progress(progress)
+        , m_pagesBefore(pagesBefore)
     {
         m_dpi = device->logicalDpiY();
         m_width = device->width();
@@ -82,6 +184,9 @@ public:
         m_bodyTop = Mm(10);
         m_bodyBottom = m_height - Mm(26);
     }
+
+    // Stopped by a cancellation, the sheet unfinished.
+    bool stopped() const { return m_stopped; }
 
     // Returns the number of pages.
     int Run()
@@ -158,6 +263,8 @@ private:
         m_y = m_bodyTop;
         if (!m_painter)
             return;
+        if (m_progress && !m_progress->Advance(m_pagesBefore + m_page - 1))
+            m_stopped = true;
         if (m_page > 1)
             m_device->newPage();
         QPainter &p = *m_painter;
@@ -443,7 +550,7 @@ private:
         Need(rowHeight * 2);
         header();
         std::int64_t r = 0;
-        while (r < table.rowCount) {
+        while (r < table.rowCount && !m_stopped) {
             if (m_y + rowHeight > Bottom()) {
                 NewPage();
                 header();
@@ -456,24 +563,64 @@ private:
                 continue;
             }
             m_painter->setFont(m_table);
-            // Cells right-aligned by hand: drawText into a rectangle lays each one out again.
             const QFontMetricsF metrics(m_table, m_device);
             const qreal baseline = (rowHeight - metrics.height()) / 2 + metrics.ascent();
+            if (!m_shaper)
+                m_shaper = std::make_unique<CellShaper>(m_table, m_device);
+            // The page's cells, shaped once each. A column's numbers stand with their decimal points
+            // one above the other, the widest right-aligned in the cell.
+            const std::int64_t first = r;
+            m_cells.resize(static_cast<size_t>((end - first) * columns));
+            std::vector<qreal> fraction(static_cast<size_t>(columns), 0);
+            std::vector<qreal> whole(static_cast<size_t>(columns), 0);
             for (; r < end; ++r) {
-                const std::vector<std::string> cells = table.row(r);
-                if (r % 2 == 1) {
-                    m_painter->setPen(Qt::NoPen);
-                    m_painter->setBrush(QColor(245, 245, 245));
-                    m_painter->drawRect(QRectF(0, m_y, m_width, rowHeight));
+                const std::vector<std::string> texts = table.row(r);
+                for (int c = 0; c < columns; ++c) {
+                    ShapedCell &cell = m_cells[static_cast<size_t>((r - first) * columns + c)];
+                    m_shaper->Shape(
+                        c < static_cast<int>(texts.size()) ? Q(texts[static_cast<size_t>(c)]) : QString(), cell);
+                    fraction[static_cast<size_t>(c)]
+                        = std::max(fraction[static_cast<size_t>(c)], cell.width - cell.point);
+                    whole[static_cast<size_t>(c)] = std::max(whole[static_cast<size_t>(c)], cell.point);
                 }
-                m_painter->setPen(Qt::black);
-                for (int c = 0; c < columns && c < static_cast<int>(cells.size()); ++c) {
-                    const QString cell = Q(cells[static_cast<size_t>(c)]);
-                    const qreal right = (c + 1) * w - Mm(4.5);
-                    m_painter->drawText(QPointF(right - metrics.horizontalAdvance(cell), m_y + baseline), cell);
-                }
-                m_y += rowHeight;
             }
+            m_painter->setPen(Qt::NoPen);
+            m_painter->setBrush(QColor(245, 245, 245));
+            for (std::int64_t row = first; row < end; ++row) {
+                if (row % 2 == 1)
+                    m_painter->drawRect(
+                        QRectF(0, m_y + static_cast<qreal>(row - first) * rowHeight, m_width, rowHeight));
+            }
+            m_painter->setPen(Qt::black);
+            QVector<quint32> glyphs;
+            QVector<QPointF> positions;
+            for (std::int64_t row = first; row < end; ++row) {
+                const qreal y = m_y + static_cast<qreal>(row - first) * rowHeight + baseline;
+                for (int c = 0; c < columns; ++c) {
+                    const ShapedCell &cell = m_cells[static_cast<size_t>((row - first) * columns + c)];
+                    const qreal right = (c + 1) * w - Mm(4.5);
+                    // Wider than the cell's room: right-aligned as it comes.
+                    const qreal x = whole[static_cast<size_t>(c)] + fraction[static_cast<size_t>(c)] > w - Mm(6)
+                        ? right - cell.width
+                        : right - fraction[static_cast<size_t>(c)] - cell.point;
+                    if (cell.layout) {
+                        cell.layout->draw(m_painter, QPointF(x, y - metrics.ascent()));
+                        continue;
+                    }
+                    for (qsizetype g = 0; g < cell.glyphs.size(); ++g) {
+                        glyphs.append(cell.glyphs.at(g));
+                        positions.append(QPointF(x + cell.advances.at(g), y));
+                    }
+                }
+            }
+            if (!glyphs.isEmpty()) {
+                QGlyphRun run;
+                run.setRawFont(m_shaper->rawFont());
+                run.setGlyphIndexes(glyphs);
+                run.setPositions(positions);
+                m_painter->drawGlyphRun(QPointF(0, 0), run);
+            }
+            m_y += static_cast<qreal>(end - first) * rowHeight;
             m_painter->setPen(QPen(Qt::black, Mm(0.15)));
             m_painter->drawLine(QPointF(0, m_y), QPointF(m_width, m_y));
         }
@@ -485,6 +632,9 @@ private:
     QPainter *m_painter;
     int m_pageCount;
     PagePull m_pull;
+    WorkProgress *m_progress;
+    int m_pagesBefore;
+    bool m_stopped = false;
     int m_page = 0;
     bool m_pageDrawing = false;
     qreal m_dpi = 72;
@@ -496,6 +646,8 @@ private:
     qreal m_lastPageHeight = 0;
     bool m_lastPageDrawing = false;
     QFont m_body, m_small, m_bold, m_heading, m_title, m_table, m_tableBold;
+    std::unique_ptr<CellShaper> m_shaper;
+    std::vector<ShapedCell> m_cells; // a page of the long table's cells
 };
 
 } // namespace
@@ -503,7 +655,8 @@ private:
 namespace {
 
 // Paints the sheets one after another, each from a page of its own; the number of pages, 0 on failure.
-int PaintSheets(const std::vector<const CalcSheet *> &sheets, const SheetHeader &header, QPagedPaintDevice *device)
+int PaintSheets(const std::vector<const CalcSheet *> &sheets, const SheetHeader &header, QPagedPaintDevice *device,
+    WorkProgress *progress)
 {
     device->setPageLayout(QPageLayout(
         QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
@@ -534,6 +687,12 @@ int PaintSheets(const std::vector<const CalcSheet *> &sheets, const SheetHeader 
         pages.push_back(count);
         pulls.push_back(pull);
     }
+    if (progress) {
+        int all = 0;
+        for (int n : pages)
+            all += n;
+        progress->SetTotal(all);
+    }
     QPainter painter;
     if (!painter.begin(device))
         return 0;
@@ -542,56 +701,63 @@ int PaintSheets(const std::vector<const CalcSheet *> &sheets, const SheetHeader 
     for (size_t i = 0; i < sheets.size(); ++i) {
         if (i > 0)
             device->newPage();
-        Layout(*sheets[i], header, device, &painter, pages[i], pulls[i]).Run();
+        Layout layout(*sheets[i], header, device, &painter, pages[i], pulls[i], progress, total);
+        layout.Run();
+        if (layout.stopped()) {
+            painter.end();
+            return 0;
+        }
         total += pages[i];
     }
+    if (progress)
+        progress->Advance(total);
     return painter.end() ? total : 0;
 }
 
 bool WritePdf(const std::vector<const CalcSheet *> &sheets, const SheetHeader &header, const QString &path,
-    const QString &title, QString *error)
+    const QString &title, QString *error, WorkProgress *progress)
 {
-    QSaveFile file(path);
+    FileWriteDevice file(path);
     const auto fail = [&](const QString &why) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(), why);
-        file.cancelWriting();
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+    if (!file.opened())
+        return fail(file.reason());
     {
         QPdfWriter writer(&file);
         writer.setResolution(600);
         writer.setCreator(QStringLiteral("Davaro2000 V2.0"));
         writer.setTitle(title);
-        if (PaintSheets(sheets, header, &writer) == 0)
-            return fail(QStringLiteral("无法生成 PDF"));
+        // A write that failed on the way is the reason, not the painter's failure it caused.
+        if (PaintSheets(sheets, header, &writer, progress) == 0) {
+            if (progress && progress->cancelled())
+                return fail(QStringLiteral("已取消"));
+            return fail(file.reason().isEmpty() ? QStringLiteral("无法生成 PDF") : file.reason());
+        }
     }
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    if (!file.commit()) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(), file.errorString());
-        return false;
-    }
+    if (!file.Commit())
+        return fail(file.reason());
     return true;
 }
 
 } // namespace
 
-int PaintSheet(const CalcSheet &sheet, const SheetHeader &header, QPagedPaintDevice *device)
+int PaintSheet(const CalcSheet &sheet, const SheetHeader &header, QPagedPaintDevice *device, WorkProgress *progress)
 {
-    return PaintSheets({ &sheet }, header, device);
+    return PaintSheets({ &sheet }, header, device, progress);
 }
 
-bool WriteSheetPdf(const CalcSheet &sheet, const SheetHeader &header, const QString &path, QString *error)
+bool WriteSheetPdf(
+    const CalcSheet &sheet, const SheetHeader &header, const QString &path, QString *error, WorkProgress *progress)
 {
-    return WritePdf({ &sheet }, header, path, QStringLiteral("计算书 %1 %2").arg(Q(sheet.page), Q(sheet.title)), error);
+    return WritePdf(
+        { &sheet }, header, path, QStringLiteral("计算书 %1 %2").arg(Q(sheet.page), Q(sheet.title)), error, progress);
 }
 
-bool WriteSheetsPdf(
-    const std::vector<CalcSheet> &sheets, const SheetHeader &header, const QString &path, QString *error)
+bool WriteSheetsPdf(const std::vector<CalcSheet> &sheets, const SheetHeader &header, const QString &path,
+    QString *error, WorkProgress *progress)
 {
     std::vector<const CalcSheet *> all;
     for (const CalcSheet &sheet : sheets)
@@ -601,7 +767,7 @@ bool WriteSheetsPdf(
             *error = QStringLiteral("%1: 没有可写的计算书").arg(QFileInfo(path).absoluteFilePath());
         return false;
     }
-    return WritePdf(all, header, path, QStringLiteral("计算书"), error);
+    return WritePdf(all, header, path, QStringLiteral("计算书"), error, progress);
 }
 
 QString SheetFileName(const CalcSheet &sheet, const QDate &date)

@@ -12,6 +12,7 @@
 
 struct CalcSheet;
 class QPagedPaintDevice;
+class WorkProgress;
 
 struct SheetHeader
 {
@@ -23,17 +24,21 @@ struct SheetHeader
 };
 
 // Paints the sheet on device, from its first page on; the device's page layout is set to A4 with
-// 20 mm margins. Returns the number of pages, 0 when the device could not be painted on.
-int PaintSheet(const CalcSheet &sheet, const SheetHeader &header, QPagedPaintDevice *device);
+// 20 mm margins. Returns the number of pages, 0 when the device could not be painted on or progress
+// (told the pages painted) was cancelled. Any thread may paint (a worker prints or writes a PDF).
+int PaintSheet(
+    const CalcSheet &sheet, const SheetHeader &header, QPagedPaintDevice *device, WorkProgress *progress = nullptr);
 
 // Writes the sheet as a PDF file: into a file beside path that replaces path only once complete, so
-// a failure leaves no file behind (and an older one as it was). On failure, error holds one line.
-bool WriteSheetPdf(const CalcSheet &sheet, const SheetHeader &header, const QString &path, QString *error);
+// a failure or a cancellation leaves no file behind (and an older one as it was). On failure, error
+// holds one line.
+bool WriteSheetPdf(const CalcSheet &sheet, const SheetHeader &header, const QString &path, QString *error,
+    WorkProgress *progress = nullptr);
 
 // Several sheets one after another in one PDF file (a saved job's pages), each numbering its own
 // pages; written as WriteSheetPdf writes one.
-bool WriteSheetsPdf(
-    const std::vector<CalcSheet> &sheets, const SheetHeader &header, const QString &path, QString *error);
+bool WriteSheetsPdf(const std::vector<CalcSheet> &sheets, const SheetHeader &header, const QString &path,
+    QString *error, WorkProgress *progress = nullptr);
 
 // The name a save dialog proposes: "<page>-<yyyy-MM-dd>.pdf".
 QString SheetFileName(const CalcSheet &sheet, const QDate &date);

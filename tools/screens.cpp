@@ -6,6 +6,7 @@
 // Messages the pages would show in boxes are printed on stderr instead.
 #include "app/call.h"
 #include "app/mainapp.h"
+#include "core/filewritedevice.h"
 #include "platform/message.h"
 #include "platform/propertypage.h"
 
@@ -39,8 +40,9 @@ int main(int argc, char *argv[])
         const QString name = QStringLiteral("%1-%2.png")
                                  .arg(i + 1, 2, 10, QLatin1Char('0'))
                                  .arg(QString::fromLatin1(sheet.page(i)->metaObject()->className()));
-        if (!sheet.grab().save(folder.filePath(name))) {
-            std::fprintf(stderr, "davaro-screens: cannot write %s\n", qPrintable(name));
+        FileWriteDevice file(folder.filePath(name));
+        if (!file.opened() || !sheet.grab().save(&file, "PNG") || !file.Commit()) {
+            std::fprintf(stderr, "davaro-screens: %s\n", qPrintable(file.message()));
             return 1;
         }
         std::printf("%s\n", qPrintable(folder.filePath(name)));

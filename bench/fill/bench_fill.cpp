@@ -1,10 +1,12 @@
 // davaro2000 - engineering calculator for process plant design.
 // Gauging table figures: rows per second of the table builder; davaro-calc fill writing ten million
-// rows to /dev/null and into a CSV file (goal: under 0.5 s each, memory flat), one million rows into
+// rows to /dev/null and into a CSV file (goal: under 0.5 s each, memory flat; beside dd and a limit
+// writer below), one million rows into
 // an XLSX file (goal: under 5 s, peak memory under 50 MB); one level-from-volume solve (goal: under
 // 10 µs); the page from pressing 计算 to the first screen of a ten-million-row table (goal: under
 // 50 ms, resident memory growing by less than 20 MB) and the curve dialog of that table (goal:
 // open and painted in under 100 ms).
+#include "bench/common/runprogram.h"
 #include "pages/fill/fillcalc.h"
 #include "pages/fill/fillcurve.h"
 #include "pages/fill/fillexport.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -25,11 +28,11 @@
 #include <random>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -90,64 +93,41 @@ void BM_WriteFillRowsThreads(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * rows.rows);
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(BM_WriteFillRowsThreads)->Arg(1)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteFillRowsThreads)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(6)
+    ->Arg(8)
+    ->Arg(12)
+    ->Arg(15)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-// Runs davaro-calc with those arguments, standard output to /dev/null; returns the wall time and
-// the peak resident memory, or false.
-bool RunCalc(const std::vector<std::string> &arguments, double &seconds, double &peakMb)
+// A program run per iteration, timed as a whole; user and system time of the last run beside it.
+void ProgramRun(
+    benchmark::State &state, const std::string &program, const std::vector<std::string> &arguments, std::int64_t rows)
 {
-    const std::string program = DAVARO_CALC;
-    std::vector<char *> args { const_cast<char *>(program.c_str()) };
-    for (const std::string &argument : arguments)
-        args.push_back(const_cast<char *>(argument.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const auto start = std::chrono::steady_clock::now();
-    const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    if (!started)
-        return false;
-    // The child's own peak: its VmHWM, read while it runs (its rusage peak would count the memory of
-    // this process, which it started from).
-    const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
-    int status = 0;
-    long peakKb = 0;
-    for (;;) {
-        if (FILE *file = std::fopen(statusFile.c_str(), "r")) {
-            char line[256];
-            while (std::fgets(line, sizeof line, file)) {
-                long kb = 0;
-                if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
-                    peakKb = std::max(peakKb, kb);
-            }
-            std::fclose(file);
-        }
-        if (waitpid(pid, &status, WNOHANG) == pid)
+    RunFigures figures;
+    for (auto _ : state) {
+        if (!RunProgram(program, arguments, figures)) {
+            state.SkipWithError((program + " failed").c_str());
             break;
-        usleep(2000);
+        }
+        state.SetIterationTime(figures.seconds);
     }
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    peakMb = static_cast<double>(peakKb) / 1024;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (rows > 0)
+        state.SetItemsProcessed(state.iterations() * rows);
+    state.counters["peak_MB"] = figures.peakMb;
+    state.counters["user_s"] = figures.userSeconds;
+    state.counters["sys_s"] = figures.systemSeconds;
 }
 
 // davaro-calc fill with those arguments, the whole process.
 void CliRun(benchmark::State &state, const std::vector<std::string> &arguments, std::int64_t rows)
 {
-    double peak = 0;
-    for (auto _ : state) {
-        double seconds = 0;
-        if (!RunCalc(arguments, seconds, peak)) {
-            state.SkipWithError("davaro-calc failed");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
-    state.SetItemsProcessed(state.iterations() * rows);
-    state.counters["peak_MB"] = peak;
+    ProgramRun(state, DAVARO_CALC, arguments, rows);
 }
 
 QString BenchFolder()
@@ -178,6 +158,70 @@ void BM_CliMillionRowsXlsx(benchmark::State &state)
     CliRun(state, { "fill", "D=1000000", "step=1", out }, 1000000);
 }
 BENCHMARK(BM_CliMillionRowsXlsx)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The limits of davaro-calc fill D=10000000 step=1: dd writing as many bytes into a file as its CSV
+// holds (goal: out=x.csv within 1.2 times this), and the same rows formatted on every core in no
+// particular order, each thread writing its own blocks to /dev/null (goal: the table to /dev/null
+// within 1.2 times this).
+FillTable TenMillionRowTable()
+{
+    FillInput input;
+    input.diameterMm = 10000000;
+    input.stepMm = 1;
+    return MakeFillTable(input);
+}
+
+std::int64_t TenMillionRowsCsvBytes()
+{
+    static const std::int64_t bytes = [] {
+        std::int64_t total = 0;
+        WriteFillRows(RowsOf(TenMillionRowTable()), ',', "\r\n", [&total](const char *, std::size_t size) {
+            total += static_cast<std::int64_t>(size);
+            return true;
+        });
+        return total;
+    }();
+    return bytes;
+}
+
+void BM_DdTenMillionRowsBytes(benchmark::State &state)
+{
+    const std::string out = "of=" + (BenchFolder() + QStringLiteral("/dd.bin")).toStdString();
+    ProgramRun(state, "dd",
+        { "if=/dev/zero", out, "bs=1M", "iflag=count_bytes", "count=" + std::to_string(TenMillionRowsCsvBytes()) },
+        10000000);
+}
+BENCHMARK(BM_DdTenMillionRowsBytes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_LimitTenMillionRows(benchmark::State &state)
+{
+    const FillTable table = TenMillionRowTable();
+    const int threads = static_cast<int>(std::thread::hardware_concurrency());
+    const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    for (auto _ : state) {
+        std::atomic<std::int64_t> next { 0 };
+        std::vector<std::thread> team;
+        for (int t = 0; t < threads; ++t) {
+            team.emplace_back([&] {
+                std::vector<char> text(8192 * (FillTable::kMaxRowText + 1));
+                for (std::int64_t first = next.fetch_add(8192); first < table.rowCount();
+                     first = next.fetch_add(8192)) {
+                    char *end = text.data();
+                    for (std::int64_t r = first; r < std::min(first + 8192, table.rowCount()); ++r) {
+                        end = table.WriteRow(r, end, '\t');
+                        *end++ = '\n';
+                    }
+                    benchmark::DoNotOptimize(::write(fd, text.data(), static_cast<std::size_t>(end - text.data())));
+                }
+            });
+        }
+        for (std::thread &thread : team)
+            thread.join();
+    }
+    ::close(fd);
+    state.SetItemsProcessed(state.iterations() * table.rowCount());
+}
+BENCHMARK(BM_LimitTenMillionRows)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One level from volume, over volumes spread from empty to full (the bottom and top included).
 void BM_FillLevelSolve(benchmark::State &state)

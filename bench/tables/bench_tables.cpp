@@ -3,10 +3,13 @@
 // driver, as a table page does it: a 5 000-row, 20-column table and a typical 40-row one. Then what a
 // reader does with a loaded table: a find over the large one, the double-click fit of one of its
 // columns, and the catalogue query a page asks at its start to grey the missing tables' entries.
+// davaro-calc table of a 50 000-row, 20-column table, as a process (goal: under 60 MB peak).
 //
 //     QT_QPA_PLATFORM=offscreen bench_tables
+#include "bench/common/runprogram.h"
 #include "data/datasource.h"
 #include "data/tableloader.h"
+#include "data/tablesource.h"
 #include "platform/gridctrl.h"
 #include "platform/message.h"
 #include "platform/settings.h"
@@ -60,11 +63,19 @@ struct Environment
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
         WriteTable(dir.filePath(QStringLiteral("BIG_TABLE.csv")), 5000, 20);
         WriteTable(dir.filePath(QStringLiteral("PLPN1_6.csv")), 40, 9);
+        WriteTable(dir.filePath(QStringLiteral("HUGE_TABLE.csv")), 50000, 20);
         const int built = QProcess::execute(QStringLiteral(DAVARO_BUILDDB),
             { dir.filePath(QStringLiteral("flange.dat")), dir.filePath(QStringLiteral("BIG_TABLE.csv")),
-                dir.filePath(QStringLiteral("PLPN1_6.csv")) });
+                dir.filePath(QStringLiteral("PLPN1_6.csv")), dir.filePath(QStringLiteral("HUGE_TABLE.csv")) });
+        // davaro-calc finds flange.dat beside itself.
+        QFile::copy(QStringLiteral(DAVARO_CALC), dir.filePath(QStringLiteral("davaro-calc")));
+        // A user folder of the run's own: empty unless a benchmark puts tables there.
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
+        WriteTable(dir.filePath(QStringLiteral("HG21515_95.csv")), 10, 5);
+        const int user = QProcess::execute(QStringLiteral(DAVARO_BUILDDB),
+            { dir.filePath(QStringLiteral("user.dat")), dir.filePath(QStringLiteral("HG21515_95.csv")) });
         SetDataFolderOverride(folder.path());
-        ready = built == 0 && CreateDataSource();
+        ready = built == 0 && user == 0 && CreateDataSource();
     }
     ~Environment() { RemoveDataSource(); }
 };
@@ -81,7 +92,7 @@ void LoadTable(benchmark::State &state, const char *table, bool switchesOn)
     CurrentSwitches().m_bFillColor = switchesOn;
     GridCtrl grid;
     grid.resize(454, 279);
-    SetUpTableGrid(&grid);
+    SetUpTableGrid(&grid, nullptr, {});
     TableLoader loader;
     MessageCapture messages;
     for (auto _ : state) {
@@ -106,6 +117,19 @@ void BM_Load40Rows(benchmark::State &state)
 }
 BENCHMARK(BM_Load40Rows)->Arg(0)->Arg(1)->ArgName("autosize_and_colours")->Unit(benchmark::kMillisecond);
 
+// The same shipped table with a user database beside it (one table of its own): the lookup asks the
+// user's catalogue first. Arg 1: the user's table itself.
+void BM_Load40RowsBesideUserTables(benchmark::State &state)
+{
+    const QString own = UserDatabasePath();
+    QDir().mkpath(UserDataFolder());
+    QFile::remove(own);
+    QFile::copy(QDir(g_environment->folder.path()).filePath(QStringLiteral("user.dat")), own);
+    LoadTable(state, state.range(0) != 0 ? "HG21515_95" : "PLPN1_6", false);
+    QFile::remove(own);
+}
+BENCHMARK(BM_Load40RowsBesideUserTables)->Arg(0)->Arg(1)->ArgName("user_table")->Unit(benchmark::kMillisecond);
+
 // A grid showing the large table, sized as with auto-size off (the fit then has work to do).
 struct LoadedGrid
 {
@@ -117,7 +141,7 @@ struct LoadedGrid
         CurrentSwitches().m_bAutoCellSize = false;
         CurrentSwitches().m_bFillColor = false;
         grid.resize(454, 279);
-        SetUpTableGrid(&grid);
+        SetUpTableGrid(&grid, nullptr, {});
         TableLoader loader;
         MessageCapture messages;
         grid.SetTable(loader.Load(QStringLiteral("BIG_TABLE")));
@@ -172,6 +196,28 @@ void BM_PresenceCheck(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PresenceCheck)->Unit(benchmark::kMillisecond);
+
+void BM_CliTable50000x20(benchmark::State &state)
+{
+    if (!g_environment->ready) {
+        state.SkipWithError("no fixture database");
+        return;
+    }
+    const std::string program
+        = QDir(g_environment->folder.path()).filePath(QStringLiteral("davaro-calc")).toStdString();
+    RunFigures figures;
+    for (auto _ : state) {
+        if (!RunProgram(program, { "table", "name=HUGE_TABLE" }, figures)) {
+            state.SkipWithError("davaro-calc table failed");
+            break;
+        }
+        state.SetIterationTime(figures.seconds);
+    }
+    state.counters["peak_MB"] = figures.peakMb;
+    state.counters["user_s"] = figures.userSeconds;
+    state.counters["sys_s"] = figures.systemSeconds;
+}
+BENCHMARK(BM_CliTable50000x20)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

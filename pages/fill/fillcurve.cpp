@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/fill/fillcurve.h"
 
+#include "core/filewritedevice.h"
 #include "platform/message.h"
 
 #include <QDialogButtonBox>
@@ -10,7 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <cmath>
@@ -223,22 +223,24 @@ void FillCurveWidget::leaveEvent(QEvent *)
     SetCrossLevel(std::nan(""));
 }
 
-bool FillCurveWidget::SavePng(const QString &path) const
+QString FillCurveWidget::SavePng(const QString &path) const
 {
     QImage image(size(), QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setFont(font());
     Draw(painter, size());
     painter.end();
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+    FileWriteDevice file(path);
+    if (file.opened() && image.save(&file, "PNG") && file.Commit())
+        return QString();
+    return file.reason().isEmpty() ? QStringLiteral("PNG") : file.reason();
 }
 
-bool FillCurveWidget::SaveSvg(const QString &path) const
+QString FillCurveWidget::SaveSvg(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    FileWriteDevice file(path);
+    if (!file.opened())
+        return file.reason();
     QSvgGenerator svg;
     svg.setOutputDevice(&file);
     svg.setSize(size());
@@ -246,10 +248,12 @@ bool FillCurveWidget::SaveSvg(const QString &path) const
     svg.setTitle(QStringLiteral("容积曲线"));
     QPainter painter;
     if (!painter.begin(&svg))
-        return false;
+        return file.reason().isEmpty() ? QStringLiteral("SVG") : file.reason();
     painter.setFont(font());
     Draw(painter, size());
-    return painter.end() && file.commit();
+    if (painter.end() && file.Commit())
+        return QString();
+    return file.reason().isEmpty() ? QStringLiteral("SVG") : file.reason();
 }
 
 FillCurveDialog::FillCurveDialog(const FillInput &input, FillFileChooser chooser, QWidget *parent)
@@ -285,6 +289,7 @@ void FillCurveDialog::Export(bool svg)
     const QString suffix = svg ? QStringLiteral(".svg") : QStringLiteral(".png");
     if (!path.endsWith(suffix, Qt::CaseInsensitive))
         path += suffix;
-    if (!(svg ? m_curve->SaveSvg(path) : m_curve->SavePng(path)))
-        ShowMessage(QStringLiteral("文件 %1 未能写出。").arg(path));
+    const QString reason = svg ? m_curve->SaveSvg(path) : m_curve->SavePng(path);
+    if (!reason.isEmpty())
+        ShowMessage(QStringLiteral("文件 %1 未能写出：%2").arg(path, reason));
 }

@@ -34,9 +34,9 @@ public:
     // The crosshair's reading, e.g. "h = 1300.00 mm  V = 25.2103 m³  φ = 0.500".
     QString crossText() const;
 
-    // The curve as a PNG image or an SVG drawing of the widget's size; false when not written.
-    bool SavePng(const QString &path) const;
-    bool SaveSvg(const QString &path) const;
+    // The curve as a PNG image or an SVG drawing of the widget's size: empty when written, else the reason.
+    QString SavePng(const QString &path) const;
+    QString SaveSvg(const QString &path) const;
 
     // The plot area within a drawing of that size, and the level shown at an x within it.
     QRectF PlotArea(const QSizeF &size) const;

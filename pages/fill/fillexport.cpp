@@ -3,6 +3,8 @@
 
 #include "pages/fill/filllevel.h"
 
+#include "core/filewrite.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -13,8 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <locale.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -25,67 +29,82 @@ namespace {
 // Rows per block: a block of typical rows is about 300 KB, formatted in under a millisecond.
 constexpr std::int64_t kBlockRows = 8192;
 constexpr int kMaxThreads = 16;
+constexpr int kDefaultThreads = 8;
 
-// Formats rows [first, first + count) into text, growing it as needed.
+// A block's text. Grown by hand: a vector's resize would clear every new byte, each block again.
+struct BlockText
+{
+    std::unique_ptr<char[]> data;
+    std::size_t capacity = 0;
+    std::size_t size = 0;
+
+    void Reserve(std::size_t wanted)
+    {
+        if (wanted <= capacity)
+            return;
+        std::unique_ptr<char[]> grown(new char[wanted]);
+        std::copy(data.get(), data.get() + size, grown.get());
+        data = std::move(grown);
+        capacity = wanted;
+    }
+};
+
+// Formats rows [first, first + count) into text.
 void FormatBlock(const FillRowSource &rows, std::int64_t first, std::int64_t count, char separator,
-    std::string_view lineEnd, std::vector<char> &text)
+    std::string_view lineEnd, BlockText &text)
 {
     const std::size_t room = FillTable::kMaxRowText + lineEnd.size();
-    if (text.size() < room)
-        text.resize(std::max<std::size_t>(room, static_cast<std::size_t>(count) * 48));
-    std::size_t used = 0;
+    text.size = 0;
+    text.Reserve(std::max<std::size_t>(room, static_cast<std::size_t>(count) * 48));
     for (std::int64_t r = first; r < first + count; ++r) {
-        if (text.size() - used < room)
-            text.resize(text.size() * 2);
-        char *end = rows.write(r, text.data() + used, separator);
+        if (text.capacity - text.size < room)
+            text.Reserve(text.capacity * 2);
+        char *end = rows.write(r, text.data.get() + text.size, separator);
         end = std::copy(lineEnd.begin(), lineEnd.end(), end);
-        used = static_cast<std::size_t>(end - text.data());
+        text.size = static_cast<std::size_t>(end - text.data.get());
     }
-    text.resize(used);
 }
 
 // Blocks are formatted by a team of threads into a ring of slots and handed to the sink by the
-// calling thread in block order; a slot is reused once its block is written, so at most two blocks
-// per thread are ever held.
-bool WriteParallel(
-    const FillRowSource &rows, char separator, std::string_view lineEnd, const FillSink &sink, int threads)
+// calling thread in block order. Each slot carries two counters of its own, so a hand-off wakes only
+// the one thread waiting on that slot (and none when nobody waits): the block the slot holds, set by
+// the worker that formatted it, and the block that may go into it next, set by the writer once it
+// has written the one before.
+bool WriteParallel(const FillRowSource &rows, char separator, std::string_view lineEnd, const FillSink &sink,
+    int threads, WorkProgress *progress)
 {
-    const std::int64_t blocks = (rows.rows + kBlockRows - 1) / kBlockRows;
+    const int blocks = static_cast<int>((rows.rows + kBlockRows - 1) / kBlockRows);
     const int slotCount = 2 * threads;
-    struct Slot
+    constexpr int kStop = std::numeric_limits<int>::max();
+    struct alignas(64) Slot
     {
-        std::vector<char> text;
-        std::int64_t block = -1; // the block the text holds, -1 while empty
+        BlockText text;
+        std::atomic<int> ready { -1 }; // the block the text holds
+        std::atomic<int> free { 0 }; // the block that may be formatted into it
     };
     std::vector<Slot> slots(static_cast<std::size_t>(slotCount));
-    std::mutex mutex;
-    std::condition_variable filled, emptied;
-    std::int64_t written = 0; // blocks handed to the sink
-    bool stop = false;
-    std::atomic<std::int64_t> next { 0 };
+    for (int s = 0; s < slotCount; ++s)
+        slots[static_cast<std::size_t>(s)].free.store(s, std::memory_order_relaxed);
+    std::atomic<int> next { 0 };
 
     auto work = [&]() {
-        std::vector<char> text;
+        BlockText text;
         for (;;) {
-            const std::int64_t block = next.fetch_add(1);
+            const int block = next.fetch_add(1, std::memory_order_relaxed);
             if (block >= blocks)
                 return;
-            Slot &slot = slots[static_cast<std::size_t>(block % slotCount)];
-            {
-                std::unique_lock lock(mutex);
-                emptied.wait(lock, [&] { return stop || block < written + slotCount; });
-                if (stop)
-                    return;
-                text.swap(slot.text);
-            }
-            const std::int64_t first = block * kBlockRows;
+            // Formatted before the slot is free: the slot is only needed for the hand-over.
+            const std::int64_t first = static_cast<std::int64_t>(block) * kBlockRows;
             FormatBlock(rows, first, std::min(kBlockRows, rows.rows - first), separator, lineEnd, text);
-            {
-                std::lock_guard lock(mutex);
-                slot.text.swap(text);
-                slot.block = block;
-            }
-            filled.notify_all();
+            Slot &slot = slots[static_cast<std::size_t>(block % slotCount)];
+            for (int free = slot.free.load(std::memory_order_acquire); free < block;
+                 free = slot.free.load(std::memory_order_acquire))
+                slot.free.wait(free, std::memory_order_acquire);
+            if (slot.free.load(std::memory_order_relaxed) == kStop)
+                return;
+            std::swap(text, slot.text);
+            slot.ready.store(block, std::memory_order_release);
+            slot.ready.notify_one();
         }
     };
     std::vector<std::thread> team;
@@ -94,21 +113,25 @@ bool WriteParallel(
         team.emplace_back(work);
 
     bool ok = true;
-    for (std::int64_t block = 0; block < blocks && ok; ++block) {
+    for (int block = 0; block < blocks && ok; ++block) {
         Slot &slot = slots[static_cast<std::size_t>(block % slotCount)];
-        {
-            std::unique_lock lock(mutex);
-            filled.wait(lock, [&] { return slot.block == block; });
+        for (int ready = slot.ready.load(std::memory_order_acquire); ready != block;
+             ready = slot.ready.load(std::memory_order_acquire))
+            slot.ready.wait(ready, std::memory_order_acquire);
+        // The slot is the writer's until its free counter moves on.
+        ok = sink(slot.text.data.get(), slot.text.size);
+        if (ok && progress)
+            ok = progress->Advance(std::min(rows.rows, static_cast<std::int64_t>(block + 1) * kBlockRows));
+        slot.free.store(ok ? block + slotCount : kStop, std::memory_order_release);
+        slot.free.notify_one();
+    }
+    if (!ok) {
+        // Workers still waiting for a slot give up.
+        for (Slot &slot : slots) {
+            slot.free.store(kStop, std::memory_order_release);
+            slot.free.notify_all();
         }
-        // The slot is the writer's until written moves past it.
-        ok = sink(slot.text.data(), slot.text.size());
-        {
-            std::lock_guard lock(mutex);
-            slot.block = -1;
-            written = block + 1;
-            stop = !ok;
-        }
-        emptied.notify_all();
+        next.store(blocks, std::memory_order_relaxed);
     }
     for (std::thread &thread : team)
         thread.join();
@@ -126,88 +149,7 @@ std::string SystemReason()
     return std::strerror(errno);
 }
 
-// A file written beside its final name, renamed over it when complete, removed on failure.
-class FileBeside
-{
-public:
-    explicit FileBeside(const std::string &path)
-        : m_path(path)
-    {
-        static std::atomic<unsigned> counter { 0 };
-        const std::size_t slash = path.rfind('/');
-        const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_temp = folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".part";
-            // 0666 less the umask, as the file would have had if written in place.
-            m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd < 0 && errno != EEXIST)
-                break;
-        }
-        if (m_fd < 0)
-            m_error = SystemReason();
-    }
-    ~FileBeside()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_done && !m_temp.empty())
-            ::unlink(m_temp.c_str());
-    }
-    FileBeside(const FileBeside &) = delete;
-    FileBeside &operator=(const FileBeside &) = delete;
-
-    bool opened() const { return m_fd >= 0; }
-    const std::string &temp() const { return m_temp; }
-    const std::string &error() const { return m_error; }
-
-    bool Write(const char *data, std::size_t size)
-    {
-        while (size > 0) {
-            const ssize_t n = ::write(m_fd, data, size);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                m_error = n < 0 ? SystemReason() : std::string("nothing written");
-                return false;
-            }
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-    // Closes the descriptor (for writers that open the file by name).
-    bool Close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        if (::close(fd) != 0) {
-            m_error = SystemReason();
-            return false;
-        }
-        return true;
-    }
-    bool Commit()
-    {
-        if (m_fd >= 0 && !Close())
-            return false;
-        if (::rename(m_temp.c_str(), m_path.c_str()) != 0) {
-            m_error = SystemReason();
-            return false;
-        }
-        m_done = true;
-        return true;
-    }
-
-private:
-    std::string m_path;
-    std::string m_temp;
-    std::string m_error;
-    int m_fd = -1;
-    bool m_done = false;
-};
-
-std::string WriteCsv(FileBeside &file, const FillRowSource &rows)
+std::string WriteCsv(FileWrite &file, const FillRowSource &rows, WorkProgress *progress)
 {
     std::string head = "\xEF\xBB\xBF";
     const std::vector<std::string> &titles = FillFileTitles();
@@ -215,9 +157,10 @@ std::string WriteCsv(FileBeside &file, const FillRowSource &rows)
         head += (c > 0 ? "," : "") + titles[c];
     head += "\r\n";
     if (!file.Write(head.data(), head.size()))
-        return file.error();
-    if (!WriteFillRows(rows, ',', "\r\n", [&](const char *data, std::size_t size) { return file.Write(data, size); }))
-        return file.error();
+        return file.reason();
+    if (!WriteFillRows(
+            rows, ',', "\r\n", [&](const char *data, std::size_t size) { return file.Write(data, size); }, 0, progress))
+        return progress && progress->cancelled() ? std::string(kFillWriteCancelled) : file.reason();
     return std::string();
 }
 
@@ -266,17 +209,56 @@ private:
     locale_t m_previous = nullptr;
 };
 
-std::string XlsxReason(lxw_error error)
+// libxlsxwriter prints its own errors to stderr; the caller gives the one message. They stay on
+// when QT_LOGGING_RULES asks for messages, as the program's own do.
+class QuietLibrary
 {
+public:
+    QuietLibrary()
+    {
+        const char *rules = std::getenv("QT_LOGGING_RULES");
+        if (rules && *rules)
+            return;
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~QuietLibrary()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+    }
+    QuietLibrary(const QuietLibrary &) = delete;
+    QuietLibrary &operator=(const QuietLibrary &) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+// The library's text for its error, with the system's when a file operation failed (a full disk).
+std::string XlsxReason(lxw_error error, int systemError)
+{
+    if (systemError != 0 && error != LXW_ERROR_MEMORY_MALLOC_FAILED)
+        return std::strerror(systemError);
     return lxw_strerror(error);
 }
 
-std::string WriteXlsx(FileBeside &file, const FillRowSource &rows, const std::vector<FillInputCell> &inputs)
+std::string WriteXlsx(
+    FileWrite &file, const FillRowSource &rows, const std::vector<FillInputCell> &inputs, WorkProgress *progress)
 {
     // libxlsxwriter opens the file by its name; its own scratch files go to TMPDIR, not to /tmp.
-    if (!file.Close())
-        return file.error();
+    const std::string name = file.NameToWrite();
+    if (name.empty())
+        return file.reason();
     const CNumericRules numbers;
+    const QuietLibrary quiet;
     const char *tmpdir = std::getenv("TMPDIR");
     lxw_workbook_options options {};
     options.constant_memory = LXW_TRUE;
@@ -284,7 +266,7 @@ std::string WriteXlsx(FileBeside &file, const FillRowSource &rows, const std::ve
     // The sheet's scratch file gets a buffer of a megabyte instead of stdio's few kilobytes; it must
     // outlive the workbook, which closes that file.
     std::vector<char> scratchBuffer(1 << 20);
-    lxw_workbook *book = workbook_new_opt(file.temp().c_str(), &options);
+    lxw_workbook *book = workbook_new_opt(name.c_str(), &options);
     if (!book)
         return "cannot start the workbook";
     lxw_worksheet *table = workbook_add_worksheet(book, "容积表");
@@ -311,7 +293,13 @@ std::string WriteXlsx(FileBeside &file, const FillRowSource &rows, const std::ve
     worksheet_set_column(table, 0, 3, 14, nullptr);
     worksheet_freeze_panes(table, 1, 0);
     char line[FillTable::kMaxRowText + 1];
+    bool cancelled = false;
     for (std::int64_t r = 0; r < rows.rows && !error; ++r) {
+        // A thousand rows take about five milliseconds.
+        if (progress && r % 1024 == 0 && !progress->Advance(r)) {
+            cancelled = true;
+            break;
+        }
         char *const end = rows.write(r, line, '\t');
         *end = '\0';
         char *first = line;
@@ -330,6 +318,17 @@ std::string WriteXlsx(FileBeside &file, const FillRowSource &rows, const std::ve
             first = last + 1;
         }
     }
+    if (cancelled) {
+        // The workbook is thrown away: its rows are dropped first, so that closing it (which
+        // compresses them) is quick.
+        if (table->optimize_tmpfile && std::fflush(table->optimize_tmpfile) == 0
+            && ::ftruncate(fileno(table->optimize_tmpfile), 0) == 0)
+            std::rewind(table->optimize_tmpfile);
+        workbook_close(book);
+        return kFillWriteCancelled;
+    }
+    if (progress)
+        progress->Advance(rows.rows);
     // libxlsxwriter does not check its writes into the sheet's scratch file: a full disk there would
     // give a workbook without its rows. All rows but the last are in that file by now.
     if (!error && table->optimize_tmpfile
@@ -351,11 +350,13 @@ std::string WriteXlsx(FileBeside &file, const FillRowSource &rows, const std::ve
         else if (!error)
             error = worksheet_write_string(inputSheet, row, 1, text.c_str(), nullptr);
     }
+    errno = 0;
     const lxw_error closed = workbook_close(book);
+    const int closeError = errno;
     if (error)
-        return XlsxReason(error);
+        return XlsxReason(error, 0);
     if (closed)
-        return XlsxReason(closed);
+        return XlsxReason(closed, closeError);
     return std::string();
 }
 
@@ -373,22 +374,33 @@ FillRowSource RowsOf(const FillVolumeTable &table)
         [table](std::int64_t index, char *out, char separator) { return table.WriteRow(index, out, separator); } };
 }
 
-bool WriteFillRows(
-    const FillRowSource &rows, char separator, std::string_view lineEnd, const FillSink &sink, int threads)
+int DefaultFillThreads()
+{
+    // Eight threads format ten million rows faster than a disk takes them and to /dev/null within a
+    // few percent of fifteen (bench_fill's BM_WriteFillRowsThreads); more only take cores from the
+    // writer on a busy machine.
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, kDefaultThreads);
+}
+
+bool WriteFillRows(const FillRowSource &rows, char separator, std::string_view lineEnd, const FillSink &sink,
+    int threads, WorkProgress *progress)
 {
     if (threads <= 0)
-        threads = static_cast<int>(std::thread::hardware_concurrency());
+        threads = DefaultFillThreads();
     threads = std::clamp(threads, 1, kMaxThreads);
     if (rows.rows <= kBlockRows || threads == 1) {
-        std::vector<char> text;
+        BlockText text;
         for (std::int64_t first = 0; first < rows.rows; first += kBlockRows) {
             FormatBlock(rows, first, std::min(kBlockRows, rows.rows - first), separator, lineEnd, text);
-            if (!sink(text.data(), text.size()))
+            if (!sink(text.data.get(), text.size))
+                return false;
+            if (progress && !progress->Advance(std::min(rows.rows, first + kBlockRows)))
                 return false;
         }
         return true;
     }
-    return WriteParallel(rows, separator, lineEnd, sink, threads);
+    return WriteParallel(rows, separator, lineEnd, sink, threads, progress);
 }
 
 const std::vector<std::string> &FillFileTitles()
@@ -421,18 +433,21 @@ std::string XlsxRowLimitMessage(std::int64_t rows)
         + " 行，请加大间隔或导出 CSV。";
 }
 
-std::string WriteFillFile(
-    const std::string &path, FillFileFormat format, const FillRowSource &rows, const std::vector<FillInputCell> &inputs)
+std::string WriteFillFile(const std::string &path, FillFileFormat format, const FillRowSource &rows,
+    const std::vector<FillInputCell> &inputs, WorkProgress *progress)
 {
     if (format == FillFileFormat::Xlsx && rows.rows > kMaxXlsxDataRows)
         return XlsxRowLimitMessage(rows.rows);
-    FileBeside file(path);
+    FileWrite file(path);
     if (!file.opened())
-        return path + ": " + file.error();
-    const std::string reason = format == FillFileFormat::Csv ? WriteCsv(file, rows) : WriteXlsx(file, rows, inputs);
+        return file.message();
+    const std::string reason
+        = format == FillFileFormat::Csv ? WriteCsv(file, rows, progress) : WriteXlsx(file, rows, inputs, progress);
+    if (reason == kFillWriteCancelled)
+        return reason;
     if (!reason.empty())
         return path + ": " + reason;
     if (!file.Commit())
-        return path + ": " + file.error();
+        return file.message();
     return std::string();
 }

@@ -6,6 +6,7 @@
 // Every writer streams: memory stays the same whatever the row count.
 #pragma once
 
+#include "core/workprogress.h"
 #include "pages/fill/fillcalc.h"
 
 #include <cstdint>
@@ -26,11 +27,14 @@ struct FillRowSource
 FillRowSource RowsOf(const FillTable &table);
 FillRowSource RowsOf(const FillVolumeTable &table);
 
-// Formats every row (each line ending in lineEnd) on up to threads cores (0: all of them) and hands
-// the text to sink in row order, in blocks. Stops at the first block the sink refuses (false).
+// Formats every row (each line ending in lineEnd) on threads cores (0: DefaultFillThreads()) and
+// hands the text to sink in row order, in blocks. Stops at the first block the sink refuses (false),
+// or once progress, told the rows written after each block, is cancelled.
 using FillSink = std::function<bool(const char *data, std::size_t size)>;
-bool WriteFillRows(
-    const FillRowSource &rows, char separator, std::string_view lineEnd, const FillSink &sink, int threads = 0);
+bool WriteFillRows(const FillRowSource &rows, char separator, std::string_view lineEnd, const FillSink &sink,
+    int threads = 0, WorkProgress *progress = nullptr);
+// As many threads as help: the cores, up to as many as keep one writer busy (eight).
+int DefaultFillThreads();
 
 // The column titles of a file, with units.
 const std::vector<std::string> &FillFileTitles();
@@ -55,6 +59,8 @@ std::string XlsxRowLimitMessage(std::int64_t rows);
 // Writes the table to path: CSV as UTF-8 with a byte order mark, CRLF line ends and a header row;
 // XLSX with real numbers in the list's digits, the header frozen and the inputs on a second sheet.
 // Returns an empty text on success, else the reason (nothing is then left at path or beside it; a
-// file already at path stays as it was).
+// file already at path stays as it was). progress hears the rows written and may cancel, which
+// leaves no file either and returns kFillWriteCancelled.
 std::string WriteFillFile(const std::string &path, FillFileFormat format, const FillRowSource &rows,
-    const std::vector<FillInputCell> &inputs);
+    const std::vector<FillInputCell> &inputs, WorkProgress *progress = nullptr);
+inline constexpr const char *kFillWriteCancelled = "cancelled";

@@ -2,6 +2,7 @@
 #include "pages/fill/fillleveldialog.h"
 
 #include "core/textformat.h"
+#include "platform/backgroundwork.h"
 #include "platform/message.h"
 
 #include <QApplication>
@@ -45,10 +46,14 @@ void ExportFillTable(QWidget *parent, const FillFileChooser &choose, FillFileFor
     const QString suffix = xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
     if (!path.endsWith(suffix, Qt::CaseInsensitive))
         path += suffix;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::string reason = WriteFillFile(QFile::encodeName(path).toStdString(), format, rows, inputs);
-    QApplication::restoreOverrideCursor();
-    if (!reason.empty())
+    const std::string file = QFile::encodeName(path).toStdString();
+    std::string reason;
+    const bool done = RunInBackground(parent, xlsx ? QStringLiteral("正在导出 Excel") : QStringLiteral("正在导出 CSV"),
+        QStringLiteral("行"), [&](WorkProgress &progress) {
+            progress.SetTotal(rows.rows);
+            reason = WriteFillFile(file, format, rows, inputs, &progress);
+        });
+    if (done && !reason.empty())
         ShowMessage(QStringLiteral("文件未能写出：%1").arg(QString::fromStdString(reason)));
 }
 

@@ -15,8 +15,9 @@ class QLabel;
 class QLineEdit;
 class QTableView;
 
-// Asks for a file name and writes the rows there, saying what went wrong if anything did. An XLSX of
-// more rows than a worksheet holds is refused before the question.
+// Asks for a file name and writes the rows there in the background (parent disabled meanwhile, a
+// progress dialog with a cancel button after a moment), saying what went wrong if anything did. An
+// XLSX of more rows than a worksheet holds is refused before the question.
 void ExportFillTable(QWidget *parent, const FillFileChooser &choose, FillFileFormat format, const FillRowSource &rows,
     const std::vector<FillInputCell> &inputs);
 

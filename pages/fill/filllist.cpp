@@ -211,9 +211,13 @@ void FillListView::FitColumns()
     // Rows near the top hold the longest levels and the largest numbers, rows near the bottom the
     // small numbers in exponent form; texts are measured with every digit a 0 (digits share one width
     // in the list's fonts) and exponent forms with all six digits, so that no row is cut.
+    // The first and the last screen are measured whole, as the texts stand and with zero digits.
     const std::int64_t total = m_model->totalRows();
-    std::vector<std::int64_t> rows = { 0, 1, 2, total / 2 };
-    for (std::int64_t row = std::max<std::int64_t>(0, total - 30); row < total; ++row)
+    const std::int64_t screen = std::max<std::int64_t>(30, m_pageRows + 1);
+    std::vector<std::int64_t> rows = { total / 2 };
+    for (std::int64_t row = 0; row < std::min(total, screen); ++row)
+        rows.push_back(row);
+    for (std::int64_t row = std::max<std::int64_t>(screen, total - screen); row < total; ++row)
         rows.push_back(row);
     std::vector<FillRow> samples;
     for (const std::int64_t row : rows) {
@@ -242,8 +246,11 @@ void FillListView::FitColumns()
         int width = titleFont.horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString()) + titleMargin;
         for (const FillRow &row : samples) {
             const std::string *texts[] = { &row.level, &row.coefficient, &row.volume, &row.weight };
-            if (column < 4)
-                width = std::max(width, cellFont.horizontalAdvance(widest(*texts[column])) + cellMargin);
+            if (column < 4) {
+                const int text = std::max(cellFont.horizontalAdvance(widest(*texts[column])),
+                    cellFont.horizontalAdvance(QString::fromStdString(*texts[column])));
+                width = std::max(width, text + cellMargin);
+            }
         }
         needed[static_cast<size_t>(column)] = width;
         fitsEqual = fitsEqual && width <= m_equalWidth;
@@ -374,10 +381,28 @@ void FillListView::Copy()
     QApplication::clipboard()->setText(text);
 }
 
+void FillListView::SelectAllRows()
+{
+    const std::int64_t total = m_model->totalRows();
+    if (total == 0)
+        return;
+    // The view stays where it is: the current row goes to the end of the table, the anchor to its start.
+    m_anchor = 0;
+    m_current = total - 1;
+    m_currentSelected = true;
+    ShowSelection();
+}
+
 void FillListView::keyPressEvent(QKeyEvent *event)
 {
     if (event == QKeySequence::Copy) {
         Copy();
+        event->accept();
+        return;
+    }
+    // The view selects one row at a time, for which the base class ignores Ctrl+A.
+    if (event == QKeySequence::SelectAll) {
+        SelectAllRows();
         event->accept();
         return;
     }
@@ -525,6 +550,9 @@ void FillListView::updateGeometries()
         const std::int64_t maxTop = std::max<std::int64_t>(0, m_model->totalRows() - m_pageRows);
         SetWindow(std::min(m_model->firstRow(), maxTop), m_pageRows + 1);
         ShowSelection();
+        // Taller screens hold more rows to fit.
+        if (m_model->totalRows() > 30)
+            FitColumns();
     }
     SyncScrollBar();
     m_syncing = wasSyncing;

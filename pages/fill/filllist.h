@@ -103,6 +103,8 @@ public:
     bool SelectedRows(std::int64_t &first, std::int64_t &last) const;
     // Selects rows anchor .. row and makes row current (as Shift with a click or a key does).
     void SelectRange(std::int64_t anchor, std::int64_t row);
+    // Ctrl+A: every row of the table, the view staying where it is.
+    void SelectAllRows();
 
     // Copy takes at most this many rows to the clipboard.
     static constexpr std::int64_t kMaxCopyRows = 100000;
@@ -126,7 +128,8 @@ protected:
 private:
     void SetWindow(std::int64_t first, int size);
     void SetTop(std::int64_t first);
-    // Widens the columns whose texts would be cut (judged by rows at the top, middle and bottom).
+    // Widens the columns whose texts would be cut (judged by the first and the last screen and the
+    // middle row).
     void FitColumns();
     void BringRowIntoView(std::int64_t row);
     void SyncScrollBar();

@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/fill/fillpage.h"
 
+#include "pages/fill/fillfields.h"
+
 #include "pages/fill/fillcalc.h"
 #include "pages/fill/fillcurve.h"
 #include "pages/fill/fillexport.h"
@@ -8,11 +10,11 @@
 #include "pages/fill/filllist.h"
 #include "pages/fill/fillsheet.h"
 #include "platform/dataexchange.h"
+#include "platform/filedialogs.h"
 #include "platform/message.h"
 #include "ui_fillpage.h"
 
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QMenu>
 
 namespace {
@@ -37,7 +39,7 @@ CVolumn::CVolumn(QWidget *parent)
     m_list = ui->listTable;
     m_chooseColor = [](QWidget *owner, const QColor &initial) { return QColorDialog::getColor(initial, owner); };
     m_chooseFile = [](QWidget *owner, const QString &caption, const QString &filter, const QString &suggested) {
-        return QFileDialog::getSaveFileName(owner, caption, suggested, filter);
+        return ChooseSaveFile(owner, caption, suggested, filter);
     };
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -214,4 +216,51 @@ void CVolumn::OnVesselTypeChange()
     ui->labelHeadKind->setVisible(horizontal);
     ui->comboHeadKind->setVisible(horizontal);
     ui->pictureVessel->SetPicture(QString::fromLatin1(horizontal ? kHorizontalPicture : kSpherePicture));
+}
+
+void CVolumn::SaveInputs(PageInputs &into)
+{
+    FillInput in;
+    if (initialized()) {
+        ReadControlsQuietly();
+        in.vessel = ui->comboVesselKind->currentIndex();
+        in.elliptical = ui->comboHeadKind->currentIndex() != 1;
+        in.diameterMm = m_nDiameter;
+        in.lengthMm = m_nLength;
+        in.densityKgPerM3 = m_dDensity;
+        in.stepMm = m_nStep;
+    }
+    into["fill"] = FillFields().Write(in);
+}
+
+QStringList CVolumn::LoadInputs(const PageInputs &from)
+{
+    if (!OpenFor(from, { "fill" }))
+        return {};
+    FillInput in;
+    in.vessel = ui->comboVesselKind->currentIndex();
+    in.elliptical = ui->comboHeadKind->currentIndex() != 1;
+    in.diameterMm = m_nDiameter;
+    in.lengthMm = m_nLength;
+    in.densityKgPerM3 = m_dDensity;
+    in.stepMm = m_nStep;
+    QStringList problems = Named("fill", FillFields().Read(from.at("fill"), in));
+    if (in.vessel < 0 || in.vessel >= ui->comboVesselKind->count()) {
+        problems
+            << QStringLiteral("fill.vessel：没有第 %1 项（共 %2 项）").arg(in.vessel).arg(ui->comboVesselKind->count());
+        in.vessel = ui->comboVesselKind->currentIndex();
+    }
+    m_nDiameter = in.diameterMm;
+    m_nLength = in.lengthMm;
+    m_dDensity = in.densityKgPerM3;
+    m_nStep = in.stepMm;
+    {
+        const QSignalBlocker blockVessel(ui->comboVesselKind);
+        const QSignalBlocker blockHead(ui->comboHeadKind);
+        ui->comboVesselKind->setCurrentIndex(in.vessel);
+        ui->comboHeadKind->setCurrentIndex(in.elliptical ? 0 : 1);
+    }
+    OnVesselTypeChange();
+    UpdateData(false);
+    return problems;
 }

@@ -42,6 +42,9 @@ public:
     // The list's context menu, as a right click opens it.
     QMenu *CreateListMenu(QWidget *parent);
 
+    void SaveInputs(PageInputs &into) override;
+    QStringList LoadInputs(const PageInputs &from) override;
+
 protected:
     void OnInitDialog() override;
     void DoDataExchange(DataExchange &dx) override;

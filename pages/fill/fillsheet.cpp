@@ -1,25 +1,25 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/fill/fillsheet.h"
 
-#include "core/textformat.h"
+#include "pages/fill/fillfields.h"
 
 CalcSheet FillSheet(const FillInput &input, const FillTable &table, std::vector<CalcStep> steps)
 {
-    const int vessel = input.vessel, D = input.diameterMm, L = input.lengthMm, step = input.stepMm;
-    const double density = input.densityKgPerM3;
-    const bool elliptical = input.elliptical;
     CalcSheet sheet;
     sheet.page = "充满系数";
-    const bool horizontal = vessel == FillInput::Horizontal;
+    const bool horizontal = input.vessel == FillInput::Horizontal;
     sheet.title = horizontal ? "卧式容器液位表（充满系数）" : "球罐液位表（充满系数）";
-    sheet.inputs = { { "容器类型", "", horizontal ? "卧式容器" : "球 罐", "" },
-        { horizontal ? "筒体内径" : "罐体内径", "D", Printf("%d", D), "mm" } };
+    const FieldTable<FillInput> &fields = FillFields();
+    sheet.inputs = { SheetInputOf(fields.Find("vessel")->info, horizontal ? "卧式容器" : "球 罐") };
+    sheet.inputs.push_back(SheetInputsOf(fields, input, { "D" }).front());
+    // The page labels the diameter by the vessel.
+    sheet.inputs.back().name = horizontal ? "筒体内径" : "罐体内径";
     if (horizontal) {
-        sheet.inputs.push_back({ "筒体+直边长度", "L", Printf("%d", L), "mm" });
-        sheet.inputs.push_back({ "封头类型", "", elliptical ? "椭圆形封头" : "圆形封头", "" });
+        sheet.inputs.push_back(SheetInputsOf(fields, input, { "L" }).front());
+        sheet.inputs.push_back(SheetInputOf(fields.Find("heads")->info, input.elliptical ? "椭圆形封头" : "圆形封头"));
     }
-    sheet.inputs.push_back(SheetInput("流体密度", "ρ", density, "kg/m³"));
-    sheet.inputs.push_back({ "液位高度间隔", "Δh", Printf("%d", step), "mm" });
+    for (SheetField &line : SheetInputsOf(fields, input, { "density", "step" }))
+        sheet.inputs.push_back(std::move(line));
     sheet.steps = std::move(steps);
     sheet.drawings = { horizontal ? ":/sheet/fill/horizontal.svg" : ":/sheet/fill/sphere.svg" };
     SheetTable rows;

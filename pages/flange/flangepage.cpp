@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/flange/flangepage.h"
 
+#include "pages/flange/flangefields.h"
+
 #include "pages/flange/flangecalc.h"
 #include "platform/gridctrl.h"
 
@@ -16,7 +18,10 @@ CFlange::CFlange(QWidget *parent)
     m_comboPressure = ui->comboPressure;
     m_comboType = ui->comboType;
     m_grid = ui->gridTable;
-    SetUpTableGrid(m_grid);
+    SetUpTableGrid(m_grid, &m_loader, [this](bool tableChanged) {
+        if (initialized())
+            ReloadTables(tableChanged);
+    });
 
     connect(m_comboType, &QComboBox::currentIndexChanged, this, &CFlange::OnSelchangeType);
     connect(m_comboPressure, &QComboBox::currentIndexChanged, this, &CFlange::OnSelchangePressure);
@@ -39,6 +44,20 @@ void CFlange::OnInitDialog()
         m_comboType->setCurrentIndex(0);
         m_comboPressure->setCurrentIndex(0);
     }
+    MarkTables();
+    OnSelchangeType();
+}
+
+void CFlange::ReloadTables(bool tableChanged)
+{
+    MarkTables();
+    MarkPressures();
+    if (tableChanged)
+        LoadTable();
+}
+
+void CFlange::MarkTables()
+{
     m_presence = m_loader.PresentTables();
     MarkMissingTables(m_comboType, [this](int i) {
         const std::string code = FlangeCode(m_comboType->itemText(i).toStdString());
@@ -49,7 +68,6 @@ void CFlange::OnInitDialog()
         }
         return true;
     });
-    OnSelchangeType();
 }
 
 void CFlange::OnSelchangeType()
@@ -63,12 +81,17 @@ void CFlange::OnSelchangeType()
             m_comboPressure->addItem(m_pressures.value(i));
         m_comboPressure->setCurrentIndex(CarriedPressureEntry(previous, range));
     }
+    MarkPressures();
+    LoadTable();
+}
+
+void CFlange::MarkPressures()
+{
     const std::string code = FlangeCode(m_comboType->currentText().toStdString());
     MarkMissingTables(m_comboPressure, [this, &code](int i) {
         return m_presence.Missing(
             QString::fromStdString(FlangeTableName(code, m_comboPressure->itemText(i).toStdString())));
     });
-    LoadTable();
 }
 
 void CFlange::OnSelchangePressure()
@@ -80,5 +103,29 @@ void CFlange::LoadTable()
 {
     const std::string code = FlangeCode(m_comboType->currentText().toStdString());
     const std::string table = FlangeTableName(code, m_comboPressure->currentText().toStdString());
-    m_grid->SetTable(m_loader.Load(QString::fromStdString(table)));
+    m_loader.LoadInto(QString::fromStdString(table), [this](GridTable loaded) { m_grid->SetTable(std::move(loaded)); });
+}
+
+void CFlange::SaveInputs(PageInputs &into)
+{
+    // A page not yet shown has loaded no table: it holds no choice.
+    if (!initialized())
+        return;
+    FlangeChoice in;
+    in.type = ChoiceText(ui->comboType);
+    in.pressure = ChoiceText(ui->comboPressure);
+    into["flange"] = FlangeFields().Write(in);
+}
+
+QStringList CFlange::LoadInputs(const PageInputs &from)
+{
+    if (!OpenFor(from, { "flange" }))
+        return {};
+    FlangeChoice in;
+    QStringList problems = Named("flange", FlangeFields().Read(from.at("flange"), in));
+    if (const QString problem = ChooseText(ui->comboType, in.type, "flange.type"); !problem.isEmpty())
+        problems << problem;
+    if (const QString problem = ChooseText(ui->comboPressure, in.pressure, "flange.pressure"); !problem.isEmpty())
+        problems << problem;
+    return problems;
 }

@@ -25,6 +25,12 @@ public:
     ~CFlange() override;
 
     const TableLoader &loader() const { return m_loader; }
+    // The lists' greying read again, and the table shown when it is the one that changed (an
+    // import or a removal).
+    void ReloadTables(bool tableChanged = true);
+
+    void SaveInputs(PageInputs &into) override;
+    QStringList LoadInputs(const PageInputs &from) override;
 
 protected:
     void OnInitDialog() override;
@@ -33,6 +39,8 @@ private:
     void OnSelchangeType();
     void OnSelchangePressure();
     void LoadTable();
+    void MarkTables();
+    void MarkPressures();
 
     std::unique_ptr<Ui::CFlange> ui;
     QComboBox *m_comboPressure; // 1027

@@ -1,10 +1,14 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/head/headpage.h"
 
+#include "pages/head/headfields.h"
+
+#include "core/filewritedevice.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/sidefile.h"
 #include "data/tableloader.h"
+#include "data/tablesource.h"
 #include "pages/head/headcalc.h"
 #include "pages/head/headsheet.h"
 #include "platform/dataexchange.h"
@@ -47,12 +51,11 @@ void ClearQuietly(QListWidget *list)
 // source, when given, says which file was read.
 bool ReadFtLib(QByteArray &bytes, std::string *source = nullptr)
 {
-    QFile file(DataFilePath(QString::fromLatin1(kFtFileName)));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = SideFilePath(QString::fromLatin1(kFtFileName));
+    if (!ReadRegularFile(path, kSideFileMaxBytes, bytes))
         return false;
-    bytes = file.readAll();
     if (source)
-        *source = DescribeDataFile(file.fileName());
+        *source = DescribeDataFile(path);
     return true;
 }
 
@@ -215,7 +218,7 @@ void CEllipse::LoadThicknessListDb()
     }
     const HeadThicknessRows rows = QueryHeadThicknesses(SelectedText(m_ui->listDiameter));
     if (!rows.ok) {
-        ShowMessage(QString::fromUtf8(kNoSuchDataMessage));
+        ShowMessage(rows.serverFailure.isEmpty() ? QString::fromUtf8(kNoSuchDataMessage) : rows.serverFailure);
         return;
     }
     m_astrWeight = rows.weights;
@@ -231,7 +234,7 @@ void CEllipse::OnSelchangeThickness()
         const QString diameter = SelectedText(m_ui->listDiameter);
         const HeadDbValues values = QueryHeadValues(diameter, SelectedText(m_ui->listThickness));
         if (!values.ok) {
-            ShowMessage(QString::fromUtf8(kNoSuchDataMessage));
+            ShowMessage(values.serverFailure.isEmpty() ? QString::fromUtf8(kNoSuchDataMessage) : values.serverFailure);
             ClearResults();
             return;
         }
@@ -283,4 +286,44 @@ void CEllipse::RecordSheet(bool database)
         }
         return HeadSheet(texts);
     });
+}
+
+void CEllipse::SaveInputs(PageInputs &into)
+{
+    HeadChoice in;
+    if (initialized()) {
+        in.fileMode = m_ui->radioOld->isChecked() ? 1 : 0;
+        in.diameter = SelectedText(m_ui->listDiameter).toStdString();
+        in.thickness = SelectedText(m_ui->listThickness).toStdString();
+    }
+    into["head"] = HeadFields().Write(in);
+}
+
+QStringList CEllipse::LoadInputs(const PageInputs &from)
+{
+    if (!OpenFor(from, { "head" }))
+        return {};
+    HeadChoice in;
+    in.fileMode = m_ui->radioOld->isChecked() ? 1 : 0;
+    QStringList problems = Named("head", HeadFields().Read(from.at("head"), in));
+    QRadioButton *radio = in.fileMode ? m_ui->radioOld : m_ui->radioNew;
+    if (!radio->isChecked())
+        radio->click();
+    // Entries as the list shows them; "8 " of a file matches "8".
+    const auto choose = [&problems](QListWidget *list, const char *where, const std::string &entry) {
+        if (entry.empty())
+            return;
+        const QString text = QString::fromStdString(entry);
+        for (int r = 0; r < list->count(); ++r) {
+            if (list->item(r)->text() == text || list->item(r)->text().trimmed() == text.trimmed()) {
+                if (SelectedRow(list) != r)
+                    list->setCurrentRow(r);
+                return;
+            }
+        }
+        problems << QStringLiteral("%1：列表中没有“%2”").arg(QLatin1String(where), text);
+    };
+    choose(m_ui->listDiameter, "head.DN", in.diameter);
+    choose(m_ui->listThickness, "head.thickness", in.thickness);
+    return problems;
 }

@@ -53,6 +53,9 @@ public:
     // Empties the four result boxes: they always belong to the diameter and thickness chosen.
     void ClearResults();
 
+    void SaveInputs(PageInputs &into) override;
+    QStringList LoadInputs(const PageInputs &from) override;
+
 protected:
     void OnInitDialog() override;
     void DoDataExchange(DataExchange &dx) override;

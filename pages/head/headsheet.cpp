@@ -1,5 +1,6 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/head/headsheet.h"
+#include "pages/head/headfields.h"
 
 #include "core/headseries.h"
 #include "pages/head/headcalc.h"
@@ -9,8 +10,10 @@ CalcSheet HeadSheet(const HeadLookupTexts &h)
     CalcSheet sheet;
     sheet.page = "椭圆封头";
     sheet.title = h.database ? "标准椭圆封头 JB/T4746-2002" : "标准椭圆封头 JB/T4737-95";
-    sheet.inputs = { { "标准", "", h.database ? "JB/T4746-2002 (新)" : "JB/T4737-95", "" },
-        { "直径", "DN", h.diameter, "mm" }, { "封头厚度", "δ", h.thickness, "mm" } };
+    const HeadChoice choice { h.database ? 0 : 1, h.diameter, h.thickness };
+    sheet.inputs = { SheetInputOf(HeadFields().Find("mode")->info, h.database ? "JB/T4746-2002 (新)" : "JB/T4737-95") };
+    for (SheetField &line : SheetInputsOf(HeadFields(), choice, { "DN", "thickness" }))
+        sheet.inputs.push_back(std::move(line));
     std::string label = h.depthLabel;
     while (!label.empty() && (label.back() == ':' || label.back() == ' '))
         label.pop_back();

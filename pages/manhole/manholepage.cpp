@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/manhole/manholepage.h"
 
+#include "pages/manhole/manholefields.h"
+
 #include "pages/manhole/manholecalc.h"
 #include "platform/gridctrl.h"
 
@@ -14,7 +16,10 @@ CMan::CMan(QWidget *parent)
 {
     ui->setupUi(this);
     m_grid = ui->gridTable;
-    SetUpTableGrid(m_grid);
+    SetUpTableGrid(m_grid, &m_loader, [this](bool tableChanged) {
+        if (initialized())
+            ReloadTables(tableChanged);
+    });
 
     connect(ui->comboManhole, &QComboBox::currentIndexChanged, this, &CMan::OnSelchangeType);
     connect(ui->buttonAnd, &QPushButton::clicked, this, &CMan::OnButtonAnd);
@@ -33,12 +38,30 @@ void CMan::OnInitDialog()
     }
     for (const std::string &text : ManholePressures())
         m_pressures.append(QString::fromStdString(text));
+    MarkTables();
+    OnSelchangeType();
+}
+
+void CMan::MarkTables()
+{
     m_presence = m_loader.PresentTables();
     MarkMissingTables(ui->comboManhole, [this](int i) {
         return m_presence.Missing(
             QString::fromStdString(ManholeTableName(ui->comboManhole->itemText(i).toStdString())));
     });
-    OnSelchangeType();
+}
+
+void CMan::LoadTable()
+{
+    const std::string table = ManholeTableName(ui->comboManhole->currentText().toStdString());
+    m_loader.LoadInto(QString::fromStdString(table), [this](GridTable loaded) { m_grid->SetTable(std::move(loaded)); });
+}
+
+void CMan::ReloadTables(bool tableChanged)
+{
+    MarkTables();
+    if (tableChanged)
+        LoadTable();
 }
 
 void CMan::OnSelchangeType()
@@ -51,10 +74,33 @@ void CMan::OnSelchangeType()
             ui->comboPressure->addItem(m_pressures.value(i));
         ui->comboPressure->setCurrentIndex(0);
     }
-    const std::string table = ManholeTableName(ui->comboManhole->currentText().toStdString());
-    m_grid->SetTable(m_loader.Load(QString::fromStdString(table)));
+    LoadTable();
 }
 
 void CMan::OnButtonAnd()
 {
+}
+
+void CMan::SaveInputs(PageInputs &into)
+{
+    // A page not yet shown has loaded no table: it holds no choice.
+    if (!initialized())
+        return;
+    ManholeChoice in;
+    in.name = ChoiceText(ui->comboManhole);
+    in.pressure = ChoiceText(ui->comboPressure);
+    into["manhole"] = ManholeFields().Write(in);
+}
+
+QStringList CMan::LoadInputs(const PageInputs &from)
+{
+    if (!OpenFor(from, { "manhole" }))
+        return {};
+    ManholeChoice in;
+    QStringList problems = Named("manhole", ManholeFields().Read(from.at("manhole"), in));
+    if (const QString problem = ChooseText(ui->comboManhole, in.name, "manhole.name"); !problem.isEmpty())
+        problems << problem;
+    if (const QString problem = ChooseText(ui->comboPressure, in.pressure, "manhole.pressure"); !problem.isEmpty())
+        problems << problem;
+    return problems;
 }

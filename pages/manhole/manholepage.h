@@ -25,6 +25,12 @@ public:
     ~CMan() override;
 
     const TableLoader &loader() const { return m_loader; }
+    // The lists' greying read again, and the table shown when it is the one that changed (an
+    // import or a removal).
+    void ReloadTables(bool tableChanged = true);
+
+    void SaveInputs(PageInputs &into) override;
+    QStringList LoadInputs(const PageInputs &from) override;
 
 protected:
     void OnInitDialog() override;
@@ -32,6 +38,8 @@ protected:
 private:
     void OnSelchangeType();
     void OnButtonAnd();
+    void MarkTables();
+    void LoadTable();
 
     std::unique_ptr<Ui::CMan> ui;
     TableLoader m_loader;

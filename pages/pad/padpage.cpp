@@ -1,8 +1,12 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/pad/padpage.h"
 
+#include "pages/pad/padfields.h"
+
+#include "core/filewritedevice.h"
 #include "data/datasource.h"
 #include "data/sidefile.h"
+#include "data/tablesource.h"
 #include "pages/pad/padcalc.h"
 #include "pages/pad/padsheet.h"
 #include "platform/dataexchange.h"
@@ -112,6 +116,27 @@ void CRing::OnInitDialog()
     // The depth calculation needs no pad table: the case list is there whether ring.lib is or not.
     m_ui->editNozzleDiameter->setToolTip(QStringLiteral("外径"));
     FillCaseList();
+    ShowRingTable();
+}
+
+void CRing::ReloadRingTable()
+{
+    if (!initialized())
+        return;
+    {
+        const QSignalBlocker thicknessBlocker(m_ui->listThickness);
+        const QSignalBlocker diameterBlocker(m_ui->listDiameter);
+        m_ui->listThickness->clear();
+        m_ui->listDiameter->clear();
+    }
+    m_rows.clear();
+    m_nDiameterIndex = -1;
+    m_nThicknessIndex = -1;
+    ShowRingTable();
+}
+
+void CRing::ShowRingTable()
+{
     if (!LoadRingTable())
         return;
     const PadInput defaults;
@@ -126,16 +151,15 @@ void CRing::OnInitDialog()
 
 bool CRing::LoadRingTable()
 {
-    const QString path = DataFilePath(QString::fromLatin1(kRingFileName));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QString path = SideFilePath(QString::fromLatin1(kRingFileName));
+    QByteArray bytes;
+    if (!ReadRegularFile(path, kSideFileMaxBytes, bytes)) {
         ShowMessage(QString::fromUtf8(kRingMissingMessage)
-            + QStringLiteral("\n（在 %1 中找不到补强圈数据文件，补强圈查询不可用；最小插入深度照常计算。）")
-                  .arg(QDir::toNativeSeparators(DataFolder())));
+            + QStringLiteral("\n（在 %1 和 %2 中找不到补强圈数据文件，补强圈查询不可用；最小插入深度照常计算。"
+                             "可用菜单“导入补强圈数据…”加入本单位的 ring.lib。）")
+                  .arg(QDir::toNativeSeparators(UserDataFolder()), QDir::toNativeSeparators(DataFolder())));
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
     const RingReadResult read = ReadRingTable(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     if (!read.message.empty())
         ShowMessage(QString::fromStdString(read.message));
@@ -263,4 +287,65 @@ void CRing::OnCalcInsertionDepth()
             return InsertionSheet(c, Di, d, e);
         });
     }
+}
+
+void CRing::SaveInputs(PageInputs &into)
+{
+    // A page not yet shown holds nothing of the user's; opening the job would read ring.lib for it.
+    if (!initialized())
+        return;
+    ReadControlsQuietly();
+    PadInput in;
+    in.insertionCase = SelectedRow(m_ui->listCase);
+    in.shellDiameter = m_dShellDiameter;
+    in.nozzleDiameter = m_dNozzleDiameter;
+    in.eccentricity = m_nEccentricity;
+    in.nozzleRow = SelectedRow(m_ui->listDiameter);
+    in.thicknessIndex = SelectedRow(m_ui->listThickness);
+    into["insertion"] = InsertionFields().Write(in);
+    into["pad"] = PadFields().Write(in);
+}
+
+QStringList CRing::LoadInputs(const PageInputs &from)
+{
+    if (!OpenFor(from, { "insertion", "pad" }))
+        return {};
+    PadInput in;
+    in.insertionCase = -1;
+    in.nozzleRow = -1;
+    in.thicknessIndex = -1;
+    in.shellDiameter = m_dShellDiameter;
+    in.nozzleDiameter = m_dNozzleDiameter;
+    in.eccentricity = m_nEccentricity;
+    QStringList problems;
+    if (from.count("insertion"))
+        problems += Named("insertion", InsertionFields().Read(from.at("insertion"), in));
+    if (from.count("pad"))
+        problems += Named("pad", PadFields().Read(from.at("pad"), in));
+    m_dShellDiameter = in.shellDiameter;
+    m_dNozzleDiameter = in.nozzleDiameter;
+    m_nEccentricity = in.eccentricity;
+    UpdateData(false);
+    // A position the list does not have is named; -1 is nothing chosen.
+    const auto choose = [&problems](QListWidget *list, const char *where, int row) {
+        if (row < 0)
+            return false;
+        if (row >= list->count()) {
+            problems
+                << QStringLiteral("%1：没有第 %2 项（共 %3 项）").arg(QLatin1String(where)).arg(row).arg(list->count());
+            return false;
+        }
+        SelectQuietly(list, row);
+        return true;
+    };
+    if (choose(m_ui->listCase, "insertion.case", in.insertionCase))
+        OnClickCaseList();
+    const bool diameter = choose(m_ui->listDiameter, "pad.row", in.nozzleRow);
+    const bool thickness = choose(m_ui->listThickness, "pad.thickness", in.thicknessIndex);
+    if (diameter || thickness) {
+        m_nThicknessIndex = SelectedRow(m_ui->listThickness);
+        OnSelchangeDiameterList();
+        OnSelchangeThicknessList();
+    }
+    return problems;
 }

@@ -40,11 +40,16 @@ public:
     int m_nPadThickness = 0;
 
     QListWidget *caseList() const;
+    // ring.lib read again (one was added to the user folder): the lists filled, the defaults picked.
+    void ReloadRingTable();
 
     void OnSelchangeDiameterList();
     void OnSelchangeThicknessList();
     void OnClickCaseList();
     void OnCalcInsertionDepth();
+
+    void SaveInputs(PageInputs &into) override;
+    QStringList LoadInputs(const PageInputs &from) override;
 
 protected:
     void OnInitDialog() override;
@@ -53,6 +58,7 @@ protected:
 
 private:
     bool LoadRingTable();
+    void ShowRingTable();
     void FillCaseList();
     void ShowDesignation();
 

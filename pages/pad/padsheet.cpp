@@ -1,5 +1,6 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/pad/padsheet.h"
+#include "pages/pad/padfields.h"
 
 #include "core/textformat.h"
 #include "pages/pad/padcalc.h"
@@ -12,10 +13,22 @@ CalcSheet InsertionSheet(int c, double Di, double d, int e)
     sheet.page = "补强圈";
     sheet.title = "最小插入深度";
     const bool known = c >= kNozzleShell && c <= kSkirtHead;
-    sheet.inputs = { { "情况", "", known ? cases[c] : "", "" }, SheetInput("筒体内径", "Di", Di, "mm"),
-        SheetInput(c == kSkirtHead ? "封头厚度" : "接管外径", c == kSkirtHead ? "δ" : "d", d, "mm") };
+    PadInput in;
+    in.insertionCase = c;
+    in.shellDiameter = Di;
+    in.nozzleDiameter = d;
+    in.eccentricity = e;
+    const FieldTable<PadInput> &fields = InsertionFields();
+    sheet.inputs = { SheetInputOf(fields.Find("case")->info, known ? cases[c] : "") };
+    for (SheetField &line : SheetInputsOf(fields, in, { "Di", "d" }))
+        sheet.inputs.push_back(std::move(line));
+    if (c == kSkirtHead) {
+        // The skirt's case reads the nozzle box as the head thickness, as the page relabels it.
+        sheet.inputs.back().name = "封头厚度";
+        sheet.inputs.back().symbol = "δ";
+    }
     if (c == kEccentricNozzleShell || c == kEccentricNozzleHead)
-        sheet.inputs.push_back({ "偏心距", "e", Printf("%d", e), "mm" });
+        sheet.inputs.push_back(SheetInputsOf(fields, in, { "e" }).front());
     CalcTrace trace;
     const std::optional<double> depth = ComputeInsertionDepth(c, Di, d, e, &trace);
     sheet.steps = std::move(trace.steps);
@@ -34,7 +47,9 @@ CalcSheet PadSheet(const std::string &row, int thicknessIndex, const std::string
     sheet.title = "补强圈 JB/T4736-95";
     const std::string nozzle = utf8(RingNozzleSize(row));
     const int thicknessMm = RingPadThicknessMm(thicknessIndex);
-    sheet.inputs = { { "接管直径", "dN", nozzle, "mm" }, { "壁厚", "δ", thicknessLabel, "mm" } };
+    // The list entries as the lists show them.
+    sheet.inputs = { SheetInputOf(PadFields().Find("row")->info, nozzle),
+        SheetInputOf(PadFields().Find("thickness")->info, thicknessLabel) };
     const std::string designation = utf8(RingDesignation(RingNozzleSize(row), thicknessMm));
     sheet.steps = { { "补强圈厚度（壁厚表的第 " + std::to_string(thicknessIndex + 1) + " 项）", "δ = 4 + 2·i",
                         "δ = 4 + 2×" + std::to_string(thicknessIndex), std::to_string(thicknessMm), "mm" },

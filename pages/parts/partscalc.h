@@ -28,6 +28,11 @@ struct PartsInput
     double pressureMpa = 0; // p
     double jointFactor = 1; // phi
     double allowableStressMpa = 113; // sigma
+    int pipeRow = -1; // the pipe list's chosen entry (-1: none chosen)
+    int sectionIndex = -1; // the section list's chosen entry (-1: none chosen)
+    // The pipe size the wall thickness was worked out for (the pipe block's D and t at the time).
+    double wallOuterDiameter = 0;
+    double wallPipeThickness = 0;
 };
 
 struct PipeResult

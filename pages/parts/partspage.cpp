@@ -4,6 +4,7 @@
 #include "core/textformat.h"
 
 #include "pages/parts/partscalc.h"
+#include "pages/parts/partsfields.h"
 #include "pages/parts/partssheet.h"
 #include "platform/dataexchange.h"
 #include "ui_partspage.h"
@@ -60,6 +61,8 @@ CTube::CTube(QWidget *parent)
     , m_dReducerLength(kOpening.reducerLength)
     , m_dReducerThickness(kOpening.reducerThickness)
     , m_nSectionLength(kOpening.sectionLength)
+    , m_dWallOuterDiameter(OpeningParts().wallOuterDiameter)
+    , m_dWallPipeThickness(OpeningParts().wallPipeThickness)
     , m_ui(new Ui::CTube)
 {
     m_ui->setupUi(this);
@@ -288,10 +291,130 @@ void CTube::OnCalcWallThickness()
         = FormatWallThicknessResult(ComputeWallThickness(p, phi, sigma, m_dOuterDiameter, m_dWallThickness));
     m_ui->editShell->setText(Text(texts.shell));
     m_ui->editHead->setText(Text(texts.head));
+    m_dWallOuterDiameter = m_dOuterDiameter;
+    m_dWallPipeThickness = m_dWallThickness;
     UpdateData(false);
     OnCalcPipe();
     // The button was the wall thickness's: its sheet, the stress as the box holds it (davaro-calc has
     // no material, and both give the same sheet).
     SetLastCalcSheet(
         [=, D = m_dOuterDiameter, t = m_dWallThickness] { return WallThicknessSheet(p, phi, sigma, D, t); });
+}
+
+namespace {
+
+// A box's number as the calculation takes it: the number typed, else its leading number.
+double BoxNumber(const QLineEdit *box)
+{
+    const std::string text = box->text().toStdString();
+    double value = 0;
+    return ParseDouble(text, value) ? value : LeadingNumber(text);
+}
+
+} // namespace
+
+void CTube::SaveInputs(PageInputs &into)
+{
+    PartsInput in = OpeningParts();
+    if (initialized()) {
+        ReadControlsQuietly();
+        in.outerDiameter = m_dOuterDiameter;
+        in.wallThickness = m_dWallThickness;
+        in.length = m_dLength;
+        in.pipeRow = SelectedRow(m_listPipe);
+        in.bigEnd = m_dBigEnd;
+        in.smallEnd = m_dSmallEnd;
+        in.reducerLength = m_dReducerLength;
+        in.reducerThickness = m_dReducerThickness;
+        in.sectionKind = m_ui->comboSectionKind->currentIndex();
+        in.sectionIndex = SelectedRow(m_ui->listSection);
+        in.sectionLength = m_nSectionLength;
+        in.material = m_ui->comboMaterial->currentIndex();
+        in.pressureMpa = BoxNumber(m_ui->editPressure);
+        in.jointFactor = BoxNumber(m_ui->editJointFactor);
+        in.allowableStressMpa = BoxNumber(m_ui->editStress);
+        in.wallOuterDiameter = m_dWallOuterDiameter;
+        in.wallPipeThickness = m_dWallPipeThickness;
+    }
+    into["pipe"] = PipeFields().Write(in);
+    into["reducer"] = ReducerFields().Write(in);
+    into["section"] = SectionFields().Write(in);
+    into["wall"] = WallFields().Write(in);
+}
+
+QStringList CTube::LoadInputs(const PageInputs &from)
+{
+    if (!OpenFor(from, { "pipe", "reducer", "section", "wall" }))
+        return {};
+    PartsInput in;
+    in.outerDiameter = m_dOuterDiameter;
+    in.wallThickness = m_dWallThickness;
+    in.length = m_dLength;
+    in.pipeRow = SelectedRow(m_listPipe);
+    in.bigEnd = m_dBigEnd;
+    in.smallEnd = m_dSmallEnd;
+    in.reducerLength = m_dReducerLength;
+    in.reducerThickness = m_dReducerThickness;
+    in.sectionKind = m_ui->comboSectionKind->currentIndex();
+    in.sectionIndex = -1;
+    in.sectionLength = m_nSectionLength;
+    in.material = m_ui->comboMaterial->currentIndex();
+    in.pressureMpa = BoxNumber(m_ui->editPressure);
+    in.jointFactor = BoxNumber(m_ui->editJointFactor);
+    in.allowableStressMpa = BoxNumber(m_ui->editStress);
+    in.wallOuterDiameter = m_dWallOuterDiameter;
+    in.wallPipeThickness = m_dWallPipeThickness;
+    QStringList problems;
+    const std::pair<const char *, const FieldTable<PartsInput> *> tables[] = { { "pipe", &PipeFields() },
+        { "reducer", &ReducerFields() }, { "section", &SectionFields() }, { "wall", &WallFields() } };
+    for (const auto &[name, table] : tables) {
+        if (from.count(name))
+            problems += Named(name, table->Read(from.at(name), in));
+    }
+
+    // A pipe picked from the list gives D and t, unless the job holds its own.
+    if (in.pipeRow >= 0 && in.pipeRow < m_listPipe->count()) {
+        SelectRow(m_listPipe, in.pipeRow);
+        const FieldValues none;
+        const FieldValues &pipe = from.count("pipe") ? from.at("pipe") : none;
+        const SizePair size = ParseSizeText(m_pipeNames.at(in.pipeRow).toStdString());
+        if (!pipe.count("D"))
+            in.outerDiameter = size.first;
+        if (!pipe.count("t"))
+            in.wallThickness = size.second;
+    }
+    m_dOuterDiameter = in.outerDiameter;
+    m_dWallThickness = in.wallThickness;
+    m_dLength = in.length;
+    m_dBigEnd = in.bigEnd;
+    m_dSmallEnd = in.smallEnd;
+    m_dReducerLength = in.reducerLength;
+    m_dReducerThickness = in.reducerThickness;
+    m_nSectionLength = in.sectionLength;
+    m_dWallOuterDiameter = in.wallOuterDiameter;
+    m_dWallPipeThickness = in.wallPipeThickness;
+    UpdateData(false);
+    {
+        const QSignalBlocker blocker(m_ui->comboMaterial);
+        m_ui->comboMaterial->setCurrentIndex(in.material);
+    }
+    m_ui->editPressure->setText(Text(FormatShortest(in.pressureMpa)));
+    m_ui->editJointFactor->setText(Text(FormatShortest(in.jointFactor)));
+    m_ui->editStress->setText(Text(FormatShortest(in.allowableStressMpa)));
+    if (m_ui->comboSectionKind->currentIndex() != in.sectionKind) {
+        {
+            const QSignalBlocker blocker(m_ui->comboSectionKind);
+            m_ui->comboSectionKind->setCurrentIndex(in.sectionKind);
+        }
+        OnSelchangeSectionKind();
+    }
+    if (in.sectionIndex >= m_ui->listSection->count()) {
+        problems << QStringLiteral("section.index：没有第 %1 项（共 %2 项）")
+                        .arg(in.sectionIndex)
+                        .arg(m_ui->listSection->count());
+    } else if (in.sectionIndex >= 0) {
+        SelectRow(m_ui->listSection, in.sectionIndex);
+        OnSelchangeSectionList();
+    }
+    return problems;
 }

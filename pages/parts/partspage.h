@@ -39,6 +39,9 @@ public:
     double m_dReducerLength; // Lr
     double m_dReducerThickness; // tr
     int m_nSectionLength; // Ls
+    // The pipe size the wall thickness was last worked out for (the pipe block's D and t then).
+    double m_dWallOuterDiameter;
+    double m_dWallPipeThickness;
 
     QListWidget *m_listPipe = nullptr;
     QStringList m_pipeNames;
@@ -61,6 +64,9 @@ public:
     void OnSelchangeSectionKind();
     void OnSelchangeMaterial();
     void OnCalcWallThickness();
+
+    void SaveInputs(PageInputs &into) override;
+    QStringList LoadInputs(const PageInputs &from) override;
 
 protected:
     void OnInitDialog() override;

@@ -1,5 +1,6 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/parts/partssheet.h"
+#include "pages/parts/partsfields.h"
 
 #include "core/textformat.h"
 
@@ -15,8 +16,11 @@ CalcSheet PipeSheet(double D, double t, double L)
     CalcSheet sheet;
     sheet.page = kPartsPage;
     sheet.title = "无缝钢管重量及容积";
-    sheet.inputs
-        = { SheetInput("外径", "D", D, "mm"), SheetInput("壁厚", "t", t, "mm"), SheetInput("长度", "L", L, "mm") };
+    PartsInput in;
+    in.outerDiameter = D;
+    in.wallThickness = t;
+    in.length = L;
+    sheet.inputs = SheetInputsOf(PipeFields(), in, { "D", "t", "L" });
     CalcTrace trace;
     const WeightVolumeTexts texts = FormatPipeResult(ComputePipe(D, t, L, &trace));
     sheet.steps = std::move(trace.steps);
@@ -30,8 +34,12 @@ CalcSheet ReducerSheet(double D1, double D2, double Lr, double tr)
     CalcSheet sheet;
     sheet.page = kPartsPage;
     sheet.title = "同心大小头重量及容积";
-    sheet.inputs = { SheetInput("大头直径", "D1", D1, "mm"), SheetInput("小头直径", "D2", D2, "mm"),
-        SheetInput("长度", "Lr", Lr, "mm"), SheetInput("壁厚", "tr", tr, "mm") };
+    PartsInput in;
+    in.bigEnd = D1;
+    in.smallEnd = D2;
+    in.reducerLength = Lr;
+    in.reducerThickness = tr;
+    sheet.inputs = SheetInputsOf(ReducerFields(), in);
     CalcTrace trace;
     const WeightVolumeTexts texts = FormatReducerResult(ComputeReducer(D1, D2, Lr, tr, &trace));
     sheet.steps = std::move(trace.steps);
@@ -50,10 +58,15 @@ CalcSheet SectionSheet(SectionKind kind, int index, int Ls)
     CalcSheet sheet;
     sheet.page = kPartsPage;
     sheet.title = "型钢重量";
-    sheet.inputs
-        = { { "型钢类别", "", k >= 0 && k < kSectionKindCount ? families[k] : "", "" }, { "规格", "", entry, "" } };
-    if (kind != SectionKind::Elbow)
-        sheet.inputs.push_back({ "长度", "Ls", Printf("%d", Ls), "mm" });
+    // The kind and the entry as the drop-down and the list show them.
+    const FieldTable<PartsInput> &fields = SectionFields();
+    sheet.inputs = { SheetInputOf(fields.Find("kind")->info, k >= 0 && k < kSectionKindCount ? families[k] : ""),
+        SheetInputOf(fields.Find("index")->info, entry) };
+    if (kind != SectionKind::Elbow) {
+        PartsInput in;
+        in.sectionLength = Ls;
+        sheet.inputs.push_back(SheetInputsOf(fields, in, { "Ls" }).front());
+    }
     CalcTrace trace;
     const double weight = ComputeSectionWeight(kind, index, entry, Ls, &trace);
     sheet.steps = std::move(trace.steps);
@@ -72,9 +85,13 @@ CalcSheet WallThicknessSheet(double p, double phi, double sigma, double D, doubl
     CalcSheet sheet;
     sheet.page = kPartsPage;
     sheet.title = "内压筒体和标准椭圆封头壁厚";
-    sheet.inputs = { SheetInput("压力", "p", p, "MPa"), SheetInput("焊缝系数", "φ", phi, ""),
-        SheetInput("许用应力", "[σ]", sigma, "MPa"), SheetInput("外径", "D", D, "mm"),
-        SheetInput("壁厚", "t", t, "mm") };
+    PartsInput in;
+    in.pressureMpa = p;
+    in.jointFactor = phi;
+    in.allowableStressMpa = sigma;
+    in.wallOuterDiameter = D;
+    in.wallPipeThickness = t;
+    sheet.inputs = SheetInputsOf(WallFields(), in, { "p", "phi", "sigma", "D", "t" });
     CalcTrace trace;
     const WallThicknessTexts texts = FormatWallThicknessResult(ComputeWallThickness(p, phi, sigma, D, t, &trace));
     sheet.steps = std::move(trace.steps);

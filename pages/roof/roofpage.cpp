@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/roof/roofpage.h"
 
+#include "pages/roof/rooffields.h"
 #include "pages/roof/roofribdlg.h"
 #include "pages/roof/roofsheet.h"
 #include "platform/dataexchange.h"
@@ -68,15 +69,50 @@ void CTankTopDlg::OnCalculate()
 {
     UpdateData(true);
     const bool check = m_ui->checkStiffener->isChecked();
-    TankRoofInput in;
-    in.domeRadius = m_dDomeRadius;
-    in.tankDiameter = m_dTankDiameter;
-    in.holeDiameter = m_dHoleDiameter;
-    in.edgeGap = m_dEdgeGap;
-    in.plates = m_nPlates;
-    in.thickness = m_dThickness;
-    in.overlap = m_dOverlap;
+    const TankRoofInput in = Inputs().roof;
     const TankRoofResult result = ComputeTankRoof(in, m_stiffener, check);
     m_ui->editResult->setPlainText(QString::fromStdString(FormatTankRoofReport(result)));
     SetLastCalcSheet([in, ribs = m_stiffener, check] { return TankRoofSheet(in, ribs, check); });
+}
+
+RoofInputs CTankTopDlg::Inputs() const
+{
+    RoofInputs in;
+    in.roof.domeRadius = m_dDomeRadius;
+    in.roof.tankDiameter = m_dTankDiameter;
+    in.roof.holeDiameter = m_dHoleDiameter;
+    in.roof.edgeGap = m_dEdgeGap;
+    in.roof.plates = m_nPlates;
+    in.roof.thickness = m_dThickness;
+    in.roof.overlap = m_dOverlap;
+    in.ribs = m_stiffener;
+    in.check = m_ui->checkStiffener->isChecked() ? 1 : 0;
+    return in;
+}
+
+void CTankTopDlg::SaveInputs(PageInputs &into)
+{
+    if (initialized())
+        ReadControlsQuietly();
+    into["roof"] = RoofFields().Write(initialized() ? Inputs() : RoofInputs());
+}
+
+QStringList CTankTopDlg::LoadInputs(const PageInputs &from)
+{
+    if (!OpenFor(from, { "roof" }))
+        return {};
+    RoofInputs in = Inputs();
+    const QStringList problems = Named("roof", RoofFields().Read(from.at("roof"), in));
+    m_dDomeRadius = in.roof.domeRadius;
+    m_dTankDiameter = in.roof.tankDiameter;
+    m_dHoleDiameter = in.roof.holeDiameter;
+    m_dEdgeGap = in.roof.edgeGap;
+    m_nPlates = in.roof.plates;
+    m_dThickness = in.roof.thickness;
+    m_dOverlap = in.roof.overlap;
+    m_stiffener = in.ribs;
+    m_ui->checkStiffener->setChecked(in.check != 0);
+    OnStiffenerCheck();
+    UpdateData(false);
+    return problems;
 }

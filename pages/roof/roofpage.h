@@ -5,6 +5,7 @@
 
 #include "core/calcsheetsource.h"
 #include "pages/roof/roofcalc.h"
+#include "pages/roof/rooffields.h"
 #include "platform/propertypage.h"
 
 #include <memory>
@@ -35,10 +36,15 @@ public:
     void OnStiffenerInput();
     void OnStiffenerCheck();
 
+    void SaveInputs(PageInputs &into) override;
+    QStringList LoadInputs(const PageInputs &from) override;
+
 protected:
     void OnInitDialog() override;
     void DoDataExchange(DataExchange &dx) override;
 
 private:
+    RoofInputs Inputs() const; // the fields as they stand
+
     std::unique_ptr<Ui::CTankTopDlg> m_ui;
 };

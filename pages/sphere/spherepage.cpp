@@ -2,6 +2,7 @@
 #include "pages/sphere/spherepage.h"
 
 #include "pages/sphere/spherecalc.h"
+#include "pages/sphere/spherefields.h"
 #include "pages/sphere/spheresheet.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
@@ -122,4 +123,49 @@ void CQTKDLG::OnCalculate()
     in.equatorPetals = m_nPetals;
     m_ui->editResult->setPlainText(QString::fromStdString(FormatSoccerBallReport(ComputeSoccerBall(in))));
     SetLastCalcSheet([in] { return SoccerBallSheet(in); });
+}
+
+void CQTKDLG::SaveInputs(PageInputs &into)
+{
+    SphereInputs in;
+    if (initialized()) {
+        ReadControlsQuietly();
+        in.scheme = m_ui->comboScheme->currentIndex();
+        in.peel.diameter = m_dDiameter;
+        in.peel.belts = m_dBelts;
+        in.peel.petalsPerBelt = m_nPetals;
+        in.peel.layout = m_nLayout;
+        in.peel.angles = m_ui->editAngles->text().toStdString();
+    }
+    into["sphere"] = SphereFields().Write(in);
+}
+
+QStringList CQTKDLG::LoadInputs(const PageInputs &from)
+{
+    if (!OpenFor(from, { "sphere" }))
+        return {};
+    SphereInputs in;
+    in.scheme = m_ui->comboScheme->currentIndex();
+    in.peel.diameter = m_dDiameter;
+    in.peel.belts = m_dBelts;
+    in.peel.petalsPerBelt = m_nPetals;
+    in.peel.layout = m_nLayout;
+    in.peel.angles = m_ui->editAngles->text().toStdString();
+    QStringList problems = Named("sphere", SphereFields().Read(from.at("sphere"), in));
+    if (in.scheme < 0 || in.scheme >= m_ui->comboScheme->count()) {
+        problems
+            << QStringLiteral("sphere.scheme：没有第 %1 项（共 %2 项）").arg(in.scheme).arg(m_ui->comboScheme->count());
+        in.scheme = m_ui->comboScheme->currentIndex();
+    }
+    m_dDiameter = in.peel.diameter;
+    m_dBelts = in.peel.belts;
+    m_nPetals = in.peel.petalsPerBelt;
+    m_nLayout = in.peel.layout;
+    m_ui->editAngles->setText(QString::fromStdString(in.peel.angles));
+    if (m_ui->comboScheme->currentIndex() != in.scheme) {
+        m_ui->comboScheme->setCurrentIndex(in.scheme);
+        OnSchemeChanged();
+    }
+    UpdateData(false);
+    return problems;
 }

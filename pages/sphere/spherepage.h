@@ -29,6 +29,9 @@ public:
     void OnCalculate();
     void OnSchemeChanged();
 
+    void SaveInputs(PageInputs &into) override;
+    QStringList LoadInputs(const PageInputs &from) override;
+
 protected:
     void OnInitDialog() override;
     void DoDataExchange(DataExchange &dx) override;

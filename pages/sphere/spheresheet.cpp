@@ -1,14 +1,17 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/sphere/spheresheet.h"
+#include "pages/sphere/spherefields.h"
 
 CalcSheet OrangePeelSheet(const OrangePeelInput &in)
 {
     CalcSheet sheet;
     sheet.page = "球罐设计";
     sheet.title = "球罐瓣片尺寸：纯桔瓣";
-    sheet.inputs = { SheetInput("罐体直径", "D", in.diameter, "mm"), SheetInput("带数", "", in.belts, ""),
-        SheetInput("每带瓣数", "N", in.petalsPerBelt, ""), { "布置", "", in.layout > 0 ? "非对称" : "对称", "" },
-        { "夹角B", "B", in.angles, "°" } };
+    const FieldTable<SphereInputs> &fields = SphereFields();
+    const SphereInputs inputs { static_cast<int>(PetalScheme::OrangePeel), in };
+    sheet.inputs = SheetInputsOf(fields, inputs, { "D", "belts", "N" });
+    sheet.inputs.push_back(SheetInputOf(fields.Find("layout")->info, in.layout > 0 ? "非对称" : "对称"));
+    sheet.inputs.push_back(SheetInputsOf(fields, inputs, { "angles" }).front());
     CalcTrace trace;
     const OrangePeelResult result = ComputeOrangePeel(in, &trace);
     sheet.steps = std::move(trace.steps);
@@ -26,10 +29,22 @@ CalcSheet SoccerBallSheet(const SoccerBallInput &in)
     CalcSheet sheet;
     sheet.page = "球罐设计";
     sheet.title = mixed ? "球罐瓣片尺寸：混合瓣" : "球罐瓣片尺寸：足球瓣";
-    sheet.inputs = { SheetInput("罐体直径", "D", in.diameter, "mm") };
+    SphereInputs inputs;
+    inputs.scheme = static_cast<int>(in.scheme);
+    inputs.peel.diameter = in.diameter;
+    inputs.peel.belts = in.stripAngleDeg;
+    inputs.peel.petalsPerBelt = in.equatorPetals;
+    sheet.inputs = SheetInputsOf(SphereFields(), inputs, { "D" });
     if (mixed) {
-        sheet.inputs.push_back(SheetInput("夹角", "β°", in.stripAngleDeg, "°"));
-        sheet.inputs.push_back(SheetInput("赤道带瓣数", "N", in.equatorPetals, ""));
+        // The mixed scheme reads the belts and N boxes as its strip angle and equator petals, as the
+        // page relabels them.
+        std::vector<SheetField> boxes = SheetInputsOf(SphereFields(), inputs, { "belts", "N" });
+        boxes[0].name = "夹角";
+        boxes[0].symbol = "β°";
+        boxes[0].unit = "°";
+        boxes[1].name = "赤道带瓣数";
+        for (SheetField &line : boxes)
+            sheet.inputs.push_back(std::move(line));
     }
     CalcTrace trace;
     sheet.report = FormatSoccerBallReport(ComputeSoccerBall(in, &trace));

@@ -114,7 +114,9 @@ StairwayResult ComputeStairway(const StairwayInput &in, CalcTrace *trace)
         trace->Add("三角架个数", "m = [(Hp − 1100)/l3] + 1",
             "m = [(" + hps + " − 1100)/" + TraceInput(in.bracketSpacing) + "] + 1", Printf("%d", r.bracketCount));
     }
-    r.tooManyBrackets = spans >= kMaxStairwayBrackets; // m > the limit, or an infinite count
+    r.countsUndefined = !std::isfinite(hp);
+    // m > the limit, an infinite count or none at all
+    r.tooManyBrackets = r.countsUndefined || !(spans < kMaxStairwayBrackets);
     if (r.tooManyBrackets)
         return r;
 
@@ -155,6 +157,8 @@ std::string FormatStairwayReport(const StairwayResult &r)
 
 std::string StairwayBracketLimitMessage(const StairwayResult &result)
 {
+    if (result.countsUndefined)
+        return "平台高度无法计算（请检查罐顶半径、罐顶高度与平台尺寸），踏步数量和三角架个数无法计算。";
     // A count past the 32-bit range (l3 of zero, a platform height out of all proportion) has been
     // printed as the conversion gave it; it is not a number of brackets.
     if (result.bracketCount <= kMaxStairwayBrackets)

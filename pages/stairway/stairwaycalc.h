@@ -42,6 +42,9 @@ struct StairwayResult
     std::vector<double> bracketPositions; // x[1..m], horizontal positions
     // The count is above kMaxStairwayBrackets (or infinite): bracketPositions is left empty.
     bool tooManyBrackets = false;
+    // The platform height is not a finite number (no real solution): treads and bracketCount are not
+    // counts of anything. tooManyBrackets is then set as well.
+    bool countsUndefined = false;
 };
 
 // The steps go into trace when one is given.

@@ -2,6 +2,7 @@
 #include "pages/stairway/stairwaypage.h"
 
 #include "pages/stairway/stairwaycalc.h"
+#include "pages/stairway/stairwayfields.h"
 #include "pages/stairway/stairwaysheet.h"
 #include "platform/dataexchange.h"
 #include "platform/message.h"
@@ -97,6 +98,16 @@ bool CPanTi::PreTranslateMessage(QObject *receiver, QEvent *event)
 void CPanTi::OnCalculate()
 {
     UpdateData(true);
+    const StairwayInput in = Inputs();
+    const StairwayResult result = ComputeStairway(in);
+    m_ui->editResult->setPlainText(QString::fromStdString(FormatStairwayReport(result)));
+    SetLastCalcSheet([in] { return StairwaySheet(in); });
+    if (result.tooManyBrackets)
+        ShowMessage(QString::fromStdString(StairwayBracketLimitMessage(result)));
+}
+
+StairwayInput CPanTi::Inputs() const
+{
     StairwayInput in;
     in.shellHeight = m_dShellHeight;
     in.tankRadius = m_dTankRadius;
@@ -109,9 +120,33 @@ void CPanTi::OnCalculate()
     in.bracketSpacing = m_dBracketSpacing;
     in.plateWidth = m_nPlateWidth;
     in.bottomShellRadius = m_dBottomShellRadius;
-    const StairwayResult result = ComputeStairway(in);
-    m_ui->editResult->setPlainText(QString::fromStdString(FormatStairwayReport(result)));
-    SetLastCalcSheet([in] { return StairwaySheet(in); });
-    if (result.tooManyBrackets)
-        ShowMessage(QString::fromStdString(StairwayBracketLimitMessage(result)));
+    return in;
+}
+
+void CPanTi::SaveInputs(PageInputs &into)
+{
+    if (initialized())
+        ReadControlsQuietly();
+    into["stairway"] = StairwayFields().Write(Inputs());
+}
+
+QStringList CPanTi::LoadInputs(const PageInputs &from)
+{
+    if (!OpenFor(from, { "stairway" }))
+        return {};
+    StairwayInput in = Inputs();
+    const QStringList problems = Named("stairway", StairwayFields().Read(from.at("stairway"), in));
+    m_dShellHeight = in.shellHeight;
+    m_dTankRadius = in.tankRadius;
+    m_dStairWidth = in.stairWidth;
+    m_dRoofRadius = in.roofRadius;
+    m_dRoofHeight = in.roofHeight;
+    m_dRiseAngle = in.riseAngleDeg;
+    m_dInnerRadius = in.innerRadius;
+    m_dPlatformDistance = in.platformDistance;
+    m_dBracketSpacing = in.bracketSpacing;
+    m_nPlateWidth = in.plateWidth;
+    m_dBottomShellRadius = in.bottomShellRadius;
+    UpdateData(false);
+    return problems;
 }

@@ -5,6 +5,7 @@
 
 #include "controls/infotip.h"
 #include "core/calcsheetsource.h"
+#include "pages/stairway/stairwaycalc.h"
 #include "platform/propertypage.h"
 
 #include <memory>
@@ -38,6 +39,9 @@ public:
 
     void OnCalculate();
 
+    void SaveInputs(PageInputs &into) override;
+    QStringList LoadInputs(const PageInputs &from) override;
+
 protected:
     void OnInitDialog() override;
     void DoDataExchange(DataExchange &dx) override;
@@ -46,6 +50,8 @@ protected:
     bool PreTranslateMessage(QObject *receiver, QEvent *event);
 
 private:
+    StairwayInput Inputs() const; // the fields as they stand
+
     std::unique_ptr<Ui::CPanTi> m_ui;
     CInfoTip m_tip;
 };

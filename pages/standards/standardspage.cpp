@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/standards/standardspage.h"
 
+#include "pages/standards/standardsfields.h"
+
 #include "pages/standards/standardscalc.h"
 #include "platform/gridctrl.h"
 
@@ -14,7 +16,10 @@ CStandardDlg::CStandardDlg(QWidget *parent)
 {
     ui->setupUi(this);
     m_grid = ui->gridTable;
-    SetUpTableGrid(m_grid);
+    SetUpTableGrid(m_grid, &m_loader, [this](bool tableChanged) {
+        if (initialized())
+            ReloadTables(tableChanged);
+    });
     m_grid->SetFindElsewhere(
         [this](const QString &pattern, bool forward) { return FindInOtherGroups(pattern, forward); });
 
@@ -32,14 +37,21 @@ void CStandardDlg::OnInitDialog()
             ui->comboStandard->addItem(QString::fromStdString(text));
         ui->comboStandard->setCurrentIndex(0);
     }
+    ReloadTables();
+}
+
+void CStandardDlg::ReloadTables(bool tableChanged)
+{
     m_presence = m_loader.PresentTables();
     MarkMissingTables(ui->comboStandard, [this](int i) { return m_presence.Missing(TableOfGroup(i)); });
-    OnSelchangeStandard();
+    if (tableChanged)
+        OnSelchangeStandard();
 }
 
 void CStandardDlg::OnSelchangeStandard()
 {
-    m_grid->SetTable(m_loader.Load(TableOfGroup(ui->comboStandard->currentIndex())));
+    m_loader.LoadInto(TableOfGroup(ui->comboStandard->currentIndex()),
+        [this](GridTable loaded) { m_grid->SetTable(std::move(loaded)); });
 }
 
 QString CStandardDlg::TableOfGroup(int index) const
@@ -60,8 +72,34 @@ bool CStandardDlg::FindInOtherGroups(const QString &pattern, bool forward)
         const std::optional<GridTable> table = m_loader.Read(TableOfGroup(group));
         if (!table || FindInGridTable(*table, pattern).empty())
             continue;
-        ui->comboStandard->setCurrentIndex(group);
+        // Shown before the find goes on, also where tables otherwise come later (the office server).
+        {
+            const QSignalBlocker blocker(ui->comboStandard);
+            ui->comboStandard->setCurrentIndex(group);
+        }
+        m_grid->SetTable(m_loader.Load(TableOfGroup(group)));
         return true;
     }
     return false;
+}
+
+void CStandardDlg::SaveInputs(PageInputs &into)
+{
+    // A page not yet shown has loaded no table: it holds no choice.
+    if (!initialized())
+        return;
+    StandardsChoice in;
+    in.group = ChoiceText(ui->comboStandard);
+    into["standards"] = StandardsFields().Write(in);
+}
+
+QStringList CStandardDlg::LoadInputs(const PageInputs &from)
+{
+    if (!OpenFor(from, { "standards" }))
+        return {};
+    StandardsChoice in;
+    QStringList problems = Named("standards", StandardsFields().Read(from.at("standards"), in));
+    if (const QString problem = ChooseText(ui->comboStandard, in.group, "standards.group"); !problem.isEmpty())
+        problems << problem;
+    return problems;
 }

@@ -22,6 +22,12 @@ public:
     ~CStandardDlg() override;
 
     const TableLoader &loader() const { return m_loader; }
+    // The lists' greying read again, and the table shown when it is the one that changed (an
+    // import or a removal).
+    void ReloadTables(bool tableChanged = true);
+
+    void SaveInputs(PageInputs &into) override;
+    QStringList LoadInputs(const PageInputs &from) override;
 
 protected:
     void OnInitDialog() override;

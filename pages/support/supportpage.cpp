@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/support/supportpage.h"
 
+#include "pages/support/supportfields.h"
+
 #include "pages/support/supportcalc.h"
 #include "platform/gridctrl.h"
 
@@ -14,7 +16,10 @@ CBrase::CBrase(QWidget *parent)
 {
     ui->setupUi(this);
     m_grid = ui->gridTable;
-    SetUpTableGrid(m_grid);
+    SetUpTableGrid(m_grid, &m_loader, [this](bool tableChanged) {
+        if (initialized())
+            ReloadTables(tableChanged);
+    });
     // The blanks in the saddle model texts line their columns up in a font whose Latin letters are
     // half as wide as its Chinese ones; a pixel smaller, the longest text fits the box.
     QFont aligned = ui->comboModel->font();
@@ -38,6 +43,20 @@ void CBrase::OnInitDialog()
             ui->comboKind->addItem(QString::fromStdString(text));
         ui->comboKind->setCurrentIndex(0);
     }
+    MarkTables();
+    OnSelchangeType();
+}
+
+void CBrase::ReloadTables(bool tableChanged)
+{
+    MarkTables();
+    MarkModels();
+    if (tableChanged)
+        OnSelchangeModel();
+}
+
+void CBrase::MarkTables()
+{
     m_presence = m_loader.PresentTables();
     MarkMissingTables(ui->comboKind, [this](int i) {
         const std::string kind = ui->comboKind->itemText(i).toStdString();
@@ -47,7 +66,6 @@ void CBrase::OnInitDialog()
         }
         return true;
     });
-    OnSelchangeType();
 }
 
 void CBrase::OnSelchangeType()
@@ -59,17 +77,46 @@ void CBrase::OnSelchangeType()
             ui->comboModel->addItem(QString::fromStdString(text));
         ui->comboModel->setCurrentIndex(0);
     }
+    MarkModels();
+    OnSelchangeModel();
+}
+
+void CBrase::MarkModels()
+{
     const std::string kind = ui->comboKind->currentText().toStdString();
     MarkMissingTables(ui->comboModel, [this, &kind](int i) {
         return m_presence.Missing(
             QString::fromStdString(SupportTableName(kind, ui->comboModel->itemText(i).toStdString())));
     });
-    OnSelchangeModel();
 }
 
 void CBrase::OnSelchangeModel()
 {
     const std::string table
         = SupportTableName(ui->comboKind->currentText().toStdString(), ui->comboModel->currentText().toStdString());
-    m_grid->SetTable(m_loader.Load(QString::fromStdString(table)));
+    m_loader.LoadInto(QString::fromStdString(table), [this](GridTable loaded) { m_grid->SetTable(std::move(loaded)); });
+}
+
+void CBrase::SaveInputs(PageInputs &into)
+{
+    // A page not yet shown has loaded no table: it holds no choice.
+    if (!initialized())
+        return;
+    SupportChoice in;
+    in.kind = ChoiceText(ui->comboKind);
+    in.model = ChoiceText(ui->comboModel);
+    into["support"] = SupportFields().Write(in);
+}
+
+QStringList CBrase::LoadInputs(const PageInputs &from)
+{
+    if (!OpenFor(from, { "support" }))
+        return {};
+    SupportChoice in;
+    QStringList problems = Named("support", SupportFields().Read(from.at("support"), in));
+    if (const QString problem = ChooseText(ui->comboKind, in.kind, "support.kind"); !problem.isEmpty())
+        problems << problem;
+    if (const QString problem = ChooseText(ui->comboModel, in.model, "support.model"); !problem.isEmpty())
+        problems << problem;
+    return problems;
 }

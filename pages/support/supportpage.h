@@ -23,6 +23,12 @@ public:
     ~CBrase() override;
 
     const TableLoader &loader() const { return m_loader; }
+    // The lists' greying read again, and the table shown when it is the one that changed (an
+    // import or a removal).
+    void ReloadTables(bool tableChanged = true);
+
+    void SaveInputs(PageInputs &into) override;
+    QStringList LoadInputs(const PageInputs &from) override;
 
 protected:
     void OnInitDialog() override;
@@ -30,6 +36,8 @@ protected:
 private:
     void OnSelchangeType();
     void OnSelchangeModel();
+    void MarkTables();
+    void MarkModels();
 
     std::unique_ptr<Ui::CBrase> ui;
     TableLoader m_loader;

@@ -66,6 +66,11 @@ public:
         return choose >= 0 ? menu->actions().value(choose) : nullptr;
     }
     QPoint CursorPosition() const override { return { 321, 654 }; }
+    void ShowBalloon(const QString &title, const QString &text) override
+    {
+        balloons << title + QLatin1Char('|') + text;
+    }
+    QStringList balloons;
 };
 
 } // namespace
@@ -115,14 +120,19 @@ void TestShell::hideAndShowAgain()
     tray->choose = 0;
     sheet.SetTrayBackend(std::unique_ptr<TrayBackend>(tray));
     sheet.show();
+    sheet.move(137, 91);
     for (int round = 0; round < 2; ++round) {
+        const QPoint at = sheet.pos();
         sheet.minimizeButton()->click();
         QVERIFY(!sheet.isVisible());
         QVERIFY(tray->shown);
         QVERIFY(sheet.trayIcon()->m_bIconShown);
         QCOMPARE(tray->tip, QStringLiteral("Davaro 2000"));
+        // Said the first time only.
+        QCOMPARE(tray->balloons, QStringList { QStringLiteral("Davaro 2000|已最小化到通知区域，双击图标恢复") });
         QCOMPARE(sheet.OnTrayMessage(kTrayIconId, byMenu ? kIconRightButtonUp : kIconLeftDoubleClick), 1);
         QVERIFY(sheet.isVisible());
+        QCOMPARE(sheet.pos(), at);
         QVERIFY(!tray->shown);
         QVERIFY(!sheet.trayIcon()->m_bIconShown);
     }
@@ -223,7 +233,9 @@ void TestShell::enterOnEveryPage()
                 sheet.SetActivePage(tab);
                 for (QPushButton *pushButton : sheet.page(tab)->findChildren<QPushButton *>()) {
                     spies.push_back(std::make_unique<QSignalSpy>(pushButton, &QPushButton::clicked));
-                    clicks.append({ pushButton->property("controlId").toInt(), 0 });
+                    // A button of no template (the empty grid's) is never the one Enter clicks.
+                    const QVariant id = pushButton->property("controlId");
+                    clicks.append({ id.isValid() ? id.toInt() : -1, 0 });
                 }
                 QWidget *target
                     = box.isEmpty() ? QApplication::focusWidget() : sheet.page(tab)->findChild<QWidget *>(box);

@@ -65,24 +65,25 @@ private slots:
         QCOMPARE(run.err, QString());
 
         QStringList usage { QStringLiteral("usage: davaro-calc ") + command };
+        // Each input as NAME=DEFAULT and its help; the kind's wording between them is the frame's.
         QStringList inputs;
         for (const CliInput &input : declared->inputs) {
             usage.append(QStringLiteral("[%1=...]").arg(QString::fromStdString(input.name)));
-            const char *kind = input.kind == CliInput::Double ? "number"
-                : input.kind == CliInput::Int                 ? "integer"
-                                                              : "text";
-            QString line = QString::fromStdString("  " + input.name + "=" + input.defaultText + "  (" + kind);
-            if (!input.help.empty())
-                line += QStringLiteral("; ") + QString::fromStdString(input.help);
-            inputs.append(line + QLatin1Char(')'));
+            inputs.append(QString::fromStdString(input.name + "=" + input.defaultText + " | " + input.help));
         }
         const QStringList lines = run.out.split(QLatin1Char('\n'));
         QCOMPARE(lines.value(0), usage.join(QLatin1Char(' ')));
         const qsizetype start = lines.indexOf(QStringLiteral("inputs (the page's defaults):"));
         QVERIFY(start > 0);
-        QStringList shown = lines.mid(start + 1);
-        while (!shown.isEmpty() && shown.last().isEmpty())
-            shown.removeLast();
+        static const QRegularExpression line(QStringLiteral("^  (\\S+=.*?)  \\((.*?)(?:; (.*))?\\)$"));
+        QStringList shown;
+        for (const QString &text : lines.mid(start + 1)) {
+            if (text.isEmpty())
+                continue;
+            const QRegularExpressionMatch m = line.match(text);
+            QVERIFY2(m.hasMatch(), qPrintable(text));
+            shown.append(m.captured(1) + QStringLiteral(" | ") + m.captured(3));
+        }
         QCOMPARE(shown, inputs);
     }
 };

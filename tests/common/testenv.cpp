@@ -39,6 +39,8 @@ QString InitTestEnvironment()
     dir.mkpath(QStringLiteral("odbc"));
     dir.mkpath(QStringLiteral("tmp"));
     qputenv("HOME", folder.path().toLocal8Bit());
+    // The user's own tables folder too: a test never reads or adds to the account's.
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -28,6 +27,16 @@
 
 // The resolver of unixODBC itself of the user file (declared in odbcinstext.h, which needs its build set-up).
 extern "C" int _odbcinst_UserINI(char *fileName, int verify);
+
+namespace {
+
+QByteArray ReadBytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 class TestDataSource : public QObject
 {
@@ -245,6 +254,11 @@ void TestDataSource::unwritableUserFile_data()
     QTest::newRow("a folder") << "folder";
     QTest::newRow("unreadable garbage") << "garbage";
     QTest::newRow("read-only file") << "read-only";
+    // The driver manager writes through links: a link to the system file must not make it the user's.
+    QTest::newRow("link to the system file") << "system link";
+    QTest::newRow("links to the system file") << "system link chain";
+    QTest::newRow("link to the system driver list") << "driver list link";
+    QTest::newRow("another user's file") << "foreign";
 }
 
 void TestDataSource::unwritableUserFile()
@@ -252,24 +266,38 @@ void TestDataSource::unwritableUserFile()
     QFETCH(QString, kind);
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("odbc.ini"));
+    const QString systemFolder = qEnvironmentVariable("ODBCSYSINI");
     if (kind == QStringLiteral("folder")) {
         QVERIFY(QDir().mkpath(path));
+    } else if (kind.endsWith(QStringLiteral("link"))) {
+        const QString target = kind == QStringLiteral("driver list link") ? QStringLiteral("/odbcinst.ini")
+                                                                          : QStringLiteral("/odbc.ini");
+        QVERIFY(QFile::exists(systemFolder + target));
+        QVERIFY(QFile::link(systemFolder + target, path));
+    } else if (kind == QStringLiteral("system link chain")) {
+        const QString middle = QDir(folder.path()).filePath(QStringLiteral("middle.ini"));
+        QVERIFY(QFile::link(systemFolder + QStringLiteral("/odbc.ini"), middle));
+        QVERIFY(QFile::link(QStringLiteral("middle.ini"), path));
+    } else if (kind == QStringLiteral("foreign")) {
+        if (::geteuid() != 0)
+            QSKIP("making a file of another user needs root");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     } else {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(kind == QStringLiteral("garbage") ? QByteArray("\0\xff[[[\n=\n", 8) : QByteArray("[other]\n"));
         file.close();
-        if (kind == QStringLiteral("read-only")) {
-            const QString why = MakeUnwritable(path);
-            if (!why.isEmpty())
-                QSKIP(qPrintable(why));
-        }
-    }
-    const auto writable = qScopeGuard([&] {
+        // Root too is held to the bits: the file is not one the user could write unprivileged.
         if (kind == QStringLiteral("read-only"))
-            AllowWriting(path);
-    });
-    const QString systemFile = qEnvironmentVariable("ODBCSYSINI") + QStringLiteral("/odbc.ini");
+            QFile::setPermissions(path, QFile::ReadOwner);
+    }
+    const QString systemFile = systemFolder + QStringLiteral("/odbc.ini");
+    const QByteArray driverList = ReadBytesOf(systemFolder + QStringLiteral("/odbcinst.ini"));
     const QByteArray savedIni = qgetenv("ODBCINI");
     qputenv("ODBCINI", QFile::encodeName(path));
     MessageCapture capture;
@@ -284,6 +312,7 @@ void TestDataSource::unwritableUserFile()
     QFile system(systemFile);
     QVERIFY(system.open(QIODevice::ReadOnly));
     QCOMPARE(system.readAll(), QByteArray());
+    QCOMPARE(ReadBytesOf(systemFolder + QStringLiteral("/odbcinst.ini")), driverList);
 }
 
 void TestDataSource::settingsFileReadableByItsOwnerOnly_data()
@@ -418,8 +447,8 @@ void TestDataSource::connectionStrings()
     if (!setting.isEmpty())
         OpenSettings()->setValue(QString::fromLatin1(kKeyDatabaseConnection), setting);
     QCOMPARE(DatabaseConnectionSetting(), office);
-    const QString embedded
-        = QStringLiteral("Driver={SQLite3};Database=%1;NoCreat=1").arg(DataFilePath(QStringLiteral("flange.dat")));
+    const QString embedded = QStringLiteral("Driver={SQLite3};Database=%1;NoCreat=1;StepAPI=1")
+                                 .arg(DataFilePath(QStringLiteral("flange.dat")));
     QCOMPARE(CommandConnectionString(), office.isEmpty() ? embedded : ReaderConnectionString(office));
     QCOMPARE(ProgramConnectionString(), QStringLiteral("flange"));
     // The password never goes into the string.

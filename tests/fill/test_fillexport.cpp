@@ -33,6 +33,8 @@ private slots:
     void xlsxRowLimit();
     void failureLeavesNoFile_data();
     void failureLeavesNoFile();
+    void cancelLeavesNoFile_data();
+    void cancelLeavesNoFile();
 
 private:
     QString m_folder;
@@ -319,6 +321,33 @@ void TestFillExport::failureLeavesNoFile()
     const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/table.out"));
     const std::string missing = WriteFillFile(nowhere.toStdString(), kind, RowsOf(FillTable()), {});
     QCOMPARE(QString::fromStdString(missing), nowhere + QStringLiteral(": No such file or directory"));
+}
+
+void TestFillExport::cancelLeavesNoFile_data()
+{
+    failureLeavesNoFile_data();
+}
+
+// Cancelled from a formatting thread part-way: the writers stop, say so, and leave no file; the
+// rows written before are reported.
+void TestFillExport::cancelLeavesNoFile()
+{
+    QFETCH(int, format);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.out"));
+    const FillRowSource table = RowsOf(MakeFillTable(Input(0, 1000000, 1)));
+    WorkProgress progress;
+    const FillRowSource rows { table.rows, [&](std::int64_t index, char *out, char separator) {
+                                  if (index == 300000)
+                                      progress.Cancel();
+                                  return table.write(index, out, separator);
+                              } };
+    const std::string reason = WriteFillFile(
+        path.toStdString(), static_cast<FillFileFormat>(format), rows, FillInputCells(FillInput {}, false), &progress);
+    QCOMPARE(reason, std::string(kFillWriteCancelled));
+    QVERIFY(progress.done() > 0);
+    QVERIFY(progress.done() < table.rows);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestFillExport)

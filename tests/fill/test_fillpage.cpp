@@ -5,6 +5,7 @@
 #include "pages/fill/fillexport.h"
 #include "pages/fill/filllist.h"
 #include "pages/fill/fillpage.h"
+#include "platform/backgroundwork.h"
 #include "platform/message.h"
 #include "tests/common/testenv.h"
 
@@ -13,6 +14,8 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -149,6 +153,7 @@ private slots:
     void colourButtons();
     void colourRebuildsOnlyAfterAHorizontalTable();
     void tenMillionRows();
+    void columnsFitTheFirstAndLastScreens();
     void keyboardMovesThroughTheWholeTable();
     void rowCountLimit();
     void copies_data();
@@ -158,6 +163,8 @@ private slots:
     void exportsFromTheMenu_data();
     void exportsFromTheMenu();
     void xlsxLimitBeforeTheSaveDialog();
+    void exportRunsInTheBackground();
+    void cancelledExportLeavesNoFile();
     void levelFromVolumeDialog();
     void curveDialog();
 };
@@ -404,6 +411,33 @@ void TestFillPage::colourRebuildsOnlyAfterAHorizontalTable()
 
 // Ten million rows: the first screen is there at once and any row can be brought into view; the
 // list holds only the rows in view.
+// Every text of the first and the last screen fits its column, at the top and at the bottom.
+void TestFillPage::columnsFitTheFirstAndLastScreens()
+{
+    Fixture f;
+    f.type("editDiameter", QStringLiteral("2000000"));
+    f.type("editStep", QStringLiteral("1"));
+    f.click("buttonCompute");
+    FillListView *list = f.list();
+    const QFontMetrics metrics(list->font());
+    const auto check = [&](const char *where) {
+        for (int r = 0; r < list->pageRows(); ++r) {
+            for (int c = 0; c < 4; ++c) {
+                const QString text = f.shown(r, c);
+                QVERIFY2(metrics.horizontalAdvance(text) + 4 <= list->columnWidth(c),
+                    qPrintable(QStringLiteral("%1, column %2: %3 in %4 px")
+                                   .arg(where)
+                                   .arg(c)
+                                   .arg(text)
+                                   .arg(list->columnWidth(c))));
+            }
+        }
+    };
+    check("first screen");
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    check("last screen");
+}
+
 void TestFillPage::tenMillionRows()
 {
     Fixture f;
@@ -532,6 +566,7 @@ void TestFillPage::copies_data()
     QTest::newRow("Shift+click") << "shift-click" << 1 << 4;
     QTest::newRow("Shift+Down from a click") << "shift-keys" << 2 << 5;
     QTest::newRow("Shift+PageDown past the window") << "shift-page" << 0 << 0;
+    QTest::newRow("Ctrl+A after a click") << "select-all" << 0 << 259;
 }
 
 // Ctrl+C puts the selected rows, with the titles, tab-separated on the clipboard.
@@ -562,6 +597,13 @@ void TestFillPage::copies()
         // The rows of the range in view are shown selected, whatever the window.
         QVERIFY(list->selectionModel()->isRowSelected(0, QModelIndex()));
         QVERIFY(list->selectionModel()->isRowSelected(list->pageRows() - 1, QModelIndex()));
+    } else if (how == QLatin1String("select-all")) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(3));
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        // Every row in view shows selected, and the view has not moved.
+        QCOMPARE(list->topRow(), 0);
+        for (int r = 0; r < list->pageRows(); ++r)
+            QVERIFY(list->selectionModel()->isRowSelected(r, QModelIndex()));
     }
     QApplication::clipboard()->clear();
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
@@ -656,6 +698,79 @@ void TestFillPage::exportsFromTheMenu()
     QCOMPARE(lines.size(), 260 + 2);
     QCOMPARE(lines[1], QStringLiteral("2600,1.0000,9.203,8006.4"));
     QCOMPARE(lines[260], QStringLiteral("10,0.0000,0.000,0.4"));
+}
+
+// A million rows: the event loop runs while they are written and the page takes no input.
+void TestFillPage::exportRunsInTheBackground()
+{
+    Fixture f;
+    MessageCapture messages;
+    QTemporaryDir dir;
+    f.type("editDiameter", QStringLiteral("1000000"));
+    f.type("editStep", QStringLiteral("1"));
+    f.click("buttonCompute");
+    int ticks = 0;
+    int ticksDisabled = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, &f.page, [&] {
+        ++ticks;
+        ticksDisabled += f.edit("editDiameter")->isEnabled() ? 0 : 1;
+    });
+    timer.start(1);
+    f.files << dir.filePath(QStringLiteral("million.csv"));
+    f.openMenu(QStringLiteral("导出 CSV…"));
+    timer.stop();
+    QCOMPARE(messages.messages(), QStringList());
+    QVERIFY2(ticksDisabled > 0, qPrintable(QStringLiteral("%1 ticks, none during the export").arg(ticks)));
+    QVERIFY(f.edit("editDiameter")->isEnabled());
+    QFile in(dir.filePath(QStringLiteral("million.csv")));
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    qint64 lines = 0;
+    char buffer[1 << 16];
+    for (qint64 n = in.read(buffer, sizeof buffer); n > 0; n = in.read(buffer, sizeof buffer))
+        lines += std::count(buffer, buffer + n, '\n');
+    QCOMPARE(lines, 1000000 + 1);
+}
+
+// A long export shows its progress after a moment; cancelling it ends it quickly, with no file.
+void TestFillPage::cancelledExportLeavesNoFile()
+{
+    Fixture f;
+    MessageCapture messages;
+    QTemporaryDir dir;
+    f.type("editDiameter", QStringLiteral("1000000"));
+    f.type("editStep", QStringLiteral("1"));
+    f.click("buttonCompute");
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, &f.page, [&] { ++ticks; });
+    timer.start(10);
+    QString shown;
+    qint64 cancelledAt = 0;
+    QElapsedTimer clock;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &f.page, [&] {
+        auto *progress = f.page.window()->findChild<QProgressDialog *>(QStringLiteral("backgroundProgress"));
+        if (!progress || !progress->isVisible() || cancelledAt > 0)
+            return;
+        shown = progress->labelText();
+        QVERIFY(clock.elapsed() >= kProgressDelayMs);
+        cancelledAt = clock.elapsed();
+        QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+    });
+    watch.start(20);
+    clock.start();
+    f.files << dir.filePath(QStringLiteral("million.xlsx"));
+    f.openMenu(QStringLiteral("导出 Excel…"));
+    const qint64 ended = clock.elapsed();
+    QVERIFY2(cancelledAt > 0, "no progress dialog came");
+    QVERIFY2(shown.startsWith(QStringLiteral("正在导出 Excel\n")), qPrintable(shown));
+    QVERIFY2(shown.endsWith(QStringLiteral(" / 1000000 行")), qPrintable(shown));
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+    QVERIFY2(ended - cancelledAt < 1000, qPrintable(QString::number(ended - cancelledAt)));
+    QCOMPARE(messages.messages(), QStringList());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(f.edit("editDiameter")->isEnabled());
 }
 
 void TestFillPage::xlsxLimitBeforeTheSaveDialog()

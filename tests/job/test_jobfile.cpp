@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 // Job files: what a bad file gives, atomic saving, and davaro-calc job against the page commands.
 #include "job/jobfile.h"
+#include "pages/inputpages.h"
 #include "tests/common/calcprocess.h"
 #include "tests/common/testenv.h"
 
@@ -41,6 +42,7 @@ private slots:
     void jobArguments_data();
     void jobArguments();
     void initWritesTheCommandDefaults();
+    void everyOverrideIsTheCommandWithThatInput();
     void sheetsOfTheJobInOneDocument();
 
 private:
@@ -270,6 +272,68 @@ void TestJobFile::initWritesTheCommandDefaults()
         = RunCalcProcess({ QStringLiteral("job"), QDir(m_folder).filePath(QStringLiteral("none.davaro")) });
     QCOMPARE(missing.status, 1);
     QVERIFY(missing.err.contains("none.davaro"));
+}
+
+namespace {
+
+// A value of the field other than its default.
+QString AwayFromDefault(const FieldInfo &field)
+{
+    double number = 0;
+    int integer = 0;
+    switch (field.kind) {
+    case FieldKind::Number:
+        ParseDouble(field.defaultText, number);
+        return QString::fromStdString(FormatShortest(number + 1.5));
+    case FieldKind::Integer:
+        ParseInt(field.defaultText, integer);
+        if (field.ranged)
+            return QString::number(integer == field.minimum ? field.minimum + 1 : field.minimum);
+        return QString::number(integer + 1);
+    case FieldKind::Choice:
+        for (const std::string &choice : field.choices) {
+            if (choice != field.defaultText)
+                return QString::fromStdString(choice);
+        }
+        break;
+    case FieldKind::Text:
+        break;
+    }
+    return QStringLiteral("1");
+}
+
+} // namespace
+
+// Walks every command's field table: a job of defaults holds each input, and overriding any of them
+// prints what the command prints given that input.
+void TestJobFile::everyOverrideIsTheCommandWithThatInput()
+{
+    const QString path = QDir(m_folder).filePath(QStringLiteral("every.davaro"));
+    QCOMPARE(RunCalcProcess({ QStringLiteral("job"), QStringLiteral("init"), path }).status, 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains("null"));
+    const JobReadResult read = ReadJobFile(path);
+    QVERIFY(read.ok && read.problems.isEmpty());
+    for (const InputPage &page : InputPages()) {
+        if (!page.hasCommand)
+            continue;
+        const QString command = QLatin1String(page.name);
+        const QJsonObject saved = read.job.pages.value(command).toObject();
+        for (const FieldInfo &field : page.fields) {
+            if (field.pageOnly)
+                continue;
+            const QString name = QString::fromStdString(field.name);
+            QVERIFY2(saved.contains(name), qPrintable(command + '.' + name));
+            const QString value = AwayFromDefault(field);
+            const CalcProcessRun job = RunCalcProcess({ QStringLiteral("job"), path, QStringLiteral("page=") + command,
+                QStringLiteral("%1.%2=%3").arg(command, name, value) });
+            const CalcProcessRun alone = RunCalcProcess({ command, name + '=' + value });
+            const QString where = QStringLiteral("%1 %2=%3").arg(command, name, value);
+            QVERIFY2(job.status == alone.status, qPrintable(where + ": " + job.err));
+            QVERIFY2(job.out == alone.out, qPrintable(where));
+        }
+    }
 }
 
 void TestJobFile::sheetsOfTheJobInOneDocument()

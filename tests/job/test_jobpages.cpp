@@ -3,18 +3,21 @@
 // the caption and the question before ending with unsaved changes, inside the sheet's own loop.
 #include "app/call.h"
 #include "app/jobcontroller.h"
+#include "data/datasource.h"
 #include "platform/message.h"
 #include "platform/propertypage.h"
 #include "tests/common/controls.h"
 #include "tests/common/testenv.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -38,8 +41,9 @@ QJsonObject NonDefaultJob()
     pages.insert("reducer", QJsonObject { { "D1", 219 }, { "D2", 159 }, { "Lr", 140 }, { "tr", 6 } });
     pages.insert("section", QJsonObject { { "kind", 1 }, { "index", 3 }, { "Ls", 2400 } });
     pages.insert("wall",
-        QJsonObject { { "material", 1 }, { "p", 1.6 }, { "phi", 0.85 }, { "sigma", 137 }, { "D", 89 }, { "t", 4.5 } });
+        QJsonObject { { "material", 1 }, { "p", 1.6 }, { "phi", 0.85 }, { "sigma", 137 }, { "D", 500 }, { "t", 10 } });
     pages.insert("insertion", QJsonObject { { "case", 2 }, { "Di", 1600 }, { "d", 219 }, { "e", 300 } });
+    pages.insert("pad", QJsonObject { { "row", 3 }, { "thickness", 2 } });
     pages.insert("head", QJsonObject { { "mode", "file" } });
     pages.insert("fill",
         QJsonObject { { "vessel", 0 }, { "heads", "hemispherical" }, { "D", 3200 }, { "L", 12000 },
@@ -96,6 +100,7 @@ QJsonObject SetEveryInput(CAll &sheet)
     };
     jobs->ApplyPages(pages);
     for (const auto &c : choices) {
+        static_cast<PropertyPage *>(PageOf(sheet, c.pageClass))->EnsureInitialized();
         const QString text = c.combo ? LastText<QComboBox>(sheet, c.pageClass, c.object)
                                      : LastText<QListWidget>(sheet, c.pageClass, c.object);
         SetField(pages, c.page, c.field, text);
@@ -111,16 +116,30 @@ class TestJobPages : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_folder = InitTestEnvironment(); }
+    void initTestCase();
     void init() { FailOnAnyWarningButMissingTables(); }
 
     void everyInputComesBack();
     void badFieldsAreNamedAndTheRestLoaded();
     void endingAsksAboutUnsavedChanges();
+    void savingAFreshSheetIsSilent();
+    void jobInformationWithoutAFileIsAChange();
 
 private:
     QString m_folder;
+    QTemporaryDir m_data; // the build's data files and the pad page's fixture ring.lib
 };
+
+void TestJobPages::initTestCase()
+{
+    m_folder = InitTestEnvironment();
+    const QDir built(BuildBinFolder());
+    for (const QString &name : built.entryList({ QStringLiteral("*.dat"), QStringLiteral("*.lib") }, QDir::Files))
+        QVERIFY(QFile::link(built.filePath(name), QDir(m_data.path()).filePath(name)));
+    QVERIFY(QFile::copy(SourceFolder() + QStringLiteral("/tests/pad/fixtures/ring.lib"),
+        QDir(m_data.path()).filePath(QStringLiteral("ring.lib"))));
+    SetDataFolderOverride(m_data.path());
+}
 
 void TestJobPages::everyInputComesBack()
 {
@@ -131,6 +150,15 @@ void TestJobPages::everyInputComesBack()
         CAll sheet;
         QVERIFY(sheet.OnCreate());
         expected = SetEveryInput(sheet);
+        // Every input of every page's field table is set.
+        for (const JobPageSchema &page : JobSchema()) {
+            for (const JobField &field : page.fields) {
+                QVERIFY2(
+                    expected.value(QLatin1String(page.name)).toObject().contains(QString::fromStdString(field.name)),
+                    qPrintable(
+                        QStringLiteral("%1.%2").arg(QLatin1String(page.name), QString::fromStdString(field.name))));
+            }
+        }
         const QStringList problems = sheet.jobs()->ApplyPages(expected);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
         const QJsonObject set = sheet.jobs()->CollectPages();
@@ -148,6 +176,8 @@ void TestJobPages::everyInputComesBack()
     CAll sheet;
     QVERIFY(sheet.OnCreate());
     QVERIFY(sheet.jobs()->Open(path));
+    QVERIFY2(!messages.messages().join('\n').contains(QStringLiteral("未能读入")),
+        qPrintable(messages.messages().join('\n')));
     QCOMPARE(sheet.jobs()->job().project, QStringLiteral("乙烯装置"));
     QCOMPARE(sheet.jobs()->job().tag, QStringLiteral("T-2301"));
     const QJsonObject reopened = sheet.jobs()->CollectPages();
@@ -229,3 +259,55 @@ void TestJobPages::endingAsksAboutUnsavedChanges()
 
 QTEST_MAIN(TestJobPages)
 #include "test_jobpages.moc"
+
+// A fresh sheet saved straight away: no page loads its table for it, no box, no null in the file,
+// and opening it again shows nothing either.
+void TestJobPages::savingAFreshSheetIsSilent()
+{
+    const QString path = QDir(m_folder).filePath(QStringLiteral("fresh.davaro"));
+    {
+        MessageCapture messages;
+        CAll sheet;
+        QVERIFY(sheet.OnCreate());
+        QVERIFY(sheet.jobs()->SaveAs(path));
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.messages().join('\n')));
+        // Pages shown after the save fill in their opening choices: no change of the user's.
+        for (int i = 0; i < sheet.pageCount(); ++i)
+            sheet.page(i)->EnsureInitialized();
+        QVERIFY(!sheet.jobs()->modified());
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(!bytes.contains("null"));
+    QVERIFY(bytes.contains("\"wall\""));
+    MessageCapture messages;
+    CAll sheet;
+    QVERIFY(sheet.OnCreate());
+    QVERIFY(sheet.jobs()->Open(path));
+    QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.messages().join('\n')));
+    QVERIFY(!sheet.jobs()->modified());
+}
+
+void TestJobPages::jobInformationWithoutAFileIsAChange()
+{
+    MessageCapture messages;
+    CAll sheet;
+    QVERIFY(sheet.OnCreate());
+    QVERIFY(!sheet.jobs()->modified());
+    QTimer::singleShot(0, [&sheet]() {
+        auto *dialog = sheet.findChild<QDialog *>(QStringLiteral("jobInfoDialog"));
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit *>(QStringLiteral("editProject"))->setText(QStringLiteral("乙烯装置"));
+        dialog->accept();
+    });
+    sheet.jobs()->EditInfo();
+    QVERIFY(sheet.jobs()->modified());
+    int asked = 0;
+    sheet.jobs()->askSaveChanges = [&asked](const QString &) {
+        ++asked;
+        return JobController::Answer::Cancel;
+    };
+    QVERIFY(!sheet.jobs()->MayEnd());
+    QCOMPARE(asked, 1);
+}

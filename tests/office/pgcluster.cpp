@@ -221,3 +221,32 @@ bool PgCluster::Sql(const QString &sql, QString *output, const QString &database
             QStringLiteral("owner"), QStringLiteral("-d"), database, QStringLiteral("-c"), sql },
         output, { QStringLiteral("PGPASSWORD=") + Password(QStringLiteral("owner")) });
 }
+
+bool PgCluster::StartSql(QProcess &process, const QString &sql, const QString &database)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), Password(QStringLiteral("owner")));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(env);
+    process.start(m_bin + QStringLiteral("/psql"),
+        { QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+            QStringLiteral("-h"), m_folder, QStringLiteral("-p"), QString::number(kPort), QStringLiteral("-U"),
+            QStringLiteral("owner"), QStringLiteral("-d"), database, QStringLiteral("-c"), sql });
+    if (!process.waitForStarted(10000)) {
+        m_error = QStringLiteral("psql did not start: %1").arg(process.errorString());
+        return false;
+    }
+    return true;
+}
+
+QList<qint64> PgCluster::BackendsOf(const QString &role)
+{
+    QString out;
+    QList<qint64> pids;
+    if (!Sql(QStringLiteral("select pid from pg_stat_activity where usename = '%1'").arg(role), &out,
+            QStringLiteral("postgres")))
+        return pids;
+    for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        pids.append(line.trimmed().toLongLong());
+    return pids;
+}

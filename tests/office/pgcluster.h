@@ -5,8 +5,11 @@
 // Roles: "owner" (superuser), "publisher" (owns the database "davaro"), "reader" (SELECT only).
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+class QProcess;
 
 class PgCluster
 {
@@ -31,6 +34,11 @@ public:
 
     // Runs SQL through psql as the superuser; false (and error()) on failure. Output unaligned, tab separated.
     bool Sql(const QString &sql, QString *output = nullptr, const QString &database = QStringLiteral("davaro"));
+
+    // Starts psql with the SQL as the superuser and returns once it runs (it may hold locks meanwhile).
+    bool StartSql(QProcess &process, const QString &sql, const QString &database = QStringLiteral("davaro"));
+    // The server processes serving a role's sessions.
+    QList<qint64> BackendsOf(const QString &role);
 
     const QString &folder() const { return m_folder; }
 

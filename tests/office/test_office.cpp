@@ -4,11 +4,13 @@
 // killed), every shipped table read from the server exactly as from the file, the program's data
 // source, read-only readers, and the faults a desk meets (server stopped and back, wrong password,
 // a server that does not answer).
+#include "data/connection.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/officesource.h"
 #include "data/publish.h"
 #include "data/tableloader.h"
+#include "data/tablesource.h"
 #include "pgcluster.h"
 #include "platform/message.h"
 #include "tests/common/testenv.h"
@@ -23,6 +25,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <netinet/in.h>
@@ -147,13 +150,29 @@ private slots:
     void dataSourceKeys();
     void gridAndHeadLookupsGetTitles();
     void readersCannotWrite();
+    void userTableBeforeServer();
     void serverStoppedAndBack();
     void wrongPassword();
     void silentServerGivesUpInBoundedTime();
+    void serverDownCommands_data();
+    void serverDownCommands();
+    void serverLostMidTables();
+    void headLookupsGiveTheServerMessage();
+    void serverFaultsKeepTheWindow_data();
+    void serverFaultsKeepTheWindow();
+    void secondPickSupersedes();
+    void readErrorIsNoMissingTable();
+    void updateKeepsPublishedOrder();
+    void tablePublishedBeforeStillRead();
 
 private:
     Run Publish(const QString &file, const QString &database = QStringLiteral("davaro"));
     Run TableFromServer(const QString &name);
+    // The program's data source over the server, with a small query timeout.
+    void UseServerQuickly();
+    // Holds an exclusive lock on a table in a session of its own until ReleaseLock.
+    void HoldLock(QProcess &session, const QString &table);
+    void ReleaseLock(QProcess &session);
 
     PgCluster m_cluster;
     QString m_temp;
@@ -176,6 +195,7 @@ void TestOffice::cleanup()
 {
     SetSetting(QStringLiteral("Database/Connection"), QString());
     SetSetting(QString::fromLatin1(kKeyDatabasePassword), QString());
+    SetSetting(QString::fromLatin1(kKeyQueryTimeout), QString());
     qunsetenv("DAVARO_DATABASE");
     m_cluster.Start();
 }
@@ -247,14 +267,16 @@ void TestOffice::connectionStrings_data()
         << "Driver=PostgreSQL Unicode;Servername=db.office;Port=5432;Database=davaro;Uid=reader"
         << "Driver=PostgreSQL Unicode;Servername=db.office;Port=5432;Database=davaro;Username=reader;"
            "ReadOnly=1;Pqopt={connect_timeout=5 keepalives=1 keepalives_idle=3 keepalives_interval=1 "
-           "keepalives_count=3 tcp_user_timeout=6000 options='-c default_transaction_read_only=on'}";
+           "keepalives_count=3 tcp_user_timeout=6000 options='-c default_transaction_read_only=on -c "
+           "statement_timeout=10000 -c lock_timeout=5000'}";
     QTest::newRow("password and read-write dropped")
         << "Driver={PostgreSQL Unicode};Server=h;PWD={a;b}}};ReadOnly=0;ConnSettings={SET search_path = "
            "s};Pqopt={sslmode=require}"
         << "Driver=PostgreSQL Unicode;Servername=h;ConnSettings={SET search_path = "
            "s};ReadOnly=1;Pqopt={connect_timeout=5 "
            "keepalives=1 keepalives_idle=3 keepalives_interval=1 keepalives_count=3 tcp_user_timeout=6000 "
-           "options='-c default_transaction_read_only=on' sslmode=require}";
+           "options='-c default_transaction_read_only=on -c statement_timeout=10000 -c lock_timeout=5000' "
+           "sslmode=require}";
     QTest::newRow("other driver as given") << "Driver=SQLite3;Database=/x/flange.dat;Password=p"
                                            << "Driver=SQLite3;Database=/x/flange.dat";
 }
@@ -284,7 +306,10 @@ void TestOffice::everyShippedTableAsFromFile()
         QVERIFY2(fromFile.status == 0, qPrintable(table + QString::fromUtf8(fromFile.err)));
         QCOMPARE(fromServer.status, fromFile.status);
         QCOMPARE(fromServer.out, fromFile.out);
-        QCOMPARE(fromServer.err, fromFile.err);
+        // The same provenance; only the line saying where the table was read differs.
+        QCOMPARE(fromServer.err,
+            QByteArray(fromFile.err)
+                .replace(OriginLine(TableOrigin::Shipped).toUtf8(), OriginLine(TableOrigin::Office).toUtf8()));
     }
     // A table that is in neither: the loader's message from both.
     QCOMPARE(TableFromServer(QStringLiteral("PLPN9_9")).err,
@@ -534,6 +559,52 @@ void TestOffice::readersCannotWrite()
     QSqlDatabase::removeDatabase(QStringLiteral("reader"));
 }
 
+// A table the user imported wins over the server's, which wins over the shipped one; removed, the
+// server's shows again. davaro-calc and the program's loader (through its data source) alike.
+void TestOffice::userTableBeforeServer()
+{
+    const QString published = QDir(m_temp).filePath(QStringLiteral("office.dat"));
+    QFile::remove(published);
+    QVERIFY(QFile::copy(DataFilePath(QString::fromLatin1(kDatabaseFileName)), published));
+    QFile::setPermissions(published, QFile::ReadOwner | QFile::WriteOwner);
+    const QString serverCsv = QDir(m_temp).filePath(QStringLiteral("server.csv"));
+    const QString userCsv = QDir(m_temp).filePath(QStringLiteral("user.csv"));
+    for (const auto &[path, text] :
+        { std::pair { serverCsv, "DN,mark\n10,server\n" }, std::pair { userCsv, "DN,mark\n10,user\n" } }) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QCOMPARE(RunCalc({ QStringLiteral("import"), QStringLiteral("name=PLPN1_6"), QStringLiteral("file=") + serverCsv,
+                         QStringLiteral("db=") + published })
+                 .status,
+        0);
+    QVERIFY(Publish(published).status == 0);
+    const auto shown = [this]() {
+        const Run run = TableFromServer(QStringLiteral("PLPN1_6"));
+        return QByteArray(run.out.split('\n').value(1) + ' ' + run.err.trimmed().split('\n').last());
+    };
+    const QByteArray server = "10\tserver " + OriginLine(TableOrigin::Office).toUtf8();
+    QCOMPARE(shown(), server);
+    QCOMPARE(
+        RunCalc({ QStringLiteral("import"), QStringLiteral("name=PLPN1_6"), QStringLiteral("file=") + userCsv }).status,
+        0);
+    QCOMPARE(shown(), "10\tuser " + OriginLine(TableOrigin::User).toUtf8());
+    SetSetting(QStringLiteral("Database/Connection"), m_cluster.Connection(QStringLiteral("reader")));
+    QVERIFY(CreateDataSource());
+    {
+        TableLoader loader;
+        QCOMPARE(loader.Load(QStringLiteral("PLPN1_6")).At(1, 1).text, QStringLiteral("user"));
+        QCOMPARE(loader.origin(), TableOrigin::User);
+        QCOMPARE(RunCalc({ QStringLiteral("remove"), QStringLiteral("name=PLPN1_6") }).status, 0);
+        // The next load sees the removal, without a new loader.
+        QCOMPARE(loader.Load(QStringLiteral("PLPN1_6")).At(1, 1).text, QStringLiteral("server"));
+        QCOMPARE(loader.origin(), TableOrigin::Office);
+    }
+    RemoveDataSource();
+    QCOMPARE(shown(), server);
+}
+
 void TestOffice::serverStoppedAndBack()
 {
     QVERIFY(Publish(DataFilePath(QString::fromLatin1(kDatabaseFileName))).status == 0);
@@ -606,6 +677,355 @@ void TestOffice::silentServerGivesUpInBoundedTime()
     QVERIFY2(run.err.contains("无法连接数据库服务器"), run.err.constData());
     // Not a speed figure: the connect timeout, with room for a loaded machine.
     QVERIFY2(elapsed < 40000, qPrintable(QString::number(elapsed)));
+}
+
+// With the server down every command says so, with the driver's reason, on one line: never a
+// missing table or missing data.
+void TestOffice::serverDownCommands_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("tables") << QStringList { QStringLiteral("tables") };
+    QTest::newRow("table") << QStringList { QStringLiteral("table"), QStringLiteral("name=PLPN1_6") };
+    QTest::newRow("head") << QStringList { QStringLiteral("head") };
+    QTest::newRow("head with thickness") << QStringList { QStringLiteral("head"), QStringLiteral("DN=500"),
+        QStringLiteral("thickness=8") };
+}
+
+void TestOffice::serverDownCommands()
+{
+    QFETCH(QStringList, args);
+    QVERIFY(m_cluster.Stop());
+    const Run run
+        = RunCalc(args, { QStringLiteral("DAVARO_DATABASE=") + m_cluster.Connection(QStringLiteral("reader")) });
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.out.isEmpty());
+    const QString err = QString::fromUtf8(run.err);
+    QCOMPARE(err.count(QLatin1Char('\n')), 1);
+    QVERIFY2(err.contains(QString::fromUtf8(kServerUnreachableMessage)), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral(".s.PGSQL")), qPrintable(err)); // the driver's reason
+    QVERIFY2(!err.contains(QStringLiteral("数据库中无此数据")), qPrintable(err));
+}
+
+// The server goes while tables reads them: the command fails, and lists nothing as missing.
+void TestOffice::serverLostMidTables()
+{
+    QVERIFY(Publish(DataFilePath(QString::fromLatin1(kDatabaseFileName))).status == 0);
+    // A session holding one table keeps the command waiting there until the server stops.
+    const QString holder = QStringLiteral("holder");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), holder);
+        db.setDatabaseName(WithPassword(
+            m_cluster.Connection(QStringLiteral("publisher")), PgCluster::Password(QStringLiteral("publisher"))));
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        QVERIFY(db.transaction());
+        QSqlQuery lock(db);
+        QVERIFY2(lock.exec(QStringLiteral("LOCK TABLE plpn1_6 IN ACCESS EXCLUSIVE MODE")),
+            qPrintable(lock.lastError().text()));
+    }
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DAVARO_DATABASE"), m_cluster.Connection(QStringLiteral("reader")));
+    process.setProcessEnvironment(env);
+    process.start(CalcProgram(), { QStringLiteral("tables") });
+    QVERIFY(process.waitForStarted());
+    // Until the command waits for the held table.
+    bool waiting = false;
+    for (int i = 0; i < 300 && !waiting; ++i) {
+        QString output;
+        m_cluster.Sql(QStringLiteral("select count(*) from pg_stat_activity where wait_event_type = 'Lock'"), &output);
+        waiting = output.trimmed().toInt() > 0;
+        if (!waiting)
+            QTest::qWait(100);
+    }
+    QVERIFY(waiting);
+    QVERIFY(m_cluster.Stop());
+    QVERIFY(process.waitForFinished(60000));
+    QSqlDatabase::removeDatabase(holder);
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(err.count(QLatin1Char('\n')), 1);
+    QVERIFY2(err.startsWith(QStringLiteral("davaro-calc: tables: ") + QString::fromUtf8(kServerUnreachableMessage)),
+        qPrintable(err));
+}
+
+// The head page's lookups with the server gone: the server's message for the page to show, not
+// "no such data".
+void TestOffice::headLookupsGiveTheServerMessage()
+{
+    QVERIFY(Publish(DataFilePath(QString::fromLatin1(kDatabaseFileName))).status == 0);
+    SetSetting(QStringLiteral("Database/Connection"), m_cluster.Connection(QStringLiteral("reader")));
+    QVERIFY(CreateDataSource());
+    QVERIFY(QueryHeadThicknesses(QStringLiteral("159")).ok);
+    QVERIFY(m_cluster.Stop());
+    const HeadThicknessRows rows = QueryHeadThicknesses(QStringLiteral("159"));
+    const HeadDbValues values = QueryHeadValues(QStringLiteral("159"), QStringLiteral("4"));
+    RemoveDataSource();
+    QVERIFY(!rows.ok);
+    QVERIFY2(
+        rows.serverFailure.startsWith(QString::fromUtf8(kServerUnreachableMessage)), qPrintable(rows.serverFailure));
+    QVERIFY(!values.ok);
+    QVERIFY2(values.serverFailure.startsWith(QString::fromUtf8(kServerUnreachableMessage)),
+        qPrintable(values.serverFailure));
+}
+
+namespace {
+
+constexpr int kTestQueryTimeoutMs = 1500;
+
+// What a LoadInto handed to its page, and how the event loop fared meanwhile.
+struct LoadSeen
+{
+    QList<GridTable> shown;
+    QStringList messages;
+    qint64 elapsedMs = 0;
+    int ticks = 0; // of a 20 ms timer while the load ran
+};
+
+LoadSeen LoadAndWait(TableLoader &loader, const QString &table)
+{
+    LoadSeen seen;
+    MessageCapture messages;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&]() { ++seen.ticks; });
+    timer.start();
+    QElapsedTimer clock;
+    clock.start();
+    loader.LoadInto(table, [&](GridTable shown) { seen.shown.append(std::move(shown)); });
+    const bool ended = QTest::qWaitFor([&]() { return !loader.Loading(); }, 120000);
+    seen.elapsedMs = clock.elapsed();
+    seen.messages = messages.messages();
+    if (!ended)
+        seen.messages.append(QStringLiteral("<the load never ended>"));
+    return seen;
+}
+
+// Until the test ends, the processes stopped are let go on again (a stopped backend would hold up
+// the server's own stop).
+struct Stopped
+{
+    QList<qint64> pids;
+    ~Stopped() { Continue(); }
+    void Continue()
+    {
+        for (const qint64 pid : pids)
+            kill(pid_t(pid), SIGCONT);
+        pids.clear();
+    }
+};
+
+} // namespace
+
+void TestOffice::UseServerQuickly()
+{
+    SetSetting(QString::fromLatin1(kKeyQueryTimeout), QString::number(kTestQueryTimeoutMs));
+    SetSetting(QStringLiteral("Database/Connection"), m_cluster.Connection(QStringLiteral("reader")));
+    QVERIFY(CreateDataSource());
+}
+
+void TestOffice::HoldLock(QProcess &session, const QString &table)
+{
+    QVERIFY2(
+        m_cluster.StartSql(session,
+            QStringLiteral("BEGIN; LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE; SELECT pg_sleep(60); COMMIT;").arg(table)),
+        qPrintable(m_cluster.error()));
+    QVERIFY(QTest::qWaitFor(
+        [&]() {
+            QString out;
+            m_cluster.Sql(QStringLiteral("select count(*) from pg_locks where relation = '%1'::regclass "
+                                         "and mode = 'AccessExclusiveLock' and granted")
+                              .arg(table),
+                &out);
+            return out.trimmed() == QLatin1String("1");
+        },
+        30000));
+}
+
+void TestOffice::ReleaseLock(QProcess &session)
+{
+    m_cluster.Sql(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                 "where query like '%pg_sleep(60)%' and pid <> pg_backend_pid()"));
+    session.waitForFinished(30000);
+}
+
+void TestOffice::serverFaultsKeepTheWindow_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason"); // in the message and on the grid's line
+    QTest::newRow("table locked by another session") << "lock"
+                                                     << "lock timeout";
+    QTest::newRow("backend stopped") << "stop backend"
+                                     << "没有回答";
+    QTest::newRow("server stopped") << "stop server" << m_cluster.folder();
+}
+
+void TestOffice::serverFaultsKeepTheWindow()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    QVERIFY(Publish(DataFilePath(QString::fromLatin1(kDatabaseFileName))).status == 0);
+    UseServerQuickly();
+    QProcess session;
+    Stopped stopped;
+    {
+        TableLoader loader;
+        // The loader's connection is open before the fault.
+        const LoadSeen before = LoadAndWait(loader, QStringLiteral("EHA1"));
+        QVERIFY2(before.messages.isEmpty(), qPrintable(before.messages.join(QLatin1Char('\n'))));
+        QVERIFY(!before.shown.isEmpty() && before.shown.last().rows > 1);
+
+        if (fault == QLatin1String("lock")) {
+            HoldLock(session, QStringLiteral("plpn1_6"));
+        } else if (fault == QLatin1String("stop backend")) {
+            stopped.pids = m_cluster.BackendsOf(QStringLiteral("reader"));
+            QVERIFY(!stopped.pids.isEmpty());
+            for (const qint64 pid : stopped.pids)
+                QCOMPARE(kill(pid_t(pid), SIGSTOP), 0);
+        } else {
+            QVERIFY(m_cluster.Stop());
+        }
+        const LoadSeen seen = LoadAndWait(loader, QStringLiteral("PLPN1_6"));
+        // Bounds with room for a loaded machine, not speed figures.
+        QVERIFY2(seen.elapsedMs < TableLoader::AnswerDeadlineMs() + 10000, qPrintable(QString::number(seen.elapsedMs)));
+        // The event loop ran all along: the timer kept firing.
+        QVERIFY2(seen.ticks >= seen.elapsedMs / 200,
+            qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(seen.ticks).arg(seen.elapsedMs)));
+        QCOMPARE(seen.messages.size(), 1);
+        QVERIFY2(seen.messages.first().startsWith(QString::fromUtf8(kServerFailureMessage) + QLatin1Char('\n'))
+                && seen.messages.first().contains(reason),
+            qPrintable(seen.messages.first()));
+        // A load that took a while showed its busy line first.
+        if (seen.elapsedMs > 2 * kBusyLineDelayMs) {
+            QVERIFY(seen.shown.size() >= 2);
+            QCOMPARE(seen.shown.first().emptyNotice, GridNotice::Loading);
+            QCOMPARE(seen.shown.first().emptyText, TableLoader::LoadingText(QStringLiteral("PLPN1_6")));
+        }
+        const GridTable &emptied = seen.shown.last();
+        QCOMPARE(emptied.rows, 0);
+        QCOMPARE(emptied.emptyNotice, GridNotice::ServerUnreachable);
+        QVERIFY2(
+            emptied.emptyText.startsWith(QStringLiteral("单位服务器无响应：")) && emptied.emptyText.contains(reason),
+            qPrintable(emptied.emptyText));
+
+        // The next pick works: the lock gone, the server back, or (the stopped backend still
+        // stopped) on a connection of its own.
+        if (fault == QLatin1String("lock"))
+            ReleaseLock(session);
+        else if (fault == QLatin1String("stop server"))
+            QVERIFY(m_cluster.Start());
+        const LoadSeen after = LoadAndWait(loader, QStringLiteral("PLPN1_6"));
+        QVERIFY2(after.messages.isEmpty(), qPrintable(after.messages.join(QLatin1Char('\n'))));
+        QVERIFY(!after.shown.isEmpty());
+        QCOMPARE(after.shown.last().Text(1, 0), QStringLiteral("10"));
+        stopped.Continue();
+    }
+    ReleaseLock(session);
+    RemoveDataSource();
+}
+
+void TestOffice::secondPickSupersedes()
+{
+    QVERIFY(Publish(DataFilePath(QString::fromLatin1(kDatabaseFileName))).status == 0);
+    UseServerQuickly();
+    QProcess session;
+    HoldLock(session, QStringLiteral("plpn1_6"));
+    {
+        TableLoader loader;
+        MessageCapture messages;
+        QList<GridTable> shown;
+        loader.LoadInto(QStringLiteral("PLPN1_6"), [&](GridTable table) { shown.append(std::move(table)); });
+        loader.LoadInto(QStringLiteral("EHA1"), [&](GridTable table) { shown.append(std::move(table)); });
+        QVERIFY(QTest::qWaitFor([&]() { return !loader.Loading(); }, 60000));
+        // Past the lock timeout of the first: its failure never comes.
+        QTest::qWait(kTestQueryTimeoutMs + 1000);
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.last()));
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.last().At(0, 0).text, QStringLiteral("公称直径DN"));
+        for (const GridTable &table : shown)
+            QVERIFY(table.emptyNotice == GridNotice::None || table.emptyNotice == GridNotice::Loading);
+        QCOMPARE(loader.GetSql(), TableLoader::SelectAllStatement(QStringLiteral("EHA1")));
+    }
+    ReleaseLock(session);
+    RemoveDataSource();
+}
+
+void TestOffice::readErrorIsNoMissingTable()
+{
+    // A table the readers were never given: there, but not readable.
+    QVERIFY(m_cluster.Sql(QStringLiteral("CREATE TABLE IF NOT EXISTS ungranted (a text)")));
+    UseServerQuickly();
+    {
+        TableLoader loader;
+        const LoadSeen seen = LoadAndWait(loader, QStringLiteral("UNGRANTED"));
+        QCOMPARE(seen.messages, QStringList { QString::fromUtf8(kNoSuchDataMessage) });
+        QCOMPARE(seen.shown.last().emptyNotice, GridNotice::ReadError);
+        QVERIFY2(seen.shown.last().emptyText.startsWith(QStringLiteral("无法读取表 UNGRANTED："))
+                && seen.shown.last().emptyText.contains(QStringLiteral("permission denied")),
+            qPrintable(seen.shown.last().emptyText));
+        // A table that is not there at all is still the missing one.
+        const LoadSeen missing = LoadAndWait(loader, QStringLiteral("PLPN9_9"));
+        QCOMPARE(missing.shown.last().emptyNotice, GridNotice::MissingTable);
+        QCOMPARE(missing.shown.last().emptyText, TableLoader::MissingTableText(QStringLiteral("PLPN9_9")));
+    }
+    RemoveDataSource();
+}
+
+void TestOffice::updateKeepsPublishedOrder()
+{
+    QVERIFY(Publish(DataFilePath(QString::fromLatin1(kDatabaseFileName))).status == 0);
+    QVERIFY(m_cluster.Sql(QStringLiteral("UPDATE plpn1_0 SET 钢管外径a = 钢管外径a WHERE 公称通径dn = '10'")));
+    // The server's own order has DN 10 last now.
+    QString out;
+    QVERIFY(m_cluster.Sql(QStringLiteral("select 公称通径dn from plpn1_0"), &out));
+    QCOMPARE(out.trimmed().split(QLatin1Char('\n')).last(), QStringLiteral("10"));
+    const Run fromServer = TableFromServer(QStringLiteral("PLPN1_0"));
+    QCOMPARE(fromServer.status, 0);
+    QCOMPARE(fromServer.out, RunCalc({ QStringLiteral("table"), QStringLiteral("name=PLPN1_0") }).out);
+
+    UseServerQuickly();
+    {
+        TableLoader loader;
+        const LoadSeen seen = LoadAndWait(loader, QStringLiteral("PLPN1_0"));
+        QVERIFY(!seen.shown.isEmpty());
+        const GridTable &table = seen.shown.last();
+        QCOMPARE(table.Text(1, 0), QStringLiteral("10"));
+        QCOMPARE(table.Text(0, table.columns - 1), QStringLiteral("密封面高度f1"));
+    }
+    RemoveDataSource();
+}
+
+void TestOffice::tablePublishedBeforeStillRead()
+{
+    const QString file = QDir(m_temp).filePath(QStringLiteral("before.dat"));
+    WriteVersionedDatabase(file, 1, 4, QStringLiteral("v"));
+    QVERIFY(Publish(file).status == 0);
+    const QByteArray expected = "DN\t尺寸A\t尺寸B\n0\tv\tv-0\n1\tv\tv-1\n2\tv\tv-2\n3\tv\tv-3\n";
+    QCOMPARE(TableFromServer(QStringLiteral("BIG_0")).out, expected);
+    // As the previous version published it: no position column.
+    const QString position = QStringLiteral("select count(*) from pg_attribute where attrelid = 'big_0'::regclass "
+                                            "and attname = 'davaro row' and not attisdropped");
+    QString out;
+    QVERIFY(m_cluster.Sql(QStringLiteral("ALTER TABLE big_0 DROP COLUMN \"davaro row\"")));
+    QVERIFY(m_cluster.Sql(position, &out));
+    QCOMPARE(out.trimmed(), QStringLiteral("0"));
+    const Run before = TableFromServer(QStringLiteral("BIG_0"));
+    QCOMPARE(before.status, 0);
+    QCOMPARE(before.out, expected);
+    UseServerQuickly();
+    {
+        TableLoader loader;
+        const LoadSeen seen = LoadAndWait(loader, QStringLiteral("BIG_0"));
+        QVERIFY2(seen.messages.isEmpty(), qPrintable(seen.messages.join(QLatin1Char('\n'))));
+        QCOMPARE(seen.shown.last().rows, 5);
+    }
+    RemoveDataSource();
+    // Publishing again gives it its position column back.
+    QVERIFY(Publish(file).status == 0);
+    QVERIFY(m_cluster.Sql(position, &out));
+    QCOMPARE(out.trimmed(), QStringLiteral("1"));
+    QCOMPARE(TableFromServer(QStringLiteral("BIG_0")).out, expected);
 }
 
 QTEST_GUILESS_MAIN(TestOffice)

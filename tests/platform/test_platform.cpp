@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "core/textformat.h"
 #include "platform/dataexchange.h"
+#include "platform/filedialogs.h"
 #include "platform/message.h"
 #include "platform/propertypage.h"
 #include "platform/settings.h"
@@ -8,8 +9,10 @@
 #include "tests/common/testenv.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/wait.h>
@@ -67,6 +70,7 @@ private slots:
     void switchSettings();
     void secondMarkIsRefused();
     void markOfDeadProcessDoesNotBlock();
+    void fileDialogsShareTheLastFolder();
 };
 
 void TestPlatform::parseNumbers_data()
@@ -264,6 +268,27 @@ void TestPlatform::markOfDeadProcessDoesNotBlock()
     SingleInstance next(folder.path());
     QVERIFY(QFile::exists(next.lockFilePath()));
     QVERIFY(next.TryAcquire());
+}
+
+// Every dialog starts where a file was last chosen; at first in the documents folder (or home
+// without one); a folder that has gone is left for the default again.
+void TestPlatform::fileDialogsShareTheLastFolder()
+{
+    OpenSettings()->remove(QString::fromLatin1(kKeyLastFolder));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(QDir().mkpath(documents));
+    QCOMPARE(FileDialogFolder(), documents);
+    QCOMPARE(InFileDialogFolder(QStringLiteral("容积表.csv")), documents + QStringLiteral("/容积表.csv"));
+    QTemporaryDir other;
+    RememberFileDialogFolder(other.filePath(QStringLiteral("sheet.pdf")));
+    QCOMPARE(FileDialogFolder(), other.path());
+    QCOMPARE(InFileDialogFolder(QStringLiteral("作业.davaro")), other.filePath(QStringLiteral("作业.davaro")));
+    QCOMPARE(InFileDialogFolder(QStringLiteral("/else/where.davaro")), QStringLiteral("/else/where.davaro"));
+    other.remove();
+    QCOMPARE(FileDialogFolder(), documents);
+    OpenSettings()->remove(QString::fromLatin1(kKeyLastFolder));
+    QVERIFY(QDir(documents).removeRecursively());
+    QCOMPARE(FileDialogFolder(), QDir::homePath());
 }
 
 QTEST_MAIN(TestPlatform)

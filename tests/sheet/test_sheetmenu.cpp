@@ -12,14 +12,18 @@
 #include "tests/sheet/pdftext.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -56,6 +60,7 @@ private slots:
     void exportGivesTheCommandsSheet_data();
     void exportGivesTheCommandsSheet();
     void printPaintsTheSameSheet();
+    void longSheetCancelledLeavesNoFile();
     void headerNamesTheJobsProject();
     void pageWithoutACalculation_data();
     void pageWithoutACalculation();
@@ -196,6 +201,39 @@ void TestSheetMenu::printPaintsTheSameSheet()
     sheet.SetSheetPrintChooser([](QWidget *, QPrinter &) { return false; });
     sheet.printSheetAction()->trigger();
     QVERIFY(!QFile::exists(printed));
+}
+
+// A gauging sheet of a thousand pages is written in the background: its progress in pages comes
+// after a moment, and cancelling it leaves no file.
+void TestSheetMenu::longSheetCancelledLeavesNoFile()
+{
+    CAll sheet;
+    sheet.show();
+    const int index = PageIndex(sheet, "CVolumn");
+    sheet.SetActivePage(index);
+    PropertyPage *page = sheet.page(index);
+    page->findChild<QLineEdit *>(QStringLiteral("editDiameter"))->setText(QStringLiteral("1000000"));
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("buttonCompute")), Qt::LeftButton);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.pdf"));
+    sheet.SetSheetPathChooser([&](QWidget *, const QString &) { return path; });
+    QString shown;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &sheet, [&] {
+        auto *progress = sheet.findChild<QProgressDialog *>(QStringLiteral("backgroundProgress"));
+        if (!progress || !progress->isVisible() || !shown.isEmpty())
+            return;
+        shown = progress->labelText();
+        QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+    });
+    watch.start(20);
+    MessageCapture messages;
+    sheet.exportSheetAction()->trigger();
+    QVERIFY2(shown.startsWith(QStringLiteral("正在导出计算书\n")), qPrintable(shown));
+    QVERIFY2(shown.endsWith(QStringLiteral(" 页")), qPrintable(shown));
+    QCOMPARE(messages.messages(), QStringList());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(page->isEnabled());
 }
 
 void TestSheetMenu::headerNamesTheJobsProject()

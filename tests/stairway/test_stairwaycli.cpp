@@ -37,7 +37,13 @@ private slots:
         QTest::newRow("defaults") << QStringList() << 0 << true << QString();
         QTest::newRow("inputs by symbol")
             << QStringList { "A=30", "b1=120", "l3=1800", "R2=2610" } << 0 << true << QString();
-        QTest::newRow("not finite is no failure") << QStringList { "R=100" } << 0 << true << QString();
+        // A platform height with no real value gives counts of nothing: refused, no report.
+        StairwayInput noRoof;
+        noRoof.roofRadius = 100;
+        QTest::newRow("not finite counts refused")
+            << QStringList { "R=100" } << 1 << false
+            << QStringLiteral("davaro-calc: stairway: %1\n")
+                   .arg(QString::fromStdString(StairwayBracketLimitMessage(ComputeStairway(noRoof))));
         QTest::newRow("b1 not an integer")
             << QStringList { "b1=1.5" } << 2 << false << QStringLiteral("davaro-calc: b1: 请键入一个整数。\n");
         QTest::newRow("empty number") << QStringList { "H1=" } << 2 << false

@@ -132,6 +132,35 @@ QMap<QString, QString> ProvenanceOf(const QString &database, const QString &tabl
 }
 
 // Journals, copies and locks beside the databases of the folder: an import leaves none behind.
+// The tables of a database file as its schema spells them, in order of name.
+QStringList TablesOf(const QString &database)
+{
+    QStringList names;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("names"));
+        db.setDatabaseName(database);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("select name from sqlite_master where type = 'table' order by name"))) {
+                while (query.next())
+                    names.append(query.value(0).toString());
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("names"));
+    return names;
+}
+
+// The user's own folder of the test's account; fresh: emptied first.
+QString UserFolder(bool fresh = true)
+{
+    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/davaro2000");
+    if (fresh)
+        QDir(folder).removeRecursively();
+    return folder;
+}
+
 QStringList Leftovers(const QString &folder)
 {
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -266,18 +295,79 @@ private slots:
         QCOMPARE(ReadTable(m_db, QStringLiteral("standard_HG")).rows.size(), 35);
     }
 
-    // Without db= the program's own database: a copy of the program beside a copy of flange.dat.
-    void defaultDatabaseIsTheProgramsOwn()
+    // Without db= the user's own database, made on first use in a folder of the account's alone; the
+    // flange.dat beside the program stays as it was. A page's table named in another letter case is
+    // that table, stored under the page's spelling with one provenance row.
+    void defaultDatabaseIsTheUsersOwn()
     {
         const QString program = m_dir.filePath(QStringLiteral("davaro-calc"));
         QFile::remove(program);
         QVERIFY(QFile::copy(QDir(BuildBinFolder()).filePath(QStringLiteral("davaro-calc")), program));
+        const QString folder = UserFolder();
+        const QString own = folder + QStringLiteral("/flange.dat");
+        const QByteArray shipped = Digest(m_db);
         const QString csv = Write(QStringLiteral("own.csv"), "DN,x\n1,2\n");
-        const QByteArray built = Digest(QDir(BuildBinFolder()).filePath(QStringLiteral("flange.dat")));
-        const Run run = Calc({ QStringLiteral("name=office_table"), QStringLiteral("file=") + csv }, program);
-        QCOMPARE(run.status, 0);
-        QVERIFY(ReadTable(m_db, QStringLiteral("office_table")).ok);
-        QCOMPARE(Digest(QDir(BuildBinFolder()).filePath(QStringLiteral("flange.dat"))), built);
+        for (const char *name : { "plpn1_6", "PlPn1_6" }) {
+            const Run run
+                = Calc({ QStringLiteral("name=") + QLatin1String(name), QStringLiteral("file=") + csv }, program);
+            QCOMPARE(run.status, 0);
+            QCOMPARE(run.out, QStringLiteral("table=PLPN1_6\nrows=1\n"));
+        }
+        QCOMPARE(QFile::permissions(folder),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                | QFile::ExeUser);
+        QCOMPARE(Digest(m_db), shipped);
+        QCOMPARE(TablesOf(own), (QStringList { QStringLiteral("PLPN1_6"), QStringLiteral("provenance") }));
+        QCOMPARE(ReadTable(own, QStringLiteral("PLPN1_6")).rows, (QList<QStringList> { { "1", "2" } }));
+        QCOMPARE(ReadTable(own, QStringLiteral("provenance")).rows.size(), 1);
+        QCOMPARE(
+            ProvenanceOf(own, QStringLiteral("PLPN1_6")).value(QStringLiteral("计算或转录")), QStringLiteral("导入"));
+    }
+
+    // A name of no page in another letter case replaces the table SQL finds under it, and its
+    // provenance row with it: one row, under the new spelling.
+    void otherNameInAnotherCase()
+    {
+        const QString csv = Write(QStringLiteral("x.csv"), "DN\n1\n");
+        for (const char *name : { "desk_table", "DESK_TABLE" }) {
+            QCOMPARE(Calc({ QStringLiteral("name=") + QLatin1String(name), QStringLiteral("file=") + csv,
+                              QStringLiteral("db=") + m_db })
+                         .status,
+                0);
+        }
+        const Contents provenance = ReadTable(m_db, QStringLiteral("provenance"));
+        const qsizetype key = provenance.columns.indexOf(QStringLiteral("表名"));
+        QStringList keys;
+        for (const QStringList &row : provenance.rows) {
+            if (row.at(key).compare(QStringLiteral("desk_table"), Qt::CaseInsensitive) == 0)
+                keys.append(row.at(key));
+        }
+        QCOMPARE(keys, QStringList { QStringLiteral("DESK_TABLE") });
+    }
+
+    // Imports into the user's database at once, the first of them making it, queue up and all land,
+    // even when no wait for another writer is set.
+    void parallelImportsIntoTheUsersOwn()
+    {
+        UserFolder();
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "devove2Z", "davaro2000")
+            .setValue("Database/BusyTimeoutMs", "0");
+        QList<QProcess *> processes;
+        const QString csv = Write(QStringLiteral("q.csv"), "DN,n\n1,2\n");
+        for (int i = 0; i < 12; ++i) {
+            auto *process = new QProcess(this);
+            process->start(CalcProgram(),
+                { QStringLiteral("import"), QStringLiteral("name=queue_%1").arg(i), QStringLiteral("file=") + csv });
+            processes.append(process);
+        }
+        for (QProcess *process : processes) {
+            QVERIFY(process->waitForFinished(90000));
+            QVERIFY2(process->exitCode() == 0, process->readAllStandardError().constData());
+            delete process;
+        }
+        const QString own = UserFolder(false) + QStringLiteral("/flange.dat");
+        QCOMPARE(TablesOf(own).size(), 13);
+        QCOMPARE(ReadTable(own, QStringLiteral("provenance")).rows.size(), 12);
     }
 
     void refusals_data()

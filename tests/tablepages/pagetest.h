@@ -38,12 +38,19 @@ inline QStringList ListTexts(const QComboBox *list)
     return texts;
 }
 
+// Until every table asked for has come (from the office server they load on a thread of their own).
+inline void WaitForTables()
+{
+    QVERIFY(QTest::qWaitFor([]() { return TableLoader::LoadsUnderway() == 0; }, 60000));
+}
+
 // As a user picks the entry: the selection changes and the page hears of it.
 inline void Choose(QComboBox *list, const QString &text)
 {
     const int index = list->findText(text);
     QVERIFY2(index >= 0, qPrintable(text));
     list->setCurrentIndex(index);
+    WaitForTables();
 }
 
 // Every label's text and every list entry fit their boxes on the page as it is shown.
@@ -80,6 +87,7 @@ inline GridCtrl *Grid(const QWidget *page)
 {
     auto *grid = page->findChild<GridCtrl *>(QStringLiteral("gridTable"));
     Q_ASSERT(grid);
+    WaitForTables();
     return grid;
 }
 
@@ -100,11 +108,14 @@ struct MissingTableSeen
 template <typename Action> MissingTableSeen ChooseMissingTable(QWidget *page, Action choose)
 {
     MissingTableSeen seen;
+    // The table before is shown first.
+    WaitForTables();
     const MessageHandler previous = SetMessageHandler([&](const QString &text) {
         seen.messages.append(text);
         seen.shownAtMessage = TableShown(page);
     });
     choose();
+    WaitForTables();
     SetMessageHandler(previous);
     return seen;
 }

@@ -3,6 +3,7 @@
 // after it, the table prints as the grid shows it, its provenance goes to stderr.
 #include "cli/command.h"
 #include "data/datasource.h"
+#include "data/tablesource.h"
 #include "tests/common/testenv.h"
 
 #include <QTest>
@@ -52,7 +53,8 @@ private slots:
                            "25\t12\t4\tM16\n32\t12\t5\tm16\n40\t15\t6\tM16\n"));
         QCOMPARE(run.err,
             QStringLiteral("表名：PLPN0_25\n标准及版本：HG20592-97\n来源：EN 1092-1:2002\n"
-                           "计算或转录：转录\n缺项：无\n"));
+                           "计算或转录：转录\n缺项：无\n")
+                + OriginLine(TableOrigin::Shipped) + QLatin1Char('\n'));
         QVERIFY(!DataSourceExists());
     }
 
@@ -61,7 +63,8 @@ private slots:
         const Run run = Table("standard_");
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, QStringLiteral("标准号\nGB 150-2011\nGB 151-2014\nGB 151-2014\n"));
-        QCOMPARE(run.err, QString());
+        // Where it was read, and nothing more.
+        QCOMPARE(run.err, OriginLine(TableOrigin::Shipped) + QLatin1Char('\n'));
         const Run blanks = Table("JB_T4712_92_表2");
         QCOMPARE(blanks.out.section(QLatin1Char('\n'), 1, 1), QStringLiteral(" \t1000\t "));
     }

@@ -14,8 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -250,6 +252,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("no selection: all rows") << -1 << "r0c0\tr0c1\tr0c2\nr1c0\tr1c1\tr1c2\nr2c0\ta b\tr2c2\n";
         QTest::newRow("selected row") << 2 << "r0c0\tr0c1\tr0c2\nr2c0\ta b\tr2c2\n";
+        // Ctrl+A after a click: every data row again.
+        QTest::newRow("Ctrl+A") << 0 << "r0c0\tr0c1\tr0c2\nr1c0\tr1c1\tr1c2\nr2c0\ta b\tr2c2\n";
     }
 
     void copy()
@@ -265,10 +269,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         if (selected > 0)
             ClickCell(grid, selected, 2);
+        grid.view()->setFocus();
+        if (selected == 0) {
+            ClickCell(grid, 2, 2);
+            QTest::keySequence(grid.view(), QKeySequence::SelectAll);
+            QCOMPARE(grid.SelectedRows(), (std::vector<int> { 1, 2 }));
+            selected = 1;
+        }
         QCOMPARE(grid.GetSelectedRow(), selected);
         QCOMPARE(grid.CopyText(), text);
         QApplication::clipboard()->clear();
-        grid.view()->setFocus();
         QTest::keySequence(grid.view(), QKeySequence::Copy);
         QCOMPARE(QApplication::clipboard()->text(), text);
     }
@@ -298,7 +308,7 @@ private slots:
         CurrentSwitches().m_bFillColor = true;
         CurrentSwitches().m_bAutoCellSize = false;
         GridCtrl grid;
-        SetUpTableGrid(&grid);
+        SetUpTableGrid(&grid, nullptr, {});
         TableLoader loader;
         grid.SetTable(loader.Load(QStringLiteral("PLPN0_25")));
         QCOMPARE(grid.GetRowCount(), 7);
@@ -333,8 +343,11 @@ private slots:
         grid.SetTable(loader.Load(QStringLiteral("PLPN0_6")));
         for (int r = 1; r < grid.GetRowCount(); ++r)
             QCOMPARE(grid.GetItemBkColour(r, 1), QColor());
-        QVERIFY(!Index(grid, 0, 1).data(Qt::ToolTipRole).isValid());
-        QCOMPARE(grid.GetTable(), loader.Read(QStringLiteral("PLPN0_6")).value());
+        // Only where the table came from: PLPN0_25's provenance is gone with it.
+        QCOMPARE(grid.GetFixedRowToolTip(), OriginLine(TableOrigin::Shipped));
+        GridTable read = loader.Read(QStringLiteral("PLPN0_6")).value();
+        read.fixedRowToolTip = OriginLine(TableOrigin::Shipped); // Read carries no tooltip
+        QCOMPARE(grid.GetTable(), read);
     }
 
     void tableValueRoundTrip()
@@ -593,6 +606,29 @@ private slots:
         QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, Qt::ControlModifier, plain);
         QCOMPARE(catcher.opened.size(), 1);
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        // The hint, and the pointing hand over the link only.
+        QCOMPARE(grid.ToolTipOf(2, 2), QStringLiteral("Ctrl+单击打开"));
+        QCOMPARE(grid.ToolTipOf(1, 2), QString());
+        QTest::mouseMove(grid.view()->viewport(), link);
+        QCOMPARE(grid.view()->viewport()->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseMove(grid.view()->viewport(), plain);
+        QCOMPARE(grid.view()->viewport()->cursor().shape(), Qt::ArrowCursor);
+
+        // No browser to start (none on the search path): a message with the address.
+        QTemporaryDir nowhere;
+        const QByteArray path = qgetenv("PATH");
+        const QByteArray browser = qgetenv("BROWSER");
+        qputenv("PATH", nowhere.path().toLocal8Bit());
+        qunsetenv("BROWSER");
+        qunsetenv("DEFAULT_BROWSER");
+        MessageCapture messages;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, Qt::ControlModifier, link);
+        qputenv("PATH", path);
+        if (!browser.isEmpty())
+            qputenv("BROWSER", browser);
+        QCOMPARE(messages.messages(), QStringList { LinkNotOpenedMessage(QStringLiteral("http://example.com/std/1")) });
+        QVERIFY(messages.last().endsWith(QStringLiteral("\nhttp://example.com/std/1")));
         QCOMPARE(GridLinkOf(QStringLiteral(" https://a.b/c ")), QStringLiteral("https://a.b/c"));
         QCOMPARE(GridLinkOf(QStringLiteral("see http://a.b")), QString());
     }

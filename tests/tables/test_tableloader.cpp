@@ -62,8 +62,10 @@ private slots:
             for (int c = 1; c < 4; ++c)
                 expected.At(r, c) = { rows[r - 1].at(c), 0x8824u, kNoColour };
         }
-        expected.fixedRowToolTip = loader.provenance().join(QLatin1Char('\n'));
-        QVERIFY(!expected.fixedRowToolTip.isEmpty());
+        QVERIFY(!loader.provenance().isEmpty());
+        QCOMPARE(loader.origin(), TableOrigin::Shipped);
+        expected.fixedRowToolTip
+            = (loader.provenance() + QStringList { OriginLine(TableOrigin::Shipped) }).join(QLatin1Char('\n'));
         QCOMPARE(table, expected);
     }
 
@@ -158,16 +160,18 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("emptyText");
-        QTest::addColumn<QString>("reason"); // the driver's, as logged
+        QTest::addColumn<QString>("reason"); // the driver's, as logged; empty: nothing logged
+        QTest::addColumn<bool>("missing"); // the one case that offers an import
         QTest::newRow("missing table") << "select all * from PLPN25_0"
                                        << "未收录表 PLPN25_0：可用 davaro-calc import 导入本单位的标准表"
-                                       << "no such table: PLPN25_0";
+                                       << "no such table: PLPN25_0" << true;
         QTest::newRow("not a statement") << "select all * from"
                                          << ""
-                                         << "incomplete input";
+                                         << "incomplete input" << false;
+        // Stepped row by row, the statement is refused before it runs: nothing to log.
         QTest::newRow("not a query") << "PRAGMA user_version = 3"
                                      << ""
-                                     << "attempt to write a readonly database";
+                                     << "" << false;
     }
 
     void failingStatementGivesAnEmptyTable()
@@ -175,16 +179,19 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, emptyText);
         QFETCH(QString, reason);
+        QFETCH(bool, missing);
         TableLoader loader;
         LoadTable(loader, QStringLiteral("PLPN0_25"), true, true);
         MessageCapture messages;
-        QTest::ignoreMessage(
-            QtWarningMsg, QRegularExpression(QStringLiteral("^exec failed: .*") + QRegularExpression::escape(reason)));
+        if (!reason.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg,
+                QRegularExpression(QStringLiteral("^exec failed: .*") + QRegularExpression::escape(reason)));
         const GridTable table = loader.LoadStatement(sql);
         QCOMPARE(messages.messages(), QStringList { QString::fromUtf8(kNoSuchDataMessage) });
         QCOMPARE(QString::fromUtf8(kNoSuchDataMessage), QStringLiteral("数据库中无此数据，请更新! "));
         GridTable expected;
         expected.emptyText = emptyText;
+        expected.emptyNotice = missing ? GridNotice::MissingTable : GridNotice::None;
         QCOMPARE(table, expected);
         QVERIFY(loader.provenance().isEmpty());
         // Read shows no message; the driver's reason is still logged.
@@ -227,7 +234,9 @@ private slots:
         TableLoader loader;
         const GridTable loaded = LoadTable(loader, table, false, true);
         QCOMPARE(loader.provenance(), lines);
-        QCOMPARE(loaded.fixedRowToolTip, lines.join(QLatin1Char('\n')));
+        // The tooltip ends with where the table came from, with or without a provenance row.
+        QCOMPARE(
+            loaded.fixedRowToolTip, (lines + QStringList { OriginLine(TableOrigin::Shipped) }).join(QLatin1Char('\n')));
     }
 
     void statementOfAName_data()

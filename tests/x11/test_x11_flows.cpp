@@ -1,8 +1,12 @@
 // davaro2000 - engineering calculator for process plant design.
-// Flows through the table pages and saved jobs on a real X server, as a user meets them: the find
-// bar's keys, a grey entry of a drop-down picked, and the question before ending with unsaved
-// changes. One run of the built program per flow.
+// Flows through the table pages, saved jobs and the gauging list on a real X server, as a user meets
+// them: the find bar's keys, a grey entry of a drop-down picked, the question before ending with
+// unsaved changes, Ctrl+A and Ctrl+C over the list, a long export cancelled, and a link without a
+// browser to open it. One run of the built program per flow.
 #include "app/mainapp.h"
+#include "data/tableloader.h"
+#include "pages/fill/fillcalc.h"
+#include "pages/standards/standardscalc.h"
 #include "platform/gridctrl.h"
 #include "platform/propertypage.h"
 #include "tests/common/testenv.h"
@@ -12,11 +16,19 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 #include <memory>
+#include <optional>
 
 namespace {
 
+const int kFillTab = 3;
 const int kFlangeTab = 4;
 const int kStandardsTab = 7;
 const int kStairwayTab = 9;
@@ -58,6 +70,11 @@ private slots:
     void escapeClosesOnlyTheFindBar();
     void greyEntryPickedGivesTheMessage();
     void unsavedJobAsksBeforeTheEnd();
+    void endSignalsEndAsExit_data();
+    void endSignalsEndAsExit();
+    void selectAllCopiesEveryRow();
+    void cancelledExportLeavesNoFile();
+    void linkWithoutABrowserSaysSo();
 
 private:
     std::unique_ptr<XSession> m_session;
@@ -193,6 +210,205 @@ void TestX11Flows::unsavedJobAsksBeforeTheEnd()
     QCOMPARE(sheet.run().exitCode(), 0);
     QVERIFY(!sheet.run().Crashed());
     QCOMPARE(ReadAll(path), written);
+}
+
+// A desktop logging out (SIGHUP, SIGTERM) or Ctrl+C ends the program as "退  出" does: the data
+// source goes; with unsaved job changes nothing asks (nobody would answer) and the file stays.
+void TestX11Flows::endSignalsEndAsExit_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("asking");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << false;
+    QTest::newRow("SIGTERM while asking") << int(SIGTERM) << true;
+}
+
+void TestX11Flows::endSignalsEndAsExit()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, asking);
+    const QString path = QDir(m_session->home()).filePath(QStringLiteral("vessel.davaro"));
+    const QByteArray written = R"({"format": 1, "pages": {"stairway": {"H1": 9000}}})";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(written), written.size());
+    }
+    RunningSheet sheet(*m_session);
+    QVERIFY2(sheet.Start({ path }), qPrintable(sheet.run().output()));
+    const auto title = [&]() { return m_session->Title(sheet.window()); };
+    QVERIFY2(WaitUntil([&]() { return title() == QStringLiteral("Davaro 2000 - vessel"); }), qPrintable(title()));
+    QVERIFY(sheet.Sync());
+    QVERIFY(sheet.Command(QStringLiteral("p"), kStairwayTab));
+    QVERIFY(sheet.Click(sheet.layout().Box(kStairwayTab, QStringLiteral("editShellHeight"))));
+    QVERIFY(m_session->Key(QStringLiteral("End 5")));
+    QVERIFY2(WaitUntil([&]() { return title() == QStringLiteral("Davaro 2000 - vessel *"); }), qPrintable(title()));
+    QVERIFY(m_session->DataSourceListed());
+    if (asking) {
+        QVERIFY(sheet.Click(sheet.layout().Exit()));
+        QVERIFY2(WaitForMessage(*m_session, sheet), qPrintable(sheet.run().output()));
+    }
+
+    QCOMPARE(::kill(static_cast<pid_t>(sheet.run().pid()), signal), 0);
+    QVERIFY2(sheet.run().WaitForExit(), qPrintable(sheet.run().output()));
+    QVERIFY(!sheet.run().Crashed());
+    QCOMPARE(sheet.run().exitCode(), 0);
+    QVERIFY(!m_session->DataSourceListed());
+    QCOMPARE(ReadAll(path), written);
+}
+
+// Ctrl+A in the gauging list, then Ctrl+C: every row on the clipboard, as another program reads it.
+void TestX11Flows::selectAllCopiesEveryRow()
+{
+    RunningSheet sheet(*m_session);
+    QVERIFY2(sheet.Start(), qPrintable(sheet.run().output()));
+    QVERIFY(sheet.Command(QStringLiteral("c"), kFillTab));
+    QWidget *page = sheet.layout().sheet().page(kFillTab);
+    const auto *compute = page->findChild<QPushButton *>(QStringLiteral("buttonCompute"));
+    const auto *list = page->findChild<QWidget *>(QStringLiteral("listTable"));
+    QVERIFY(compute && list);
+    QVERIFY(sheet.Click(sheet.layout().Centre(compute)));
+    QVERIFY(sheet.Click(sheet.layout().Centre(list)));
+    QVERIFY(m_session->Key(QStringLiteral("ctrl+a ctrl+c")));
+    QVERIFY(sheet.Sync());
+    const FillTable table = MakeFillTable(FillInput {});
+    const auto line = [&](std::int64_t r) {
+        const FillRow row = table.Row(r);
+        return QString::fromStdString(row.level + '\t' + row.coefficient + '\t' + row.volume + '\t' + row.weight);
+    };
+    QStringList lines;
+    QVERIFY(WaitUntil([&]() {
+        bool read = false;
+        lines = m_session
+                    ->Tool(QStringLiteral("xclip"),
+                        { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o") }, &read)
+                    .split(QLatin1Char('\n'));
+        return read && lines.size() == table.rowCount() + 1;
+    }));
+    QCOMPARE(lines.first(), QStringLiteral("液面高度\t充满系数\t容积\t液体重量"));
+    QCOMPARE(lines.at(1), line(0));
+    QCOMPARE(lines.last(), line(table.rowCount() - 1));
+    QVERIFY(sheet.Exit());
+    QCOMPARE(sheet.run().exitCode(), 0);
+}
+
+// A million-row workbook from the list's menu through the real save dialog: the progress dialog
+// comes, Esc there cancels, and no file is left.
+void TestX11Flows::cancelledExportLeavesNoFile()
+{
+    const QDir folder(QDir(m_session->home()).filePath(QStringLiteral("exports")));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    RunningSheet sheet(*m_session);
+    QVERIFY2(sheet.Start(), qPrintable(sheet.run().output()));
+    QVERIFY(sheet.Command(QStringLiteral("c"), kFillTab));
+    QWidget *page = sheet.layout().sheet().page(kFillTab);
+    const auto *compute = page->findChild<QPushButton *>(QStringLiteral("buttonCompute"));
+    const auto *list = page->findChild<QWidget *>(QStringLiteral("listTable"));
+    QVERIFY(compute && list);
+    const auto type = [&](const QString &text) {
+        bool typed = false;
+        m_session->Tool(QStringLiteral("xdotool"), { QStringLiteral("type"), text }, &typed);
+        return typed;
+    };
+    QVERIFY(sheet.Click(sheet.layout().Box(kFillTab, QStringLiteral("editDiameter"))));
+    QVERIFY(m_session->Key(QStringLiteral("ctrl+a")) && type(QStringLiteral("1000000")));
+    QVERIFY(sheet.Click(sheet.layout().Box(kFillTab, QStringLiteral("editStep"))));
+    QVERIFY(m_session->Key(QStringLiteral("ctrl+a")) && type(QStringLiteral("1")));
+    QVERIFY(sheet.Click(sheet.layout().Centre(compute)));
+    QVERIFY(sheet.Sync());
+
+    QVERIFY(m_session->Click(sheet.window(), sheet.layout().Centre(list), 3));
+    QVERIFY(WaitUntil([&]() { return !sheet.Menus().isEmpty(); }));
+    QVERIFY(m_session->Key(QStringLiteral("Down Down Return")));
+    const auto dialogTitled = [&](const QString &title) {
+        WindowId found = 0;
+        WaitUntil([&]() {
+            for (const WindowId dialog : sheet.Dialogs()) {
+                if (m_session->Title(dialog) == title)
+                    found = dialog;
+            }
+            return found != 0 || !sheet.run().Running();
+        });
+        return found;
+    };
+    const WindowId save = dialogTitled(QStringLiteral("导出 Excel"));
+    QVERIFY2(save, qPrintable(sheet.run().output()));
+    QVERIFY(m_session->Key(QStringLiteral("ctrl+a")) && type(folder.filePath(QStringLiteral("million.xlsx"))));
+    QVERIFY(m_session->Key(QStringLiteral("Return")));
+    const WindowId progress = dialogTitled(QStringLiteral("正在导出 Excel"));
+    QVERIFY2(progress, qPrintable(sheet.run().output()));
+    QVERIFY(m_session->Key(QStringLiteral("Escape")));
+    QVERIFY(WaitUntil([&]() { return !m_session->Exists(progress) || !m_session->Mapped(progress); }));
+    QVERIFY(sheet.Sync());
+    QVERIFY(sheet.run().Running());
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(sheet.Exit());
+    QCOMPARE(sheet.run().exitCode(), 0);
+}
+
+// A link cell's Ctrl+click where no browser can be started: a message, the sheet running on.
+void TestX11Flows::linkWithoutABrowserSaysSo()
+{
+    // A copy of the program beside a database whose first standards group holds an address in every
+    // cell, as many columns as the group's table has, so that the test's own sheet (on the database
+    // beside the built program) tells where a cell of it lies.
+    QTemporaryDir copy;
+    for (const char *file : { "davaro2000", "flange.dat", "ft.lib", "ring.lib" }) {
+        const QString from = QDir(XSession::BinFolder()).filePath(QString::fromLatin1(file));
+        if (QFile::exists(from))
+            QVERIFY(QFile::copy(from, copy.filePath(QString::fromLatin1(file))));
+    }
+    RunningSheet sheet(*m_session);
+    const QString table = QString::fromStdString(StandardTableName(StandardGroups().front()));
+    const std::optional<GridTable> original = TableLoader().Read(table);
+    QVERIFY(original && original->columns >= 3 && original->rows >= 3);
+    const QString link = QStringLiteral("http://example.com/gb150");
+    QStringList titles;
+    QStringList cells;
+    for (int c = 0; c < original->columns; ++c) {
+        titles << QStringLiteral("列%1").arg(c);
+        cells << link;
+    }
+    const QString csv = copy.filePath(QStringLiteral("links.csv"));
+    {
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write((titles.join(QLatin1Char(',')) + QLatin1Char('\n')).toUtf8());
+        for (int r = 1; r < original->rows; ++r)
+            file.write((cells.join(QLatin1Char(',')) + QLatin1Char('\n')).toUtf8());
+    }
+    const int imported = QProcess::execute(QDir(XSession::BinFolder()).filePath(QStringLiteral("davaro-calc")),
+        { QStringLiteral("import"), QStringLiteral("name=") + table, QStringLiteral("file=") + csv,
+            QStringLiteral("db=") + copy.filePath(QStringLiteral("flange.dat")) });
+    QCOMPARE(imported, 0);
+
+    sheet.run().SetProgramFolder(copy.path());
+    // No browser on the search path, none named.
+    sheet.run().SetEnvironmentVariable(QStringLiteral("PATH"), copy.filePath(QStringLiteral("nothing")));
+    sheet.run().SetEnvironmentVariable(QStringLiteral("BROWSER"), QString());
+    QVERIFY2(sheet.Start(), qPrintable(sheet.run().output()));
+    QVERIFY(sheet.Command(QStringLiteral("s"), kStandardsTab));
+    auto *grid = sheet.layout().sheet().page(kStandardsTab)->findChild<GridCtrl *>(QStringLiteral("gridTable"));
+    QVERIFY(grid);
+    QTableView *view = grid->view();
+    const QPoint cell
+        = view->viewport()->mapTo(&sheet.layout().sheet(), view->visualRect(view->model()->index(1, 2)).center());
+    const auto key = [&](const QString &upOrDown) {
+        bool done = false;
+        m_session->Tool(QStringLiteral("xdotool"), { upOrDown, QStringLiteral("ctrl") }, &done);
+        return done;
+    };
+    QVERIFY(key(QStringLiteral("keydown")));
+    QVERIFY(sheet.Click(cell));
+    QVERIFY(key(QStringLiteral("keyup")));
+    const WindowId message = WaitForMessage(*m_session, sheet);
+    QVERIFY2(message, qPrintable(sheet.run().output()));
+    QVERIFY(m_session->Key(QStringLiteral("Return")));
+    QVERIFY(WaitUntil([&]() { return !m_session->Exists(message) || !m_session->Mapped(message); }));
+    QVERIFY(sheet.run().Running());
+    QVERIFY(sheet.Exit());
+    QCOMPARE(sheet.run().exitCode(), 0);
 }
 
 int main(int argc, char *argv[])

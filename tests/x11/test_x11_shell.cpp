@@ -131,16 +131,37 @@ void TestX11Shell::minimizeAndShowFromTheTray()
     RunningSheet sheet(*m_session);
     QVERIFY2(sheet.Start(), qPrintable(sheet.run().output()));
 
+    // The balloon at the icon: a window of the program the manager does not manage.
+    const auto balloons = [&]() {
+        QList<WindowId> found;
+        for (const WindowId window : sheet.OtherWindows()) {
+            if (m_session->OverrideRedirect(window))
+                found << window;
+        }
+        return found;
+    };
+    // Moved off where the manager put it, so that a return to the manager's place shows.
+    bool moved = false;
+    m_session->Tool(QStringLiteral("xdotool"),
+        { QStringLiteral("windowmove"), QString::number(sheet.window()), QStringLiteral("137"), QStringLiteral("91") },
+        &moved);
+    QVERIFY(moved);
+    QVERIFY(sheet.Sync());
+    const QRect before = m_session->Geometry(sheet.window());
+
     // "最小化", then "show" from the icon's menu.
     QVERIFY(sheet.Click(sheet.layout().Minimize()));
     QVERIFY(sheet.WaitShown(false));
     WindowId icon = sheet.WaitTrayIcon();
     QVERIFY(icon);
     QVERIFY(sheet.run().Running());
+    QVERIFY2(WaitUntil([&]() { return balloons().size() == 1; }), "no balloon at the icon");
     QVERIFY(sheet.OpenTrayMenu(icon));
     QVERIFY(m_session->Key(QStringLiteral("Down Return")));
     QVERIFY2(sheet.WaitShown(true), qPrintable(sheet.run().output()));
     QVERIFY(WaitUntil([&]() { return sheet.run().TrayIcon() == 0; }));
+    QVERIFY(sheet.Sync());
+    QCOMPARE(m_session->Geometry(sheet.window()), before);
 
     // Enter, the default button, then a double click on the icon.
     QVERIFY(sheet.Click(sheet.layout().Box(0)));
@@ -150,7 +171,11 @@ void TestX11Shell::minimizeAndShowFromTheTray()
     QVERIFY(sheet.WaitShown(false));
     icon = sheet.WaitTrayIcon();
     QVERIFY(icon);
+    // Once per run: the icon is back without a word.
+    QCOMPARE(balloons(), QList<WindowId>());
     QVERIFY2(sheet.ShowFromTray(icon), qPrintable(sheet.run().output()));
+    QVERIFY(sheet.Sync());
+    QCOMPARE(m_session->Geometry(sheet.window()), before);
 
     QVERIFY(sheet.Exit());
     QCOMPARE(sheet.run().exitCode(), 0);

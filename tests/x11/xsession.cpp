@@ -318,9 +318,20 @@ ProgramRun::~ProgramRun()
     }
 }
 
+void ProgramRun::SetEnvironmentVariable(const QString &name, const QString &value)
+{
+    QProcessEnvironment environment = m_process.processEnvironment();
+    if (value.isEmpty())
+        environment.remove(name);
+    else
+        environment.insert(name, value);
+    m_process.setProcessEnvironment(environment);
+}
+
 bool ProgramRun::Start(const QStringList &arguments)
 {
-    m_process.start(QDir(XSession::BinFolder()).filePath(QStringLiteral("davaro2000")), arguments);
+    const QString folder = m_folder.isEmpty() ? XSession::BinFolder() : m_folder;
+    m_process.start(QDir(folder).filePath(QStringLiteral("davaro2000")), arguments);
     return m_process.waitForStarted(kStepBoundMs);
 }
 

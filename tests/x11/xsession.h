@@ -106,6 +106,10 @@ public:
 
     // arguments: the command line after the program's name (a job file to open).
     bool Start(const QStringList &arguments = {});
+    // Before Start: the program from another folder (a copy beside data files of the test's own), and
+    // a variable of its environment changed (an empty value removes it).
+    void SetProgramFolder(const QString &folder) { m_folder = folder; }
+    void SetEnvironmentVariable(const QString &name, const QString &value);
     qint64 pid() const;
     bool Running() const;
     // Waits for the end; false when it did not come within the bound.
@@ -125,5 +129,6 @@ public:
 private:
     const XSession &m_session;
     QProcess m_process;
+    QString m_folder;
     mutable QByteArray m_output;
 };

@@ -1,0 +1,335 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "core/filewrite.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string FolderOf(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool WriteAll(int fd, const char *data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Devices and FIFOs often cannot be synced; that is no failure of the write.
+bool SyncDirect(int fd)
+{
+    return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP || errno == EBADF;
+}
+
+} // namespace
+
+FileWrite::FileWrite(const std::string &path)
+    : m_path(path)
+{
+    if (path.empty()) {
+        Fail(ENOENT);
+        return;
+    }
+    if (!FollowLinks(path, m_target)) {
+        Fail(errno);
+        return;
+    }
+    struct stat st;
+    const bool exists = ::stat(m_target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        Fail(EISDIR);
+        return;
+    }
+    if (exists && !S_ISREG(st.st_mode)) {
+        // Without a reader a FIFO refuses at once (ENXIO) instead of holding the writer.
+        m_direct = true;
+        m_fd = ::open(m_target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (m_fd < 0) {
+            Fail(errno);
+            return;
+        }
+        const int flags = ::fcntl(m_fd, F_GETFL);
+        if (flags >= 0)
+            ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK);
+        return;
+    }
+    // Renaming over a file the user may not write would replace what they could not change.
+    if (exists && ::access(m_target.c_str(), W_OK) != 0) {
+        Fail(errno);
+        return;
+    }
+    static std::atomic<unsigned> counter { 0 };
+    const std::string folder = FolderOf(m_target);
+    const std::string name = m_target.substr(folder.size());
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        m_temp = folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".part";
+        // 0666 less the umask, as a new file written in place would have.
+        m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0) {
+        const int error = errno;
+        m_temp.clear();
+        Fail(error);
+        return;
+    }
+    if (exists)
+        ::fchmod(m_fd, st.st_mode & 07777);
+}
+
+FileWrite::~FileWrite()
+{
+    if (!m_done)
+        Discard();
+}
+
+void FileWrite::Discard()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_temp.empty())
+        ::unlink(m_temp.c_str());
+    m_temp.clear();
+    m_named.clear();
+}
+
+bool FileWrite::Fail(int error)
+{
+    return Fail(std::string(std::strerror(error)));
+}
+
+bool FileWrite::Fail(const std::string &reason)
+{
+    if (m_reason.empty())
+        m_reason = reason;
+    return false;
+}
+
+bool FileWrite::Write(const void *data, std::size_t size)
+{
+    if (!m_reason.empty())
+        return false;
+    if (m_fd < 0 || !m_named.empty())
+        return Fail(EBADF);
+    if (!WriteAll(m_fd, static_cast<const char *>(data), size))
+        return Fail(errno);
+    return true;
+}
+
+std::string FileWrite::NameToWrite()
+{
+    if (!m_reason.empty() || m_fd < 0)
+        return std::string();
+    if (!m_named.empty())
+        return m_named;
+    if (!m_direct) {
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0) {
+            Fail(errno);
+            return std::string();
+        }
+        m_named = m_temp;
+        return m_named;
+    }
+    // A device cannot be opened and rewound by a writer of its own: it writes a scratch file, which
+    // Commit() copies into the device.
+    const char *tmpdir = std::getenv("TMPDIR");
+    std::string scratch = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/davaro-XXXXXX";
+    std::vector<char> name(scratch.begin(), scratch.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        Fail(errno);
+        return std::string();
+    }
+    ::close(fd);
+    m_temp = name.data();
+    m_named = m_temp;
+    return m_named;
+}
+
+bool FileWrite::Commit()
+{
+    if (m_done)
+        return true;
+    if (!m_reason.empty() || (m_fd < 0 && m_named.empty())) {
+        Discard();
+        return Fail(EBADF);
+    }
+    if (m_direct) {
+        if (!m_named.empty()) {
+            const int in = ::open(m_named.c_str(), O_RDONLY | O_CLOEXEC);
+            if (in < 0) {
+                Fail(errno);
+                Discard();
+                return false;
+            }
+            std::vector<char> buffer(1 << 16);
+            for (;;) {
+                const ssize_t n = ::read(in, buffer.data(), buffer.size());
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0 || (n > 0 && !WriteAll(m_fd, buffer.data(), static_cast<std::size_t>(n)))) {
+                    Fail(errno);
+                    break;
+                }
+                if (n == 0)
+                    break;
+            }
+            ::close(in);
+        }
+        if (m_reason.empty() && !SyncDirect(m_fd))
+            Fail(errno);
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            Fail(errno);
+        Discard();
+        m_done = m_reason.empty();
+        return m_done;
+    }
+    int fd = m_fd;
+    m_fd = -1;
+    if (fd < 0) {
+        fd = ::open(m_temp.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            Fail(errno);
+            Discard();
+            return false;
+        }
+    }
+    const bool synced = ::fsync(fd) == 0;
+    const int syncError = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        Fail(!synced ? syncError : errno);
+        Discard();
+        return false;
+    }
+    if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        Fail(errno);
+        Discard();
+        return false;
+    }
+    m_temp.clear();
+    m_named.clear();
+    m_done = true;
+    // The rename itself reaches the disk with the folder.
+    const std::string folder = FolderOf(m_target);
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+bool FollowLinks(const std::string &path, std::string &target)
+{
+    target = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st;
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        std::vector<char> text(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = ::readlink(target.c_str(), text.data(), text.size());
+        if (n < 0)
+            return false;
+        if (static_cast<std::size_t>(n) >= text.size()) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        const std::string link(text.data(), static_cast<std::size_t>(n));
+        target = link.front() == '/' ? link : FolderOf(target) + link;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+void IgnoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+int OpenRegularFile(const std::string &path, std::string *reason)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (reason)
+            *reason = std::strerror(errno);
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        if (reason)
+            *reason = std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (reason)
+            *reason = S_ISDIR(st.st_mode) ? std::string(std::strerror(EISDIR)) : std::string("not a regular file");
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool ReadRegularFile(const std::string &path, std::size_t maxBytes, std::string &bytes, std::string *reason)
+{
+    const int fd = OpenRegularFile(path, reason);
+    if (fd < 0)
+        return false;
+    bytes.clear();
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            if (reason)
+                *reason = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+            if (reason)
+                *reason = "larger than " + std::to_string(maxBytes) + " bytes";
+            ::close(fd);
+            return false;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}

@@ -1,0 +1,66 @@
+// davaro2000 - engineering calculator for process plant design.
+// The one way a file leaves the program and davaro-calc. A regular file (or a new name) is written
+// beside itself, every write checked, synced, then renamed into place; a symbolic link is followed,
+// so its target is replaced and the link stays; a target that exists and is not a regular file (a
+// device, a FIFO) is written directly and never replaced. A failure leaves the old file byte for byte
+// and nothing beside it. Standard C++ and POSIX only, for the UI-free writers.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class FileWrite
+{
+public:
+    // Opens the file to write at path; opened() tells whether that worked, reason() why not.
+    explicit FileWrite(const std::string &path);
+    // Without Commit() the file beside is removed and the target stays as it was.
+    ~FileWrite();
+    FileWrite(const FileWrite &) = delete;
+    FileWrite &operator=(const FileWrite &) = delete;
+
+    bool opened() const { return m_fd >= 0 || !m_named.empty(); }
+    bool Write(const void *data, std::size_t size);
+    // For a writer that opens a file by its name (and checks its own writes): closes the descriptor
+    // and gives the name to write; Commit() then moves that file into place. Empty on failure.
+    std::string NameToWrite();
+    // Syncs, closes and puts the file in place; false (with reason()) if any of it failed.
+    bool Commit();
+
+    // The target as given.
+    const std::string &path() const { return m_path; }
+    // The first failure's text (the system's text for its error), empty while all went well.
+    const std::string &reason() const { return m_reason; }
+    // "path: reason", the one line a caller shows.
+    std::string message() const { return m_path + ": " + m_reason; }
+    // The target is a device or a FIFO, written in place.
+    bool direct() const { return m_direct; }
+
+private:
+    bool Fail(int error);
+    bool Fail(const std::string &reason);
+    void Discard();
+
+    std::string m_path;
+    std::string m_target; // path with its symbolic links followed
+    std::string m_temp; // the file beside, or a scratch file for a direct target written by name
+    std::string m_named; // the name handed out by NameToWrite()
+    std::string m_reason;
+    int m_fd = -1;
+    bool m_direct = false;
+    bool m_done = false;
+};
+
+// path with every symbolic link of its last component followed (a link to a missing name gives that
+// name, where a writer creates the file); false with errno set (ELOOP for a cycle).
+bool FollowLinks(const std::string &path, std::string &target);
+
+// A file-size limit then gives writes an error (EFBIG) instead of ending the process: call once at
+// the start of a program that writes files.
+void IgnoreFileSizeSignal();
+
+// Opens path to read only if it is a regular file, without waiting on a FIFO or a device; returns the
+// descriptor, or -1 with reason set ("not a regular file" or the system's text).
+int OpenRegularFile(const std::string &path, std::string *reason);
+// Reads a whole regular file of at most maxBytes into bytes; false with reason otherwise.
+bool ReadRegularFile(const std::string &path, std::size_t maxBytes, std::string &bytes, std::string *reason);

@@ -1,0 +1,13 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "pages/manhole/manholefields.h"
+
+const FieldTable<ManholeChoice> &ManholeFields()
+{
+    using C = ManholeChoice;
+    static const FieldTable<C> table(C(),
+        {
+            TextField<C>("name", "人孔", "", "", "", &C::name, true),
+            TextField<C>("pressure", "公称压力", "", "", "", &C::pressure, true),
+        });
+    return table;
+}

@@ -1,0 +1,12 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "pages/standards/standardsfields.h"
+
+const FieldTable<StandardsChoice> &StandardsFields()
+{
+    using C = StandardsChoice;
+    static const FieldTable<C> table(C(),
+        {
+            TextField<C>("group", "标准类别", "", "", "", &C::group, true),
+        });
+    return table;
+}

@@ -1,0 +1,13 @@
+// davaro2000 - engineering calculator for process plant design.
+#include "pages/support/supportfields.h"
+
+const FieldTable<SupportChoice> &SupportFields()
+{
+    using C = SupportChoice;
+    static const FieldTable<C> table(C(),
+        {
+            TextField<C>("kind", "支座类型", "", "", "", &C::kind, true),
+            TextField<C>("model", "型号", "", "", "", &C::model, true),
+        });
+    return table;
+}
