@@ -10,6 +10,7 @@ constexpr CommandGroup kCommandGroups[] = {
     FillCommands,
     FillLevelCommands,
     HeadCommands,
+    HelpCommands,
     ImportCommands,
     JobCommands,
     PadCommands,

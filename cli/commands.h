@@ -10,6 +10,7 @@
 std::vector<CliCommand> FillCommands();
 std::vector<CliCommand> FillLevelCommands();
 std::vector<CliCommand> HeadCommands();
+std::vector<CliCommand> HelpCommands();
 std::vector<CliCommand> ImportCommands();
 std::vector<CliCommand> JobCommands();
 std::vector<CliCommand> PadCommands();

@@ -1,7 +1,7 @@
 # The layers' fences, run as the test check_layers:
 #   cmake -DSOURCE_DIR=<root> -DCALC_FILES=<calc layer sources, |-separated> -P CheckLayers.cmake
 # Each folder names the folders its #include "folder/..." lines may reach. The calc layer's files
-# (the sources of davaro_core, davaro_filewrite, davaro_calc and davaro_fillexport) include no Qt
+# (the sources of davaro_core, davaro_filewrite, davaro_calc, davaro_fillexport and davaro_help) include no Qt
 # header and nothing but each other; outside its own folder a page is reached only through them.
 cmake_minimum_required(VERSION 3.25)
 
@@ -13,10 +13,11 @@ set(allowed_data core data platform calc)
 set(allowed_controls core controls platform)
 set(allowed_job core job calc)
 set(allowed_tableimport core data platform tableimport calc)
-set(allowed_cli cli core data job platform sheet calc)
+set(allowed_cli cli core data help job platform sheet calc)
 set(allowed_pages core pages controls data platform)
-set(allowed_app app core data job pages platform sheet tableimport)
-set(fenced core sheet platform data controls job tableimport cli pages app)
+set(allowed_help core help calc)
+set(allowed_app app core data help job pages platform sheet tableimport)
+set(fenced core sheet platform data controls job tableimport cli pages app help)
 
 string(REPLACE "|" ";" calc_files "${CALC_FILES}")
 set(calc_relative)

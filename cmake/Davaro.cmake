@@ -44,7 +44,7 @@ endfunction()
 # across a fence fails CI. Call after every target exists.
 function(davaro_add_layer_check)
   set(calc_files)
-  foreach(target davaro_core davaro_filewrite davaro_calc davaro_fillexport)
+  foreach(target davaro_core davaro_filewrite davaro_calc davaro_fillexport davaro_help)
     get_target_property(sources ${target} SOURCES)
     get_target_property(dir ${target} SOURCE_DIR)
     foreach(source IN LISTS sources)
