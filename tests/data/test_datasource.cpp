@@ -4,7 +4,6 @@
 #include "data/headdata.h"
 #include "data/officesource.h"
 #include "data/tablewriter.h"
-#include "platform/message.h"
 #include "platform/settings.h"
 #include "tests/common/testenv.h"
 
@@ -110,9 +109,9 @@ void TestDataSource::attributeList()
 void TestDataSource::addedQueriedAndRemoved()
 {
     QVERIFY(!DataSourceExists());
-    MessageCapture capture;
-    QVERIFY(CreateDataSource());
-    QCOMPARE(capture.messages(), QStringList());
+    QStringList messages;
+    QVERIFY(CreateDataSource(&messages));
+    QCOMPARE(messages, QStringList());
     QVERIFY(DataSourceExists());
     const QString ini = readOdbcIni();
     QVERIFY2(ini.contains(QStringLiteral("NoCreat")), qPrintable(ini));
@@ -170,10 +169,10 @@ void TestDataSource::failures()
         OpenSettings()->setValue(QString::fromLatin1(kKeyOdbcDriver), driver);
     if (missingFile)
         SetDataFolderOverride(empty.path());
-    MessageCapture capture;
-    QVERIFY(!CreateDataSource());
-    QCOMPARE(capture.messages().size(), 1);
-    QVERIFY(capture.last().startsWith(QString::fromUtf8(kDataSourceFailureMessage)));
+    QStringList messages;
+    QVERIFY(!CreateDataSource(&messages));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.last().startsWith(QString::fromUtf8(kDataSourceFailureMessage)));
     QVERIFY(!DataSourceExists());
     // The driver must not have made an empty database in place of the missing one.
     QVERIFY(!QFile::exists(QDir(empty.path()).filePath(QStringLiteral("flange.dat"))));
@@ -300,15 +299,15 @@ void TestDataSource::unwritableUserFile()
     const QByteArray driverList = ReadBytesOf(systemFolder + QStringLiteral("/odbcinst.ini"));
     const QByteArray savedIni = qgetenv("ODBCINI");
     qputenv("ODBCINI", QFile::encodeName(path));
-    MessageCapture capture;
-    const bool created = CreateDataSource();
+    QStringList messages;
+    const bool created = CreateDataSource(&messages);
     const bool exists = DataSourceExists();
     qputenv("ODBCINI", savedIni);
     QVERIFY(!created);
     QVERIFY(!exists);
-    QCOMPARE(capture.messages().size(), 1);
-    QVERIFY2(capture.last().startsWith(QString::fromUtf8(kDataSourceFailureMessage)) && capture.last().contains(path),
-        qPrintable(capture.last()));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.last().startsWith(QString::fromUtf8(kDataSourceFailureMessage)) && messages.last().contains(path),
+        qPrintable(messages.last()));
     QFile system(systemFile);
     QVERIFY(system.open(QIODevice::ReadOnly));
     QCOMPARE(system.readAll(), QByteArray());
