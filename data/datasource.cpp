@@ -142,7 +142,7 @@ bool DriverInstalled(const QString &driver)
     char buffer[16384] = {};
     WORD used = 0;
     if (!SQLGetInstalledDrivers(buffer, sizeof(buffer) - 1, &used)
-        || !SplitNulList(buffer, sizeof(buffer)).contains(driver))
+        || !SplitNulList(buffer, sizeof(buffer)).contains(driver, Qt::CaseInsensitive))
         return false;
     char path[1024] = {};
     const QByteArray name = Local8(driver);

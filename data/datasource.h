@@ -24,7 +24,8 @@ QByteArray DataSourceAttributes(const QString &dataFile);
 QString UserOdbcIniPath();
 
 // Whether the ODBC driver of that name is installed: listed among the driver manager's drivers
-// with the library it loads.
+// (the name compared as the driver manager compares it, without regard to case) with the library
+// it loads.
 bool DriverInstalled(const QString &driver);
 
 // Adds (or replaces) the data source: over flange.dat of the data folder, or with the office
