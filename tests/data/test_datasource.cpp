@@ -1,4 +1,5 @@
 // davaro2000 - engineering calculator for process plant design.
+#include "data/connectionstring.h"
 #include "data/csv.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
@@ -64,6 +65,9 @@ private slots:
     void tableWriter();
     void connectionStrings_data();
     void connectionStrings();
+    void readerTimeoutsAreArguments();
+    void driverInstalled_data();
+    void driverInstalled();
     void commandConnectionNeedsNoDataSource();
     void failedOpenIsLogged();
     void replacedFileIsReopened();
@@ -95,6 +99,7 @@ void TestDataSource::cleanup()
     SetDataFolderOverride(BuildBinFolder());
     OpenSettings()->remove(QString::fromLatin1(kKeyOdbcDriver));
     OpenSettings()->remove(QString::fromLatin1(kKeyDatabaseConnection));
+    OpenSettings()->remove(QString::fromLatin1(kKeyQueryTimeout));
     qunsetenv(kDatabaseEnvironment);
 }
 
@@ -452,6 +457,38 @@ void TestDataSource::connectionStrings()
     QCOMPARE(ProgramConnectionString(), QStringLiteral("flange"));
     // The password never goes into the string.
     QVERIFY(!CommandConnectionString().contains(QString::fromLatin1(kDefaultDatabasePassword)));
+}
+
+void TestDataSource::readerTimeoutsAreArguments()
+{
+    // The settings are read by the caller: given timeouts win over what is set.
+    OpenSettings()->setValue(QString::fromLatin1(kKeyQueryTimeout), 4000);
+    const QString connection = QStringLiteral("Driver={PostgreSQL Unicode};Server=db;PWD=secret");
+    const QString given = ReaderConnectionString(connection, { 3000, 700 });
+    QVERIFY2(given.contains(QStringLiteral("statement_timeout=3000 -c lock_timeout=700")), qPrintable(given));
+    QVERIFY(!given.contains(QStringLiteral("secret")));
+    QVERIFY2(ReaderConnectionString(connection).contains(QStringLiteral("statement_timeout=4000 -c lock_timeout=2000")),
+        qPrintable(ReaderConnectionString(connection)));
+    QCOMPARE(ConnectionValue(DataSourceKeys(connection, { 3000, 700 }), QStringLiteral("Pqopt")),
+        ConnectionValue(ParseConnectionString(given), QStringLiteral("Pqopt")));
+}
+
+void TestDataSource::driverInstalled_data()
+{
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("the embedded file's") << "SQLite3" << true;
+    QTest::newRow("the server's") << "PostgreSQL Unicode" << true;
+    QTest::newRow("case as the driver manager reads it") << "sqlite3" << true;
+    QTest::newRow("unknown") << "No Such Driver" << false;
+    QTest::newRow("none") << "" << false;
+}
+
+void TestDataSource::driverInstalled()
+{
+    QFETCH(QString, driver);
+    QFETCH(bool, installed);
+    QCOMPARE(DriverInstalled(driver), installed);
 }
 
 void TestDataSource::commandConnectionNeedsNoDataSource()
