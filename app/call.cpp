@@ -2,6 +2,7 @@
 #include "app/call.h"
 
 #include "app/aboutpage.h"
+#include "app/helpwindow.h"
 #include "app/jobcontroller.h"
 #include "app/mainapp.h"
 #include "app/optionsdlg.h"
@@ -125,6 +126,7 @@ CAll::CAll(QWidget *parent)
 
     AddPages();
     m_jobs = new JobController(this, m_menu);
+    m_help = new HelpController(this, m_menu);
     AddUserDataMenu();
 }
 

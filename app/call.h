@@ -25,6 +25,7 @@
 
 class PropertyPage;
 class CTrayIcon;
+class HelpController;
 class JobController;
 class QAction;
 class QCheckBox;
@@ -92,6 +93,8 @@ public:
 
     // Saved jobs: the menu entries, the caption, the question before ending with unsaved changes.
     JobController *jobs() const { return m_jobs; }
+    // The manual and F1 (app/helpwindow).
+    HelpController *help() const { return m_help; }
     // A job to open once the sheet runs (davaro2000 FILE).
     void OpenJobAtStart(const QString &path) { m_startJob = path; }
     // Every way the sheet ends comes here: with unsaved changes of a job, the user is asked first.
@@ -141,6 +144,7 @@ private:
     bool m_soundRequested = false;
     QSize m_defaultSize; // the size the sheet first took: the templates' own
     JobController *m_jobs = nullptr;
+    HelpController *m_help = nullptr;
     QString m_startJob;
     QAction *m_printSheet = nullptr;
     QAction *m_exportSheet = nullptr;

@@ -69,6 +69,7 @@ add_custom_command(OUTPUT ${package_out}/changelog.gz
   COMMAND gzip -9nkf ${package_out}/changelog DEPENDS ${package_out}/changelog VERBATIM)
 add_custom_target(davaro_changelog ALL DEPENDS ${package_out}/changelog.gz)
 install(FILES ${package_res}/copyright ${package_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${DAVARO_MANUAL} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The package. Depends: what the binaries link (dpkg-shlibdeps), and what they load at run time
 # without linking it: the ODBC driver manager and the SQLite driver (which registers "SQLite3"),

@@ -45,11 +45,18 @@ struct FieldInfo
     bool pageOnly = false; // the page's own (a list row, a drop-down): no input of the command
     bool optional = false; // may be unset (nothing chosen): left out, never written empty
     std::string defaultText; // the command's default, from the table's default input
+    std::string description; // what it is for, one or two sentences in the program's words (the help)
 };
 
 template <class Input> struct Field
 {
     FieldInfo info;
+    // The field with what it is for, as the help says it.
+    Field Described(std::string text) &&
+    {
+        info.description = std::move(text);
+        return std::move(*this);
+    }
     // The value as text; "" for an optional field that is unset.
     std::function<std::string(const Input &)> get;
     // false: the text is no value of the field (the input unchanged).

@@ -4,6 +4,7 @@
 #include "core/filewritedevice.h"
 #include "platform/message.h"
 
+#include <QBuffer>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QImage>
@@ -230,8 +231,14 @@ QString FillCurveWidget::SavePng(const QString &path) const
     painter.setFont(font());
     Draw(painter, size());
     painter.end();
+    // Encoded in memory first, so a failing disk is our writer's error: libpng's own error path on a
+    // failed write prints to stderr and leaks the encoder's rows.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return QStringLiteral("PNG");
     FileWriteDevice file(path);
-    if (file.opened() && image.save(&file, "PNG") && file.Commit())
+    if (file.opened() && file.write(png) == png.size() && file.Commit())
         return QString();
     return file.reason().isEmpty() ? QStringLiteral("PNG") : file.reason();
 }

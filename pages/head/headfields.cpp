@@ -8,11 +8,14 @@ const FieldTable<HeadChoice> &HeadFields()
         {
             ChoiceField<H>("mode", "标准", "", "",
                 "db: the standards database (by driver and file, no data source needed); file: ft.lib", &H::fileMode,
-                { "db", "file" }),
+                { "db", "file" })
+                .Described("查哪一种标准的表：JB/T 4746-2002（标准数据库）或 JB/T 4737-95（ft.lib）。"),
             TextField<H>("DN", "直径", "DN", "mm",
-                "diameter text as the list shows it (default: the page's opening one)", &H::diameter, true),
+                "diameter text as the list shows it (default: the page's opening one)", &H::diameter, true)
+                .Described("封头的公称直径，按列表中的写法。"),
             TextField<H>("thickness", "封头厚度", "δ", "mm",
-                "thickness text as the list shows it (default: none picked)", &H::thickness, true),
+                "thickness text as the list shows it (default: none picked)", &H::thickness, true)
+                .Described("封头的名义厚度，按列表中的写法；选定后显示深度、重量、容积和面积。"),
         });
     return table;
 }

@@ -6,8 +6,8 @@ const FieldTable<ManholeChoice> &ManholeFields()
     using C = ManholeChoice;
     static const FieldTable<C> table(C(),
         {
-            TextField<C>("name", "人孔", "", "", "", &C::name, true),
-            TextField<C>("pressure", "公称压力", "", "", "", &C::pressure, true),
+            TextField<C>("name", "人孔", "", "", "", &C::name, true).Described("人孔的型式（标准号与名称）。"),
+            TextField<C>("pressure", "公称压力", "", "", "", &C::pressure, true).Described("人孔的公称压力等级。"),
         });
     return table;
 }

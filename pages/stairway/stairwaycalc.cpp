@@ -84,8 +84,11 @@ StairwayResult ComputeStairway(const StairwayInput &in, CalcTrace *trace)
         trace->Add("平台高度", "Hp = t + H1",
             "Hp = " + TraceValue(r.platformTopHeight) + " + " + TraceInput(in.shellHeight),
             Printf("%.0f", r.platformHeight), "mm");
+        // The adjustment that keeps H3 in its range, written out so the numbers give the count.
+        const int cut = Trunc32(hp / 250);
+        const std::string adjusted = r.treads > cut ? " + 1" : r.treads < cut ? " − 1" : "";
         trace->Add("踏步数量（踏步高 250 mm，最下一步取余数，在 100～350 mm 之间）",
-            "n = [Hp/250]，调整至 100 ≤ H3 < 350", "n = [" + hps + "/250]", Printf("%d", r.treads));
+            "n = [Hp/250]，调整至 100 ≤ H3 < 350", "n = [" + hps + "/250]" + adjusted, Printf("%d", r.treads));
         trace->Add("盘梯下端到罐底上表面的距离", "H3 = Hp − 250·n", "H3 = " + hps + " − 250×" + Printf("%d", r.treads),
             Printf("%.1f", r.lowerEndHeight), "mm");
         trace->Add("升角", "α = A·π/180", "α = " + TraceInput(in.riseAngleDeg) + "×3.141593/180", as, "rad");

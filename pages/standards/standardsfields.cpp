@@ -6,7 +6,8 @@ const FieldTable<StandardsChoice> &StandardsFields()
     using C = StandardsChoice;
     static const FieldTable<C> table(C(),
         {
-            TextField<C>("group", "标准类别", "", "", "", &C::group, true),
+            TextField<C>("group", "标准类别", "", "", "", &C::group, true)
+                .Described("标准的类别：国家标准、化工行业标准、机械行业标准或其他。"),
         });
     return table;
 }

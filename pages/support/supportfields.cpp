@@ -6,8 +6,8 @@ const FieldTable<SupportChoice> &SupportFields()
     using C = SupportChoice;
     static const FieldTable<C> table(C(),
         {
-            TextField<C>("kind", "支座类型", "", "", "", &C::kind, true),
-            TextField<C>("model", "型号", "", "", "", &C::model, true),
+            TextField<C>("kind", "支座类型", "", "", "", &C::kind, true).Described("支座的类型：鞍式支座或腿式支座。"),
+            TextField<C>("model", "型号", "", "", "", &C::model, true).Described("所选类型中的型号。"),
         });
     return table;
 }

@@ -4,6 +4,7 @@
 #include "app/mainapp.h"
 #include "app/optionsdlg.h"
 #include "app/trayicon.h"
+#include "data/datasource.h"
 #include "platform/message.h"
 #include "platform/propertypage.h"
 #include "platform/settings.h"
@@ -99,6 +100,9 @@ private slots:
     void unwritableStoreShowsMessage();
     void menuCommandOpensOptions();
     void qtSpeaksTheUsersLanguage();
+
+private:
+    void HideAndShowRun(bool byMenu, bool *listed);
 };
 
 void TestShell::hideAndShowAgain_data()
@@ -150,6 +154,19 @@ void TestShell::hideAndShowInsideTheRun_data()
 void TestShell::hideAndShowInsideTheRun()
 {
     QFETCH(bool, byMenu);
+    bool listed = false;
+    {
+        HideAndShowRun(byMenu, &listed);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // The data source lived with the run, hidden or not, and went with the sheet.
+    QVERIFY(listed);
+    QVERIFY(!DataSourceExists());
+}
+
+void TestShell::HideAndShowRun(bool byMenu, bool *listed)
+{
     CAll sheet;
     auto *tray = new FakeTray;
     tray->choose = 0;
@@ -162,6 +179,7 @@ void TestShell::hideAndShowInsideTheRun()
     const SheetStep show = [&]() {
         sheet.OnTrayMessage(kTrayIconId, byMenu ? kIconRightButtonUp : kIconLeftDoubleClick);
         visible.append(sheet.isVisible());
+        *listed = DataSourceExists();
     };
     // Hidden, the sheet still runs: after "show" it is still there, and only "退  出" ends it.
     const SheetRun run = RunSheet(sheet, { minimize, show, minimize, show, [&]() { sheet.exitButton()->click(); } });

@@ -10,6 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 QString BuildBinFolder()
 {
     return qEnvironmentVariable("DAVARO_BIN_DIR");
@@ -78,6 +85,54 @@ void ExpectMissingTable(const QString &table)
         QRegularExpression(
             QStringLiteral("^exec failed: (.*no such table: %1 ?\\(|ERROR: relation \"(%1|%2)\" does not exist)")
                 .arg(name, folded)));
+}
+
+namespace {
+
+// Sets or clears the immutable flag; errno on failure.
+bool SetImmutable(const QString &path, bool immutable)
+{
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    const int saved = errno;
+    close(fd);
+    errno = saved;
+    return ok;
+}
+
+bool Writable(const QString &path)
+{
+    return access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+} // namespace
+
+QString MakeUnwritable(const QString &path)
+{
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (!Writable(path))
+        return {};
+    if (!SetImmutable(path, true)) {
+        return QStringLiteral("file permissions do not bind this user (root) and the immutable flag cannot be set "
+                              "on %1: %2")
+            .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (Writable(path))
+        return QStringLiteral("%1 stays writable with the immutable flag").arg(path);
+    return {};
+}
+
+void AllowWriting(const QString &path)
+{
+    SetImmutable(path, false);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QString ReportAsPrinted(const std::string &report)

@@ -26,6 +26,12 @@ void ExpectMissingTable(const QString &table);
 QString BuildBinFolder();
 QString SourceFolder();
 
+// Makes a file unwritable for this process, root included: read-only permissions, and where they do
+// not bind (root) the file system's immutable flag. Returns an empty text, else why neither binds.
+// Call AllowWriting before the file is to be removed (an immutable file cannot be).
+QString MakeUnwritable(const QString &path);
+void AllowWriting(const QString &path);
+
 // A report as davaro-calc prints it: each CR LF as LF, ending with a line break.
 QString ReportAsPrinted(const std::string &report);
 

@@ -110,6 +110,13 @@ void TestFillCli::refuses_data()
     QTest::newRow("unknown heads") << QStringList { "heads=flat" }
                                    << QStringLiteral(
                                           "davaro-calc: fill: heads must be elliptical or hemispherical, got 'flat'\n");
+    QTest::newRow("volume step 0") << QStringList { "by=volume", "stepV=0" }
+                                   << QStringLiteral("davaro-calc: fill: stepV must be a volume above 0 m3, got '0'\n");
+    QTest::newRow("volume step too small")
+        << QStringList { "by=volume", "stepV=1e-12" }
+        << QStringLiteral("davaro-calc: fill: stepV 1e-12 gives more than 2147483647 rows; take a larger step\n");
+    QTest::newRow("unknown by") << QStringList { "by=height" }
+                                << QStringLiteral("davaro-calc: fill: by must be level or volume, got 'height'\n");
 }
 
 void TestFillCli::refuses()
@@ -219,12 +226,6 @@ void TestFillCli::byVolume()
         const Run level = RunFill({ QStringLiteral("V=") + volume }, "fill-level");
         QCOMPARE(level.lines.value(0), QStringLiteral("level=") + run.lines[r].section(QLatin1Char('\t'), 0, 0));
     }
-    QCOMPARE(RunFill({ QStringLiteral("by=volume"), QStringLiteral("stepV=0") }).errors,
-        QStringLiteral("davaro-calc: fill: stepV must be a volume above 0 m3, got '0'\n"));
-    QCOMPARE(RunFill({ QStringLiteral("by=volume"), QStringLiteral("stepV=1e-12") }).errors,
-        QStringLiteral("davaro-calc: fill: stepV 1e-12 gives more than 2147483647 rows; take a larger step\n"));
-    QCOMPARE(RunFill({ QStringLiteral("by=height") }).errors,
-        QStringLiteral("davaro-calc: fill: by must be level or volume, got 'height'\n"));
 }
 
 void TestFillCli::writesFiles_data()

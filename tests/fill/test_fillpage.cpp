@@ -1,5 +1,6 @@
 // davaro2000 - engineering calculator for process plant design.
 // The fill coefficient page offscreen, through its controls.
+#include "pages/fill/fillcalc.h"
 #include "pages/fill/fillcurve.h"
 #include "pages/fill/fillexport.h"
 #include "pages/fill/filllist.h"
@@ -455,7 +456,13 @@ void TestFillPage::tenMillionRows()
     f.list()->ScrollToRow(5000000);
     QCOMPARE(f.list()->topRow(), 5000000);
     QCOMPARE(bar->value(), 5000000);
-    QCOMPARE(f.shownRow(0), f.shownRow(0)); // computed, not stored
+    // Computed on demand, not stored: the row the table itself gives for that level, half full.
+    const FillRow half = FillTable::Horizontal(
+        10000000, f.edit("editLength")->text().toInt(), f.edit("editDensity")->text().toDouble(), 1, true)
+                             .Row(5000000);
+    QCOMPARE(f.shownRow(0),
+        QString::fromStdString(half.level + " | " + half.coefficient + " | " + half.volume + " | " + half.weight));
+    QVERIFY2(f.shown(0, 1).startsWith(QLatin1String("0.5")), qPrintable(f.shown(0, 1)));
     QCOMPARE(f.shown(0, 0), QStringLiteral("5000000"));
     QCOMPARE(f.list()->currentRow(), 5000000);
     QVERIFY(f.list()->selectionModel()->isRowSelected(0, QModelIndex()));

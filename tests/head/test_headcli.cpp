@@ -2,6 +2,7 @@
 // davaro-calc head in both editions, on the fixture database and ft.lib.
 #include "cli/command.h"
 #include "data/datasource.h"
+#include "data/headdata.h"
 #include "tests/common/runcli.h"
 #include "tests/common/testenv.h"
 
@@ -70,6 +71,63 @@ private slots:
         QCOMPARE(run.err, err);
         // Commands never add a data source.
         QVERIFY(!DataSourceExists());
+    }
+
+    // Outside texts that would change the statement if pasted into it find nothing, as an unknown
+    // plain value finds nothing: no driver error, never another row.
+    void outsideValues_data()
+    {
+        QTest::addColumn<QString>("diameter");
+        QTest::addColumn<QString>("thickness");
+        QTest::addColumn<QString>("plainDiameter"); // unknown, of the same series
+        QTest::addColumn<QString>("plainThickness");
+        const QString shown[] = { QStringLiteral("159"), QStringLiteral("1000") };
+        const QString unknown[] = { QStringLiteral("157"), QStringLiteral("1001") };
+        const QStringList fragments { QStringLiteral("'"), QStringLiteral("' or '1'='1"), QStringLiteral("' or 1=1 --"),
+            QStringLiteral("\" or \"1\"=\"1"), QStringLiteral("; drop table EHB"),
+            QStringLiteral("' union select * from EHB --") };
+        for (int series = 0; series < 2; ++series) {
+            for (const QString &fragment : fragments) {
+                QTest::newRow(qPrintable(shown[series] + QStringLiteral(" diameter") + fragment))
+                    << shown[series] + fragment << QStringLiteral("8") << unknown[series] << QStringLiteral("8");
+                QTest::newRow(qPrintable(shown[series] + QStringLiteral(" thickness 8") + fragment))
+                    << shown[series] << QStringLiteral("8") + fragment << shown[series] << QStringLiteral("99");
+            }
+        }
+    }
+
+    void outsideValues()
+    {
+        QFETCH(QString, diameter);
+        QFETCH(QString, thickness);
+        QFETCH(QString, plainDiameter);
+        QFETCH(QString, plainThickness);
+
+        const HeadThicknessRows rows = QueryHeadThicknesses(diameter);
+        const HeadThicknessRows plainRows = QueryHeadThicknesses(plainDiameter);
+        QVERIFY(rows.ok);
+        QCOMPARE(rows.thicknesses, plainRows.thicknesses);
+        QCOMPARE(rows.weights, plainRows.weights);
+
+        const HeadDbValues values = QueryHeadValues(diameter, thickness);
+        const HeadDbValues plainValues = QueryHeadValues(plainDiameter, plainThickness);
+        QVERIFY(values.ok);
+        QCOMPARE(values.depth, plainValues.depth);
+        QCOMPARE(values.weight, plainValues.weight);
+        QCOMPARE(values.volume, plainValues.volume);
+        QCOMPARE(values.area, plainValues.area);
+
+        // The command says what the page says for an unknown value.
+        const CliRun run = RunCli(QStringLiteral("head"), { "DN=" + diameter, "thickness=" + thickness });
+        const CliRun plain = RunCli(QStringLiteral("head"), { "DN=" + plainDiameter, "thickness=" + plainThickness });
+        QCOMPARE(run.status, plain.status);
+        QCOMPARE(run.out, plain.out);
+        QString err = run.err;
+        if (diameter != plainDiameter)
+            err.replace(diameter, plainDiameter);
+        if (thickness != plainThickness)
+            err.replace(thickness, plainThickness);
+        QCOMPARE(err, plain.err);
     }
 
 private:

@@ -168,6 +168,7 @@ void TestJobPages::everyInputComesBack()
                 QCOMPARE(set.value(page.key()).toObject().value(field.key()), field.value());
         }
         sheet.jobs()->job().project = QStringLiteral("乙烯装置");
+        sheet.jobs()->job().tag = QStringLiteral("T-2301");
         QVERIFY(sheet.jobs()->SaveAs(path));
         QCOMPARE(sheet.windowTitle(), QStringLiteral("Davaro 2000 - vessel"));
     }
@@ -178,6 +179,7 @@ void TestJobPages::everyInputComesBack()
     QVERIFY2(!messages.messages().join('\n').contains(QStringLiteral("未能读入")),
         qPrintable(messages.messages().join('\n')));
     QCOMPARE(sheet.jobs()->job().project, QStringLiteral("乙烯装置"));
+    QCOMPARE(sheet.jobs()->job().tag, QStringLiteral("T-2301"));
     const QJsonObject reopened = sheet.jobs()->CollectPages();
     for (auto page = expected.begin(); page != expected.end(); ++page) {
         const QJsonObject fields = page.value().toObject();

@@ -79,6 +79,12 @@ as_user() {
     setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups \
         env -i HOME="$home" TMPDIR="$home/tmp" ODBCINI="$home/.odbc.ini" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"
 }
+# The same in place of the calling shell: started in the background, $! is then the program itself,
+# so a signal sent to it reaches the program and not a shell around it.
+as_user_exec() {
+    exec setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups \
+        env -i HOME="$home" TMPDIR="$home/tmp" ODBCINI="$home/.odbc.ini" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"
+}
 
 for program in davaro-calc davaro2000; do
     said=$(as_user "/usr/bin/$program" --version | head -1)
@@ -88,6 +94,13 @@ if as_user /usr/bin/davaro-calc verify >"$work/verify" 2>&1; then
     pass "davaro-calc verify: $(tail -1 "$work/verify")"
 else
     fail "davaro-calc verify: $(tail -3 "$work/verify")"
+fi
+
+# The manual beside the package's documents, and as text from davaro-calc.
+if [ -s "/usr/share/doc/$package/manual.html" ] && as_user /usr/bin/davaro-calc help fill | grep -qx "充满系数 (fill)"; then
+    pass "manual installed; davaro-calc help fill"
+else
+    fail "no /usr/share/doc/$package/manual.html, or davaro-calc help fill prints no fill chapter"
 fi
 
 # The manual pages are found, and the one of davaro-calc has a heading for every command it has.
@@ -112,7 +125,7 @@ complete_line() { # the line typed so far
 
 # The program starts offscreen on the shipped data, adds its data source to the user's ODBC file,
 # and takes it out again when it ends.
-as_user env QT_QPA_PLATFORM=offscreen /usr/bin/davaro2000 >"$work/program" 2>&1 &
+as_user_exec env QT_QPA_PLATFORM=offscreen /usr/bin/davaro2000 >"$work/program" 2>&1 &
 started=$!
 for _ in $(seq 100); do
     grep -qs '^\[flange\]' "$home/.odbc.ini" && break
@@ -137,9 +150,7 @@ fi
 wait "$started" 2>/dev/null || true
 started=""
 if grep -qs '^\[flange\]' "$home/.odbc.ini"; then
-    # ---- switch here: the program ending on SIGTERM as by "退  出" is on its way to main; until then
-    # ---- a data source left behind is reported, not failed. Then: fail "...".
-    echo "package test: known: the data source stays in the user's ODBC file after SIGTERM"
+    fail "the data source stays in the user's ODBC file after SIGTERM"
 else
     pass "data source removed at the end"
 fi
@@ -148,12 +159,9 @@ fi
 printf '公称直径DN,外径D\n100,108\n150,159\n' >"$home/table.csv"
 chown nobody: "$home/table.csv"
 userdb=$home/.local/share/davaro2000/flange.dat
-# ---- switch here when davaro-calc import writes the user's data folder by itself: drop the copy
-# ---- and db=, and read the table back with: as_user /usr/bin/davaro-calc table name=PKGTEST
-as_user mkdir -p "$(dirname "$userdb")"
-as_user cp /usr/share/davaro2000/flange.dat "$userdb"
-if as_user /usr/bin/davaro-calc import name=PKGTEST file="$home/table.csv" db="$userdb" >"$work/import" 2>&1 &&
-    [ "$(sqlite3 "$userdb" 'SELECT count(*) FROM PKGTEST')" = 2 ]; then
+if as_user /usr/bin/davaro-calc import name=PKGTEST file="$home/table.csv" >"$work/import" 2>&1 &&
+    [ -f "$userdb" ] && as_user /usr/bin/davaro-calc table name=PKGTEST >"$work/table" 2>&1 &&
+    [ "$(grep -c . "$work/table")" -ge 3 ]; then
     pass "import into $userdb"
 else
     fail "import: $(cat "$work/import")"

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
@@ -52,7 +53,8 @@ class TestSheetMenu : public QObject
 
 private slots:
     void initTestCase() { InitTestEnvironment(); }
-    void init() { FailOnAnyWarning(); }
+    // A job reaches the table pages too, which read tables the build's database lacks.
+    void init() { FailOnAnyWarningButMissingTables(); }
 
     void entriesAfterThePageEntries();
     void exportGivesTheCommandsSheet_data();
@@ -88,30 +90,40 @@ void TestSheetMenu::exportGivesTheCommandsSheet_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("fileName");
+    // Inputs put into the page from a job before it calculates, given to the command as well.
+    QTest::addColumn<QStringList>("job");
     QTest::newRow("stairway") << "CPanTi"
                               << "buttonCalculate"
                               << "stairway"
-                              << "盘梯";
+                              << "盘梯" << QStringList();
     QTest::newRow("gauging table") << "CVolumn"
                                    << "buttonCompute"
                                    << "fill"
-                                   << "充满系数";
+                                   << "充满系数" << QStringList();
     QTest::newRow("roof") << "CTankTopDlg"
                           << "buttonCalculate"
                           << "roof"
-                          << "罐顶设计";
+                          << "罐顶设计" << QStringList();
     QTest::newRow("pipe") << "CTube"
                           << "buttonCalcPipe"
                           << "pipe"
-                          << "零件";
+                          << "零件" << QStringList();
     QTest::newRow("reducer") << "CTube"
                              << "buttonCalcReducer"
                              << "reducer"
-                             << "零件";
+                             << "零件" << QStringList();
     QTest::newRow("wall thickness") << "CTube"
                                     << "buttonCalcWallThickness"
                                     << "wall"
-                                    << "零件";
+                                    << "零件" << QStringList();
+    QTest::newRow("gauging table from a job") << "CVolumn"
+                                              << "buttonCompute"
+                                              << "fill"
+                                              << "充满系数" << QStringList { "density=998.2", "D=3200", "step=200" };
+    QTest::newRow("stairway from a job") << "CPanTi"
+                                         << "buttonCalculate"
+                                         << "stairway"
+                                         << "盘梯" << QStringList { "H1=9000", "A=40" };
 }
 
 void TestSheetMenu::exportGivesTheCommandsSheet()
@@ -120,11 +132,23 @@ void TestSheetMenu::exportGivesTheCommandsSheet()
     QFETCH(QString, button);
     QFETCH(QString, command);
     QFETCH(QString, fileName);
+    QFETCH(QStringList, job);
     CAll sheet;
+    // A job reaches every page, the table pages too: they read the data source.
+    if (!job.isEmpty())
+        QVERIFY(sheet.OnCreate());
     sheet.show();
     const int index = PageIndex(sheet, qPrintable(pageClass));
     QVERIFY(index >= 0);
     sheet.SetActivePage(index);
+    if (!job.isEmpty()) {
+        QJsonObject fields;
+        for (const QString &input : job)
+            fields.insert(input.section(QLatin1Char('='), 0, 0), input.section(QLatin1Char('='), 1).toDouble());
+        MessageCapture missingTables;
+        const QStringList problems = sheet.jobs()->ApplyPages(QJsonObject { { command, fields } });
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
     auto *calculate = sheet.page(index)->findChild<QPushButton *>(button);
     QVERIFY(calculate);
     QTest::mouseClick(calculate, Qt::LeftButton);
@@ -142,9 +166,10 @@ void TestSheetMenu::exportGivesTheCommandsSheet()
         fileName + QLatin1Char('-') + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + ".pdf");
     QVERIFY(QFile::exists(path));
 
-    // The page's opening values are davaro-calc's defaults.
+    // The page's opening values are davaro-calc's defaults; a job's inputs reach the page as they reach
+    // the command.
     const QString cliPath = m_dir.filePath(command + QStringLiteral("-cli.pdf"));
-    QCOMPARE(RunCli(command, { "pdf=" + cliPath }).status, 0);
+    QCOMPARE(RunCli(command, job + QStringList { "pdf=" + cliPath }).status, 0);
     const QString fromMenu = Comparable(path);
     QVERIFY(!fromMenu.isEmpty());
     QCOMPARE(fromMenu, Comparable(cliPath));

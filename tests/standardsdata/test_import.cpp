@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -37,7 +38,14 @@ QString CalcProgram()
 }
 
 // fileSizeLimit: a full disk, as the process sees it: no file it writes grows past that many bytes.
+Run RunProgram(const QStringList &args, const QString &program, rlim_t fileSizeLimit = RLIM_INFINITY);
+
 Run Calc(const QStringList &args, const QString &program = CalcProgram(), rlim_t fileSizeLimit = RLIM_INFINITY)
+{
+    return RunProgram(QStringList { QStringLiteral("import") } + args, program, fileSizeLimit);
+}
+
+Run RunProgram(const QStringList &args, const QString &program, rlim_t fileSizeLimit)
 {
     QProcess process;
     if (fileSizeLimit != RLIM_INFINITY) {
@@ -47,7 +55,7 @@ Run Calc(const QStringList &args, const QString &program = CalcProgram(), rlim_t
             setrlimit(RLIMIT_FSIZE, &limit);
         });
     }
-    process.start(program, QStringList { QStringLiteral("import") } + args);
+    process.start(program, args);
     Run run;
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -222,6 +230,54 @@ private slots:
         QCOMPARE(table.rows.at(1).at(2), QStringLiteral("两行\n文字"));
         QVERIFY(ReadTable(m_db, QStringLiteral("PLPN1_6")).ok);
         QVERIFY(ReadTable(m_db, QStringLiteral("EHA1")).ok);
+    }
+
+    // Names that would change a statement if pasted into it: imported as they stand, read back by
+    // davaro-calc table with their own provenance; an unknown one is as unknown as a plain name.
+    void outsideNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("quote") << "a'b";
+        QTest::newRow("or true") << "PLPN1_6' OR '1'='1";
+        QTest::newRow("double quotes") << "PLPN1_6\" OR \"1\"=\"1";
+        QTest::newRow("statement after") << "x'; DROP TABLE provenance; --";
+        QTest::newRow("semicolon") << "WNPN1_6;";
+        QTest::newRow("comment") << "PLPN1_6 --";
+    }
+    void outsideNames()
+    {
+        QFETCH(QString, name);
+        // A copy of the program beside the database copy reads that one.
+        const QString program = m_dir.filePath(QStringLiteral("davaro-calc"));
+        if (!QFile::exists(program))
+            QVERIFY(QFile::copy(QDir(BuildBinFolder()).filePath(QStringLiteral("davaro-calc")), program));
+        const QString table = QStringLiteral("table");
+
+        const Run unknown = RunProgram({ table, QStringLiteral("name=") + name }, program);
+        const Run plainUnknown = RunProgram({ table, QStringLiteral("name=no_such_table") }, program);
+        QCOMPARE(unknown.status, 1);
+        QCOMPARE(plainUnknown.status, 1);
+        QCOMPARE(unknown.out, QString());
+        QCOMPARE(QString(unknown.err).replace(name, QStringLiteral("no_such_table")), plainUnknown.err);
+
+        const QString source = QStringLiteral("source of ") + QString::fromLatin1(QTest::currentDataTag());
+        const Run imported = Calc(
+            { QStringLiteral("name=") + name, QStringLiteral("file=") + Write(QStringLiteral("o.csv"), "DN,x\n7,8\n"),
+                QStringLiteral("db=") + m_db, QStringLiteral("source=") + source });
+        QCOMPARE(imported.status, 0);
+        const Run shown = RunProgram({ table, QStringLiteral("name=") + name }, program);
+        QCOMPARE(shown.status, 0);
+        QCOMPARE(shown.out, QStringLiteral("DN\tx\n7\t8\n"));
+        // Its own provenance row, no other table's.
+        const QStringList lines = shown.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(lines.contains(QStringLiteral("表名：") + name), qPrintable(shown.err));
+        QVERIFY2(lines.contains(QStringLiteral("来源：") + source), qPrintable(shown.err));
+        QCOMPARE(lines.filter(QStringLiteral("表名：")).size(), 1);
+        // The tables the name mentions are all there.
+        for (const char *other : { "PLPN1_6", "WNPN1_6", "provenance" })
+            QVERIFY2(ReadTable(m_db, QString::fromLatin1(other)).ok, other);
+        QCOMPARE(
+            ProvenanceOf(m_db, QStringLiteral("PLPN1_6")).value(QStringLiteral("表名")), QStringLiteral("PLPN1_6"));
     }
 
     void replacesTableWhole()
@@ -400,12 +456,10 @@ private slots:
 
     void readOnlyDatabase()
     {
-        QFile::setPermissions(m_db, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        {
-            QFile probe(m_db);
-            if (probe.open(QIODevice::ReadWrite))
-                QSKIP("file permissions do not bind this user (root)");
-        }
+        const QString why = MakeUnwritable(m_db);
+        const auto writable = qScopeGuard([this] { AllowWriting(m_db); });
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
         const QString csv = Write(QStringLiteral("ok.csv"), "DN\n1\n");
         const QByteArray before = Digest(m_db);
         const Run run

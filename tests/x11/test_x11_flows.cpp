@@ -75,6 +75,7 @@ private slots:
     void selectAllCopiesEveryRow();
     void cancelledExportLeavesNoFile();
     void linkWithoutABrowserSaysSo();
+    void f1InABoxThenEscClosesTheHelpOnly();
 
 private:
     std::unique_ptr<XSession> m_session;
@@ -407,6 +408,34 @@ void TestX11Flows::linkWithoutABrowserSaysSo()
     QVERIFY(m_session->Key(QStringLiteral("Return")));
     QVERIFY(WaitUntil([&]() { return !m_session->Exists(message) || !m_session->Mapped(message); }));
     QVERIFY(sheet.run().Running());
+    QVERIFY(sheet.Exit());
+    QCOMPARE(sheet.run().exitCode(), 0);
+}
+
+void TestX11Flows::f1InABoxThenEscClosesTheHelpOnly()
+{
+    RunningSheet sheet(*m_session);
+    QVERIFY2(sheet.Start(), qPrintable(sheet.run().output()));
+    QVERIFY(sheet.Command(QStringLiteral("c"), kFillTab));
+    QVERIFY(sheet.Click(sheet.layout().Box(kFillTab, QStringLiteral("editDiameter"))));
+    QVERIFY(m_session->Key(QStringLiteral("F1")));
+    // The input's own window, named by its label.
+    const QString title = QStringLiteral("这是什么? - 直径");
+    WindowId help = 0;
+    QVERIFY2(WaitUntil([&]() {
+        for (const WindowId dialog : sheet.Dialogs()) {
+            if (m_session->Title(dialog) == title)
+                help = dialog;
+        }
+        return help != 0;
+    }),
+        qPrintable(QStringLiteral("no window \"%1\" after F1").arg(title)));
+
+    // Esc is the help window's: it goes, the program stays with its sheet.
+    QVERIFY(m_session->Key(QStringLiteral("Escape")));
+    QVERIFY(WaitUntil([&]() { return !m_session->Exists(help) || !m_session->Mapped(help); }));
+    QVERIFY2(sheet.Sync() && sheet.run().Running(), "Esc in the help ended the program");
+    QVERIFY(m_session->Mapped(sheet.window()));
     QVERIFY(sheet.Exit());
     QCOMPARE(sheet.run().exitCode(), 0);
 }

@@ -1,0 +1,375 @@
+// davaro2000 - engineering calculator for process plant design.
+// The help: the manual's chapters against the register, its links, F1 on the real pages, Esc, and
+// davaro-calc help.
+#include "app/call.h"
+#include "app/helpwindow.h"
+#include "core/textformat.h"
+#include "data/csv.h"
+#include "data/tablesource.h"
+#include "help/helpmanual.h"
+#include "pages/flange/flangepage.h"
+#include "pages/inputpages.h"
+#include "pages/manhole/manholepage.h"
+#include "pages/roof/roofribdlg.h"
+#include "pages/standards/standardspage.h"
+#include "pages/support/supportpage.h"
+#include "platform/propertypage.h"
+#include "tests/common/calcprocess.h"
+#include "tests/common/testenv.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QWhatsThis>
+#include <memory>
+
+namespace {
+
+QByteArray SourceFile(const QString &path)
+{
+    QFile file(SourceFolder() + QLatin1Char('/') + path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const HelpManual &Manual()
+{
+    static const HelpManual manual
+        = BuildHelpManual(SourceFile(QStringLiteral("verification/register.csv")).toStdString(),
+            SourceFile(QStringLiteral("verification/departures.csv")).toStdString());
+    return manual;
+}
+
+// The part of the manual's HTML from a chapter's anchor to the next chapter.
+QString ChapterHtml(const QString &html, const QString &id)
+{
+    const qsizetype start = html.indexOf(QStringLiteral("<a name=\"%1\">").arg(id));
+    if (start < 0)
+        return {};
+    const qsizetype end = html.indexOf(QStringLiteral("<h2>"), start);
+    return html.mid(start, end < 0 ? -1 : end - start);
+}
+
+// The field table's entry of "jobPage.name".
+const FieldInfo *FieldOfKey(const QString &key)
+{
+    const InputPage *page = FindInputPage(key.section(QLatin1Char('.'), 0, 0).toStdString());
+    if (!page)
+        return nullptr;
+    for (const FieldInfo &info : page->fields) {
+        if (info.name == key.section(QLatin1Char('.'), 1).toStdString())
+            return &info;
+    }
+    return nullptr;
+}
+
+const TableLoader *LoaderOf(QWidget *page)
+{
+    if (auto *flange = qobject_cast<CFlange *>(page))
+        return &flange->loader();
+    if (auto *manhole = qobject_cast<CMan *>(page))
+        return &manhole->loader();
+    if (auto *support = qobject_cast<CBrase *>(page))
+        return &support->loader();
+    if (auto *standards = qobject_cast<CStandardDlg *>(page))
+        return &standards->loader();
+    return nullptr;
+}
+
+// The controls of a page's form a user types into or chooses from (the forms name them edit…,
+// combo…, list…, radio…, check…); result boxes are read-only.
+bool TakesInput(const QWidget *w)
+{
+    static const QRegularExpression named(QStringLiteral("^(edit|combo|list|radio|check)[A-Z]"));
+    if (!named.match(w->objectName()).hasMatch())
+        return false;
+    if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+        return !edit->isReadOnly();
+    return qobject_cast<const QComboBox *>(w) || qobject_cast<const QListWidget *>(w)
+        || qobject_cast<const QAbstractButton *>(w);
+}
+
+} // namespace
+
+class TestHelp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        InitTestEnvironment();
+        m_sheet = std::make_unique<CAll>();
+        // The data source, so the table pages read their tables as in the program.
+        QVERIFY(m_sheet->OnCreate());
+        m_sheet->show();
+        m_ribs = new CRoofRibDlg(m_sheet.get());
+    }
+    void cleanupTestCase() { m_sheet.reset(); }
+
+    void formulaUsesSymbol_data();
+    void formulaUsesSymbol();
+    void chaptersHoldEveryInputAndCase_data();
+    void chaptersHoldEveryInputAndCase();
+    void f1ShowsTheFieldTablesEntry_data();
+    void f1ShowsTheFieldTablesEntry();
+    void whatsThisFromTheMenuPicksByClick();
+    void linkOpensItsChapter();
+    void searchFindsAndSaysWhenNot();
+    void f1WithoutInputOpensThePagesChapter();
+    void escapeClosesTheHelpOnly();
+    void calcHelpPrintsTheChapter();
+
+private:
+    // The window of the real pages, and the roof's rib dialog (its boxes are the roof page's inputs).
+    QWidget *Window(int page) const { return page < 0 ? static_cast<QWidget *>(m_ribs) : m_sheet->page(page); }
+    std::unique_ptr<CAll> m_sheet;
+    CRoofRibDlg *m_ribs = nullptr;
+};
+
+void TestHelp::f1ShowsTheFieldTablesEntry_data()
+{
+    QTest::addColumn<int>("page"); // -1: the rib dialog
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("field");
+    for (int page = -1; page < m_sheet->pageCount(); ++page) {
+        for (const QWidget *w : Window(page)->findChildren<QWidget *>()) {
+            if (!TakesInput(w))
+                continue;
+            const QString field = w->property("field").toString();
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(field, w->objectName())))
+                << page << w->objectName() << field;
+        }
+    }
+}
+
+void TestHelp::f1ShowsTheFieldTablesEntry()
+{
+    QFETCH(int, page);
+    QFETCH(QString, control);
+    QFETCH(QString, field);
+    // Every control that takes input names its field, and the field table holds it.
+    QVERIFY2(!field.isEmpty(), "the control names no field");
+    const FieldInfo *info = FieldOfKey(field);
+    QVERIFY2(info, qPrintable(QStringLiteral("no field %1 in the field tables").arg(field)));
+
+    if (page >= 0)
+        m_sheet->SetActivePage(page);
+    else
+        m_ribs->show();
+    auto *widget = Window(page)->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_F1);
+    FieldHelpWindow *help = m_sheet->help()->fieldWindow();
+    QVERIFY(help && help->isVisible());
+    QCOMPARE(help->windowTitle(), QStringLiteral("这是什么? - %1").arg(QString::fromStdString(info->label)));
+    const QString text = help->browser()->toPlainText();
+    const auto shows
+        = [&](const std::string &part) { return part.empty() || text.contains(QString::fromStdString(part)); };
+    const std::string range
+        = info->ranged ? std::to_string(info->minimum) + " 至 " + std::to_string(info->maximum) : std::string();
+    for (const std::string &part :
+        { info->label, info->symbol, info->unit, info->defaultText, info->description, range })
+        QVERIFY2(shows(part),
+            qPrintable(QStringLiteral("F1 does not show \"%1\":\n%2").arg(QString::fromStdString(part), text)));
+    for (const std::string &choice : info->choices)
+        QVERIFY2(shows(choice), choice.c_str());
+    // A box also says what the page says to a text it cannot take.
+    if (qobject_cast<QLineEdit *>(widget) && info->kind == FieldKind::Number)
+        QVERIFY2(shows(kNotANumberMessage), qPrintable(text));
+    if (qobject_cast<QLineEdit *>(widget) && info->kind == FieldKind::Integer && !info->ranged)
+        QVERIFY2(shows(kNotAnIntegerMessage), qPrintable(text));
+    // On a table page, the table and where its rows came from.
+    static const QRegularExpression tablePage(QStringLiteral("^(flange|manhole|support|standards)\\."));
+    if (tablePage.match(field).hasMatch()) {
+        const HelpChapter *chapter = Manual().ChapterOfJobPage(field.section(QLatin1Char('.'), 0, 0).toStdString());
+        QVERIFY(chapter);
+        QVERIFY2(shows(chapter->table), qPrintable(text));
+        // Where the rows were read, as the page's loader says; a table not read says so.
+        const TableLoader *loader = LoaderOf(m_sheet->page(page));
+        QVERIFY(loader);
+        const QString from
+            = loader->origin() == TableOrigin::None ? QStringLiteral("没有读入这张表") : OriginLine(loader->origin());
+        QVERIFY2(text.contains(from), qPrintable(text));
+    }
+    help->reject();
+    m_ribs->hide();
+}
+
+void TestHelp::whatsThisFromTheMenuPicksByClick()
+{
+    m_sheet->SetActivePage(3);
+    m_sheet->tabs()->tabBar()->setFocus();
+    m_sheet->help()->whatsThisAction()->trigger();
+    QVERIFY(QWhatsThis::inWhatsThisMode());
+    auto *box = m_sheet->page(3)->findChild<QLineEdit *>(QStringLiteral("editStep"));
+    QVERIFY(box);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(!QWhatsThis::inWhatsThisMode());
+    FieldHelpWindow *help = m_sheet->help()->fieldWindow();
+    QVERIFY(help && help->isVisible());
+    QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("1 至 1000")));
+    help->reject();
+}
+
+void TestHelp::formulaUsesSymbol_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<bool>("uses");
+    QTest::newRow("superscript after") << QStringLiteral("Vt = π·D²·L/4·10⁻⁹") << QStringLiteral("D") << true;
+    QTest::newRow("joined to a digit") << QStringLiteral("V = π·D2²") << QStringLiteral("D") << false;
+    QTest::newRow("longer symbol") << QStringLiteral("V = π·D2²") << QStringLiteral("D2") << true;
+    QTest::newRow("after a Greek letter") << QStringLiteral("V = 2πR³/3") << QStringLiteral("R") << true;
+    QTest::newRow("part of a name") << QStringLiteral("Rn·sin φ") << QStringLiteral("R") << false;
+    QTest::newRow("Greek symbol") << QStringLiteral("G = V(h)·ρ") << QStringLiteral("ρ") << true;
+    QTest::newRow("bracketed") << QStringLiteral("S = p·D/(2[σ]φ − p)") << QStringLiteral("[σ]") << true;
+    QTest::newRow("no symbol") << QStringLiteral("V = a") << QString() << false;
+}
+
+void TestHelp::formulaUsesSymbol()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, symbol);
+    QFETCH(bool, uses);
+    QCOMPARE(FormulaUses(formula.toStdString(), symbol.toStdString()), uses);
+}
+
+void TestHelp::chaptersHoldEveryInputAndCase_data()
+{
+    QTest::addColumn<QString>("id");
+    for (const HelpChapter &chapter : Manual().chapters)
+        QTest::newRow(chapter.id.c_str()) << QString::fromStdString(chapter.id);
+}
+
+void TestHelp::chaptersHoldEveryInputAndCase()
+{
+    QFETCH(QString, id);
+    QVERIFY2(Manual().problems.empty(), Manual().problems.empty() ? "" : Manual().problems.front().c_str());
+    // The manual the build wrote, as the program shows it.
+    QFile built(QStringLiteral(":/help/manual.html"));
+    QVERIFY(built.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(built.readAll());
+    QCOMPARE(html, QString::fromStdString(ManualHtml(Manual())));
+    const QString chapter = ChapterHtml(html, id);
+    QVERIFY(!chapter.isEmpty());
+
+    const HelpChapter *declared = Manual().Find(id.toStdString());
+    for (const HelpCalculation &calculation : declared->calculations) {
+        for (const HelpInput &input : calculation.inputs) {
+            const QString anchor = QStringLiteral("input-%1-%2")
+                                       .arg(QString::fromStdString(input.jobPage), QString::fromStdString(input.name));
+            QVERIFY2(chapter.contains(anchor), qPrintable(anchor));
+        }
+    }
+
+    // Every case of the register on this page, read apart from the manual's own reading.
+    CsvReader reader;
+    reader.SetData(SourceFile(QStringLiteral("verification/register.csv")));
+    QStringList header, row;
+    QVERIFY(reader.Next(header));
+    const qsizetype idColumn = header.indexOf(QStringLiteral("id"));
+    const qsizetype pageColumn = header.indexOf(QStringLiteral("page"));
+    int cases = 0;
+    while (reader.Next(row)) {
+        if (row.at(pageColumn) != id)
+            continue;
+        ++cases;
+        QVERIFY2(chapter.contains(QStringLiteral("<td>%1</td>").arg(row.at(idColumn).toHtmlEscaped())),
+            qPrintable(row.at(idColumn)));
+    }
+    QVERIFY(reader.error().isEmpty());
+    QCOMPARE(static_cast<int>(declared->cases.size()), cases);
+}
+
+void TestHelp::linkOpensItsChapter()
+{
+    HelpWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.index()->count(), static_cast<int>(Manual().chapters.size()));
+    // The index's own links, as a click on one sends them.
+    emit window.browser()->anchorClicked(QUrl(QStringLiteral("#fill")));
+    QCOMPARE(window.currentChapter(), QStringLiteral("fill"));
+    QCOMPARE(window.index()->currentItem()->text(), QStringLiteral("充满系数"));
+    const int fillTop = window.browser()->verticalScrollBar()->value();
+    QVERIFY(fillTop > 0);
+    // A chapter further on lies further down; the index leads there as well.
+    QListWidgetItem *sphere = window.index()->findItems(QStringLiteral("球罐设计"), Qt::MatchExactly).value(0);
+    QVERIFY(sphere);
+    emit window.index()->itemClicked(sphere);
+    QCOMPARE(window.currentChapter(), QStringLiteral("sphere"));
+    QVERIFY(window.browser()->verticalScrollBar()->value() > fillTop);
+}
+
+void TestHelp::searchFindsAndSaysWhenNot()
+{
+    HelpWindow window;
+    QVERIFY(window.FindNext(QStringLiteral("液位表")));
+    QCOMPARE(window.browser()->textCursor().selectedText(), QStringLiteral("液位表"));
+    const int first = window.browser()->textCursor().position();
+    QVERIFY(window.FindNext(QStringLiteral("液位表")));
+    QVERIFY(window.browser()->textCursor().position() > first);
+    QVERIFY(!window.FindNext(QStringLiteral("没有这样的字")));
+}
+
+void TestHelp::f1WithoutInputOpensThePagesChapter()
+{
+    CAll sheet;
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    for (int i = 0; i < sheet.pageCount(); ++i) {
+        if (sheet.page(i)->caption() == QStringLiteral("充满系数"))
+            sheet.SetActivePage(i);
+    }
+    sheet.tabs()->tabBar()->setFocus();
+    QTest::keyClick(sheet.tabs()->tabBar(), Qt::Key_F1);
+    HelpWindow *manual = sheet.help()->manualWindow();
+    QVERIFY(manual && manual->isVisible());
+    QCOMPARE(manual->currentChapter(), QStringLiteral("fill"));
+}
+
+void TestHelp::escapeClosesTheHelpOnly()
+{
+    CAll sheet;
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    sheet.help()->manualAction()->trigger();
+    HelpWindow *manual = sheet.help()->manualWindow();
+    QVERIFY(manual && manual->isVisible());
+    manual->activateWindow();
+    QTest::keyClick(manual->searchBox(), Qt::Key_Escape);
+    QVERIFY(!manual->isVisible());
+    QVERIFY(sheet.isVisible());
+    QCOMPARE(sheet.result(), 0);
+}
+
+void TestHelp::calcHelpPrintsTheChapter()
+{
+    const CalcProcessRun fill = RunCalcProcess({ QStringLiteral("help"), QStringLiteral("fill") });
+    QCOMPARE(fill.status, 0);
+    const QString text = QString::fromUtf8(fill.out);
+    QVERIFY(text.startsWith(QStringLiteral("充满系数 (fill)\n")));
+    QVERIFY(text.contains(QStringLiteral("Vt = π·D²·L/4·10⁻⁹")));
+    QVERIFY(text.contains(QStringLiteral("fill-default-rows")));
+    QCOMPARE(text.toStdString(), ChapterText(*Manual().Find("fill")));
+
+    const CalcProcessRun index = RunCalcProcess({ QStringLiteral("help") });
+    QCOMPARE(index.status, 0);
+    QVERIFY(QString::fromUtf8(index.out).contains(QStringLiteral("sphere")));
+    const CalcProcessRun unknown = RunCalcProcess({ QStringLiteral("help"), QStringLiteral("nopage") });
+    QCOMPARE(unknown.status, 2);
+    QVERIFY(unknown.out.isEmpty());
+}
+
+QTEST_MAIN(TestHelp)
+#include "test_help.moc"
