@@ -515,8 +515,13 @@ std::shared_ptr<TableLoader::Worker> TableLoader::CurrentWorker()
         m_mailbox = std::make_shared<Mailbox>();
         m_mailbox->receiver = m_context.get();
     }
-    if (!m_worker)
+    if (!m_worker) {
+        // The SQL driver plugins are loaded here, on the loader's thread, never first on a worker's:
+        // what plugin loading makes belongs to the application's thread.
+        static const bool driversLoaded = QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"));
+        Q_UNUSED(driversLoaded);
         m_worker = Worker::Start();
+    }
     return m_worker;
 }
 

@@ -5,6 +5,11 @@
 // in place, by the names they have always had. A cell's draw format is the text-drawing flags of
 // gridtable.h, mapped onto Qt alignment, wrapping and eliding.
 //
+// The widget composes units of their own: the model that owns the table (gridmodel.h), the views
+// with the fixed overlays and the sizes (gridview.h), the sizing rules (gridsizing.h), the find bar
+// (gridfindbar.h), the mouse on borders and links (gridpointer.h) and the line of an empty grid
+// (gridemptyline.h).
+//
 // Like the grid it replaces, SetItem and SetItemBkColour change the cells without repainting at once
 // (a table of 100 000 cells is filled cell by cell); Refresh repaints, and a pending repaint is
 // queued anyway so a forgotten Refresh shows the cells a moment later.
@@ -15,6 +20,7 @@
 // as a link and opens in the browser on Ctrl+click.
 #pragma once
 
+#include "platform/gridsizing.h"
 #include "platform/gridtable.h"
 
 #include <QColor>
@@ -23,15 +29,18 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class GridModel;
-class GridView;
+class GridEmptyLine;
 class GridFindBar;
+class GridModel;
+class GridPointer;
+class GridView;
 
 // Which fields of a GridItem SetItem takes.
 inline constexpr unsigned GVIF_TEXT = 0x1;
@@ -63,7 +72,7 @@ public:
     ~GridCtrl() override;
 
     void SetEditable(bool editable);
-    bool IsEditable() const { return m_editable; }
+    bool IsEditable() const;
     // List mode: a click selects the whole row.
     void SetListMode(bool listMode);
     bool GetListMode() const { return m_listMode; }
@@ -73,31 +82,31 @@ public:
     // Background of ordinary cells that have no colour of their own; fixed cells without one use the
     // fixed background.
     void SetTextBkColor(const QColor &colour);
-    QColor GetTextBkColor() const { return m_textBk; }
+    QColor GetTextBkColor() const;
     void SetFixedBkColor(const QColor &colour);
-    QColor GetFixedBkColor() const { return m_fixedBk; }
+    QColor GetFixedBkColor() const;
 
     // Shows table in place of the present one, sized as it asks; widths the user set go with the old
     // one. An open find bar looks through the new table.
     void SetTable(GridTable table);
-    const GridTable &GetTable() const { return m_table; }
+    const GridTable &GetTable() const;
     // No rows, no columns, nothing fixed; text shown centred in the empty area.
     void Clear(const QString &text = {});
-    QString GetEmptyText() const { return m_table.emptyText; }
+    QString GetEmptyText() const;
     // A button under the centred text of an empty grid (shown whenever that text is); empty text:
     // none.
     void SetEmptyButton(const QString &text, std::function<void()> clicked);
-    GridNotice GetEmptyNotice() const { return m_table.emptyNotice; }
+    GridNotice GetEmptyNotice() const;
 
     // Rows and columns kept keep their cells; new ones are empty. The fixed counts shrink with them.
     void SetRowCount(int rows);
     void SetColumnCount(int columns);
-    int GetRowCount() const { return m_table.rows; }
-    int GetColumnCount() const { return m_table.columns; }
+    int GetRowCount() const;
+    int GetColumnCount() const;
     void SetFixedRowCount(int rows);
     void SetFixedColumnCount(int columns);
-    int GetFixedRowCount() const { return m_table.fixedRows; }
-    int GetFixedColumnCount() const { return m_table.fixedColumns; }
+    int GetFixedRowCount() const;
+    int GetFixedColumnCount() const;
 
     // Sizes in pixels. Outside the grid: nothing happens, and 0.
     void SetRowHeight(int row, int height);
@@ -110,7 +119,7 @@ public:
     bool SetItemText(int row, int column, const QString &text);
     bool SetItemFormat(int row, int column, unsigned format);
     bool SetItemBkColour(int row, int column, const QColor &colour);
-    QString GetItemText(int row, int column) const { return m_table.Text(row, column); }
+    QString GetItemText(int row, int column) const;
     unsigned GetItemFormat(int row, int column) const;
     // The cell's own background; invalid where it has none.
     QColor GetItemBkColour(int row, int column) const;
@@ -124,7 +133,7 @@ public:
     void FitColumn(int column);
     // Tables with more data rows than this are measured on this many of them: the first half of the
     // budget from the top, the rest spread evenly over the remaining rows, the last row included.
-    static constexpr int kAutoSizeSampleRows = 1000;
+    static constexpr int kAutoSizeSampleRows = kGridAutoSizeSampleRows;
     // A width given for a font whose average character is 6 px wide, in pixels of the grid's font.
     int ScaledWidth(int width) const;
     // The grid font's average character width in pixels.
@@ -134,7 +143,7 @@ public:
 
     // Tooltip of the fixed rows, lines separated by '\n' (empty: none).
     void SetFixedRowToolTip(const QString &text);
-    QString GetFixedRowToolTip() const { return m_table.fixedRowToolTip; }
+    QString GetFixedRowToolTip() const;
     // The tooltip of a cell: the fixed rows' one, else the whole text of a cut cell; empty: none.
     QString ToolTipOf(int row, int column) const;
     // Whether the cell shows less than its text at the present sizes.
@@ -167,8 +176,8 @@ public:
     void FindNext();
     void FindPrevious();
     // The marked cells as row * columns + column, row by row, and the current one (-1: none).
-    const std::vector<int> &FindMatches() const { return m_matches; }
-    int CurrentMatch() const { return m_currentMatch < 0 ? -1 : m_matches[static_cast<size_t>(m_currentMatch)]; }
+    const std::vector<int> &FindMatches() const;
+    int CurrentMatch() const;
 
     // From now on the grid keeps its present distances to the right and bottom edges of its parent
     // when the parent is resized (a page shown smaller than its template would cut the grid off).
@@ -177,9 +186,9 @@ public:
     // The view of the scrolling cells, for tests and focus.
     QTableView *view() const;
     // The view that shows the fixed rows (the column borders to drag are there).
-    QTableView *fixedRowView() const { return m_rowView; }
-    QLabel *emptyLabel() const { return m_emptyLabel; }
-    QPushButton *emptyButton() const { return m_emptyButton; }
+    QTableView *fixedRowView() const;
+    QLabel *emptyLabel() const;
+    QPushButton *emptyButton() const;
     // The column whose right border is within a few pixels of x (viewport coordinates of the views,
     // which all share them); -1: none.
     int ColumnBorderAt(int x) const;
@@ -189,64 +198,18 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    friend class GridModel;
-    friend class GridView;
-    friend class GridFindBar;
-
-    bool Contains(int row, int column) const { return m_table.Contains(row, column); }
-    GridCell &At(int row, int column) { return m_table.At(row, column); }
-    const GridCell &At(int row, int column) const { return m_table.At(row, column); }
     void CellsChanged();
-    void ApplySizes();
-    void ApplyRowHeight(int row);
-    void ApplyColumnWidth(int column);
-    void LayoutFixedViews();
     void LayoutEmptyLabel();
-    int FixedRowsHeight() const;
-    int FixedColumnsWidth() const;
-    int DefaultRowHeight() const;
-    std::vector<int> MeasureColumns(bool ignoreFixedRows, int onlyColumn) const;
-    void ShowMatch();
-    void MoveToMatch(bool forward);
-    bool IsMarked(int row, int column) const;
-    // Column border dragging and fitting, for the views' viewports; true when the event was used.
-    bool BorderEvent(QWidget *viewport, QEvent *event);
-    bool LinkEvent(QWidget *viewport, QEvent *event);
 
-    GridTable m_table;
-    std::vector<int> m_rowHeights;
-    std::vector<int> m_columnWidths;
-    bool m_editable = true;
-    bool m_listMode = false;
-    bool m_singleRowSelection = false;
-    bool m_repaintQueued = false;
-    QColor m_textBk;
-    QColor m_fixedBk;
-    QString m_fixedRowToolTipHtml;
-    QMargins m_parentMargins; // right and bottom kept by KeepMarginsInParent
-    bool m_keepMargins = false;
-
-    // Find: the marked cells, one flag per cell for painting, and the current one (index into m_matches).
-    QString m_findPattern;
-    std::vector<int> m_matches;
-    std::vector<bool> m_marked;
-    int m_currentMatch = -1;
-    std::function<bool(const QString &, bool)> m_findElsewhere;
-    bool m_findingElsewhere = false;
-
-    // Border drag: the column being widened and where the drag started.
-    int m_dragColumn = -1;
-    int m_dragStartX = 0;
-    int m_dragStartWidth = 0;
-
+    // The table and what the views show of it, the views with their sizes, the find bar, the mouse
+    // on borders and links, the line of an empty grid.
     GridModel *m_model;
     GridView *m_view;
-    // Overlays over the scrolling view: the fixed rows, the fixed columns and their corner.
-    QTableView *m_rowView;
-    QTableView *m_columnView;
-    QTableView *m_cornerView;
-    QLabel *m_emptyLabel;
-    QPushButton *m_emptyButton = nullptr;
-    std::function<void()> m_emptyClicked;
     GridFindBar *m_findBar;
+    GridPointer *m_pointer;
+    bool m_listMode = false;
+    bool m_repaintQueued = false;
+    QMargins m_parentMargins; // right and bottom kept by KeepMarginsInParent
+    bool m_keepMargins = false;
+    std::unique_ptr<GridEmptyLine> m_emptyLine;
 };

@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 #include "tests/common/testenv.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -143,6 +144,48 @@ private slots:
         QTest::newRow("header 0x811") << 0x811u << int(Qt::AlignHCenter | Qt::AlignTop);
         QTest::newRow("first column 0x826") << 0x826u << int(Qt::AlignRight | Qt::AlignVCenter);
         QTest::newRow("data 0x8824") << 0x8824u << int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    // The grid's model stays a sound model through what the pages do to the grid: cells filled one
+    // by one, a table handed over whole, rows and columns added and taken away, a find, an edit.
+    void modelHoldsUpUnderTheTester()
+    {
+        GridCtrl grid;
+        QAbstractItemModel *model = grid.view()->model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        Fill(grid, 6, 4);
+        QCOMPARE(model->rowCount(), 6);
+        QCOMPARE(model->columnCount(), 4);
+        QVERIFY(model->setData(model->index(2, 2), QStringLiteral("edited")));
+        QCOMPARE(grid.GetItemText(2, 2), QStringLiteral("edited"));
+        QVERIFY(!model->setData(model->index(0, 2), QStringLiteral("header"))); // fixed cells stay
+        grid.SetEditable(false);
+        QVERIFY(!model->setData(model->index(3, 2), QStringLiteral("locked")));
+        grid.SetRowCount(9);
+        grid.SetRowCount(3);
+        grid.SetColumnCount(6);
+        grid.SetColumnCount(2);
+        QCOMPARE(model->rowCount(), 3);
+        QCOMPARE(model->columnCount(), 2);
+
+        GridTable table(5, 3);
+        table.fixedRows = 1;
+        table.sizing = GridSizing::FitContents;
+        for (int r = 0; r < 5; ++r) {
+            for (int c = 0; c < 3; ++c)
+                table.At(r, c).text = QStringLiteral("t%1%2").arg(r).arg(c);
+        }
+        grid.SetTable(table);
+        QCOMPARE(model->rowCount(), 5);
+        QCOMPARE(model->data(model->index(4, 2)).toString(), QStringLiteral("t42"));
+        grid.OpenFind();
+        grid.Find(QStringLiteral("t3"));
+        QCOMPARE(grid.FindMatches().size(), size_t(3));
+        grid.SetRowCount(2);
+        QVERIFY(grid.FindMatches().empty());
+        grid.Clear(QStringLiteral("none"));
+        QCOMPARE(model->rowCount(), 0);
+        QCOMPARE(model->columnCount(), 0);
     }
 
     void drawFormats()
