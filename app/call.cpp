@@ -9,6 +9,7 @@
 #include "app/trayicon.h"
 #include "data/datasource.h"
 #include "data/tableloader.h"
+#include "platform/message.h"
 #include "platform/propertypage.h"
 #include "platform/settings.h"
 #include "tableimport/importdialog.h"
@@ -292,7 +293,11 @@ void CAll::OnPageCommand(int commandId)
 
 bool CAll::OnCreate()
 {
-    if (!CreateDataSource())
+    QStringList messages;
+    const bool created = CreateDataSource(&messages);
+    for (const QString &text : std::as_const(messages))
+        ShowMessage(text);
+    if (!created)
         return false;
     m_dataSourceCreated = true;
     m_timer->start();

@@ -5,7 +5,6 @@
 #include "cli/sheetout.h"
 #include "core/filewritedevice.h"
 #include "data/connection.h"
-#include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/sidefile.h"
 #include "data/tableloader.h"

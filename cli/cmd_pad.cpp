@@ -5,7 +5,6 @@
 #include "cli/sheetout.h"
 #include "core/filewritedevice.h"
 #include "core/textformat.h"
-#include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/sidefile.h"
 #include "data/tablesource.h"

@@ -1,9 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "data/connection.h"
 
-#include "data/datasource.h"
-#include "data/officesource.h"
-#include "platform/settings.h"
+#include "data/connectionstring.h"
 
 #include <QFile>
 #include <QHash>
@@ -13,7 +11,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <algorithm>
 #include <clocale>
 #include <langinfo.h>
 #include <sql.h>
@@ -129,14 +126,6 @@ void Configure(QSqlDatabase &db, DatabaseAccess access)
 
 } // namespace
 
-QString DatabaseConnectionSetting()
-{
-    const QString environment = qEnvironmentVariable(kDatabaseEnvironment).trimmed();
-    if (!environment.isEmpty())
-        return environment;
-    return ReadTextSetting(QString::fromLatin1(kKeyDatabaseConnection), QString()).trimmed();
-}
-
 QString EmbeddedConnectionString(const QString &databaseFile)
 {
     // The SQLite driver takes the file name as it stands: braces around it would be part of the name.
@@ -172,26 +161,6 @@ void UseCommandConnection()
 bool UsingCommandConnection()
 {
     return CommandConnectionChosen();
-}
-
-int BusyTimeoutMs()
-{
-    bool ok = false;
-    const int value = ReadTextSetting(QString::fromLatin1(kKeyBusyTimeout), QString()).toInt(&ok);
-    return ok && value >= 0 ? value : kDefaultBusyTimeoutMs;
-}
-
-int QueryTimeoutMs()
-{
-    bool ok = false;
-    const int value = ReadTextSetting(QString::fromLatin1(kKeyQueryTimeout), QString()).toInt(&ok);
-    // 0 would switch the server's bound off.
-    return ok && value > 0 ? value : kDefaultQueryTimeoutMs;
-}
-
-int LockTimeoutMs()
-{
-    return std::max(1, QueryTimeoutMs() / 2);
 }
 
 QSqlDatabase OpenConnection(const QString &connectionName, const QString &connectionString, DatabaseAccess access)

@@ -6,8 +6,11 @@
 // Database/Connection) replaces the embedded file for both.
 //
 // The password is always the setting Database/Password, handed to the driver apart from the
-// connection string; it is never logged or shown.
+// connection string; it is never logged or shown. The settings themselves are
+// data/connectionsettings.h, the text of connection strings data/connectionstring.h.
 #pragma once
+
+#include "data/connectionsettings.h"
 
 #include <QLoggingCategory>
 #include <QString>
@@ -19,21 +22,7 @@ class QSqlError;
 // the user sees the program's own message.
 Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
 
-inline constexpr const char *kDatabaseEnvironment = "DAVARO_DATABASE";
-inline constexpr const char *kKeyDatabaseConnection = "Database/Connection";
-// How long a statement waits for another writer's lock before it fails, in milliseconds.
-inline constexpr const char *kKeyBusyTimeout = "Database/BusyTimeoutMs";
-inline constexpr int kDefaultBusyTimeoutMs = 5000;
-// How long one statement on the office server may run before the server cancels it, in milliseconds;
-// a wait for another session's lock gives up after half of it, so a lock names itself as the cause.
-inline constexpr const char *kKeyQueryTimeout = "Database/QueryTimeoutMs";
-inline constexpr int kDefaultQueryTimeoutMs = 10000;
-
 enum class DatabaseAccess { ReadOnly, Writable };
-
-// The office database's ODBC connection string: DAVARO_DATABASE when set, else the setting
-// Database/Connection, else empty (the embedded flange.dat).
-QString DatabaseConnectionSetting();
 
 // "Driver={<driver setting>};Database=<file>;NoCreat=1": the embedded file without a data source.
 QString EmbeddedConnectionString(const QString &databaseFile);
@@ -49,10 +38,6 @@ QString DefaultConnectionString();
 void UseCommandConnection();
 // Whether davaro-calc has chosen it.
 bool UsingCommandConnection();
-
-int BusyTimeoutMs();
-int QueryTimeoutMs();
-int LockTimeoutMs();
 
 // The driver manager converts the SQLite driver's text (UTF-8, as the database holds it) by the
 // character type of the C locale when a connection opens: under "C" (cron, env -i) every non-ASCII

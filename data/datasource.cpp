@@ -3,17 +3,10 @@
 
 #include "core/filewrite.h"
 #include "data/connection.h"
-#include "data/officesource.h"
+#include "data/connectionstring.h"
 
-#include "platform/message.h"
-#include "platform/settings.h"
-
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStringConverter>
 
 #include <odbcinst.h>
@@ -22,12 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString &DataFolderOverride()
-{
-    static QString folder;
-    return folder;
-}
 
 QByteArray Local8(const QString &text)
 {
@@ -50,14 +37,7 @@ QStringList SplitNulList(const char *buffer, size_t size)
     return items;
 }
 
-bool DriverInstalled(const QString &driver)
-{
-    char buffer[16384] = {};
-    WORD used = 0;
-    if (!SQLGetInstalledDrivers(buffer, sizeof(buffer) - 1, &used))
-        return false;
-    return SplitNulList(buffer, sizeof(buffer)).contains(driver);
-}
+const QString kServerDriverPackage = QStringLiteral("odbc-postgresql");
 
 // The installer's calls below reach the user file only: with both modes it falls back to the system
 // file when the user file cannot be written, and the data source would outlive the program there.
@@ -155,37 +135,19 @@ qsizetype GbkLength(const QString &text)
 
 } // namespace
 
-QString DataFolder()
+bool DriverInstalled(const QString &driver)
 {
-    if (!DataFolderOverride().isEmpty())
-        return DataFolderOverride();
-    const QDir programDir(QCoreApplication::applicationDirPath());
-    if (programDir.exists(QString::fromLatin1(kDatabaseFileName)))
-        return programDir.absolutePath();
-    const QDir shared(programDir.absoluteFilePath(QStringLiteral("../share/davaro2000")));
-    if (shared.exists(QString::fromLatin1(kDatabaseFileName)))
-        return shared.absolutePath();
-    return programDir.absolutePath();
-}
-
-QString DataFilePath(const QString &fileName)
-{
-    return QDir(DataFolder()).absoluteFilePath(fileName);
-}
-
-void SetDataFolderOverride(const QString &folder)
-{
-    DataFolderOverride() = folder;
-}
-
-QString DatabasePassword()
-{
-    return ReadTextSetting(QString::fromLatin1(kKeyDatabasePassword), QString::fromLatin1(kDefaultDatabasePassword));
-}
-
-QString OdbcDriverName()
-{
-    return ReadTextSetting(QString::fromLatin1(kKeyOdbcDriver), QString::fromLatin1(kDefaultOdbcDriver));
+    if (driver.isEmpty())
+        return false;
+    char buffer[16384] = {};
+    WORD used = 0;
+    if (!SQLGetInstalledDrivers(buffer, sizeof(buffer) - 1, &used)
+        || !SplitNulList(buffer, sizeof(buffer)).contains(driver, Qt::CaseInsensitive))
+        return false;
+    char path[1024] = {};
+    const QByteArray name = Local8(driver);
+    return SQLGetPrivateProfileString(name.constData(), "Driver", "", path, sizeof(path), "odbcinst.ini") > 0
+        && path[0] != '\0';
 }
 
 QByteArray DataSourceAttributes(const QString &dataFile)
@@ -198,22 +160,26 @@ QByteArray DataSourceAttributes(const QString &dataFile)
     return list;
 }
 
-bool CreateDataSource()
+bool CreateDataSource(QStringList *messages)
 {
+    const auto show = [messages](const QString &text) {
+        if (messages)
+            messages->append(text);
+    };
     // Before anything connects: the database's text is UTF-8 whatever the user's locale.
     EnsureUtf8CharacterType();
     // An office server in place of the file: the data source names the server instead.
     if (const QString server = DatabaseConnectionSetting(); !server.isEmpty())
-        return CreateServerDataSource(server);
+        return CreateServerDataSource(server, messages);
     const QString dataFile = DataFilePath(QString::fromLatin1(kDatabaseFileName));
     const QString driver = OdbcDriverName();
     const QString text
         = QStringLiteral("DSN=%1*SERVER=DEC*dbq=%2*defaultdir=%2").arg(QString::fromLatin1(kDataSourceName), dataFile);
     if (GbkLength(text) >= 260)
-        ShowMessage(QString::fromUtf8(kPathTooLongMessage));
+        show(QString::fromUtf8(kPathTooLongMessage));
 
     const auto fail = [&]() {
-        ShowMessage(QString::fromUtf8(kDataSourceFailureMessage)
+        show(QString::fromUtf8(kDataSourceFailureMessage)
             + QStringLiteral("请确认已安装ODBC驱动程序“%1”(Debian 软件包 libsqliteodbc)，并且数据文件 %2 存在且可读。")
                   .arg(driver, dataFile));
         return false;
@@ -225,7 +191,7 @@ bool CreateDataSource()
 
     const QString userFile = UserOdbcIniPath();
     const auto failUserFile = [&]() {
-        ShowMessage(QString::fromUtf8(kDataSourceFailureMessage)
+        show(QString::fromUtf8(kDataSourceFailureMessage)
             + QStringLiteral("用户 ODBC 数据源文件 %1 无法写入（请检查它是否为可写的普通文件，或用环境变量 ODBCINI "
                              "指定另一个文件）。")
                   .arg(userFile));
@@ -259,6 +225,29 @@ bool CreateDataSource()
     if (!DataSourceExists())
         return failUserFile();
     return true;
+}
+
+bool CreateServerDataSource(const QString &connection, QStringList *messages)
+{
+    const QString driver = ConnectionDriver(connection);
+    const auto fail = [&]() {
+        if (messages) {
+            messages->append(QString::fromUtf8(kDataSourceFailureMessage)
+                + QStringLiteral("请确认已安装ODBC驱动程序“%1”(Debian 软件包 %2)，并且设置 Database/Connection 正确。")
+                      .arg(driver, kServerDriverPackage));
+        }
+        return false;
+    };
+    if (!DriverInstalled(driver))
+        return fail();
+    SQLRemoveDSNFromIni(kDataSourceName);
+    bool written = SQLWriteDSNToIni(kDataSourceName, Local8(driver).constData());
+    for (const auto &[key, value] : DataSourceKeys(connection)) {
+        written = written
+            && SQLWritePrivateProfileString(
+                kDataSourceName, Local8(key).constData(), Local8(value).constData(), "odbc.ini");
+    }
+    return written || fail();
 }
 
 bool RemoveDataSource()

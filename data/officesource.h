@@ -1,13 +1,14 @@
 // davaro2000 - engineering calculator for process plant design.
 // The office database: the standards tables on a PostgreSQL server, reached through its ODBC driver
 // instead of the embedded flange.dat. The connection is an ODBC connection string without the
-// password (the setting Database/Connection); this file turns it into the keys of the program's data
-// source, into the read-only connection string of one command, and maps the names the server folded
-// back to the titles the tables were published with.
+// password (the setting Database/Connection; its text forms are data/connectionstring.h). This file
+// reads a server's rows as the readers want them, maps the names the server folded back to the
+// titles the tables were published with, and tells a server that did not answer from a failed
+// statement.
 #pragma once
 
-#include <QList>
-#include <QPair>
+#include "data/connectionstring.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,42 +19,8 @@ struct TextRows;
 // The first line of every message of a server that could not be reached.
 inline constexpr const char *kServerUnreachableMessage = "无法连接数据库服务器，请稍后再试或与管理员联系。";
 
-// Seconds a connection attempt to the server may take before it fails.
-inline constexpr int kServerConnectTimeoutSeconds = 5;
 // Environment variable with the publisher's password (else the Database/Password setting).
 inline constexpr const char *kDatabasePasswordVariable = "DAVARO_DATABASE_PASSWORD";
-
-using ConnectionAttributes = QList<QPair<QString, QString>>;
-
-// key=value pairs separated by ';', a value in braces may hold ';' ("}}" stands for one '}').
-// Empty pairs are skipped; keys keep their spelling.
-ConnectionAttributes ParseConnectionString(const QString &connection);
-// The attributes as a connection string, values that need it in braces.
-QString JoinConnectionString(const ConnectionAttributes &attributes);
-// The value of a key, compared without regard to case; empty when absent.
-QString ConnectionValue(const ConnectionAttributes &attributes, const QString &key);
-
-// Whether the connection names the PostgreSQL ODBC driver.
-bool IsPostgreSqlConnection(const QString &connection);
-
-// The connection as the readers use it: password keys removed; for PostgreSQL read-only in the
-// driver and in every transaction of the session, with a connect timeout and keepalives so a lost
-// server is noticed in bounded time.
-QString ReaderConnectionString(const QString &connection);
-// The same for a writer (davaro-calc publish): timeouts, no read-only switches.
-QString WriterConnectionString(const QString &connection);
-// A connection string with the password added in the form the driver takes it; never log the result.
-QString WithPassword(const QString &connection, const QString &password);
-
-// The keys of the data source "flange" for a server connection, without the driver (first) and
-// without any password: psqlODBC's own data-source names (Servername, Port, Database, Username,
-// ReadOnly, ConnSettings, Pqopt), other keys as given.
-QString ConnectionDriver(const QString &connection);
-ConnectionAttributes DataSourceKeys(const QString &connection);
-
-// Writes the user data source "flange" for the server connection. On failure the message has been
-// shown and the result is false.
-bool CreateServerDataSource(const QString &connection);
 
 // The name under which a published table or column is stored so that a statement naming it finds
 // it: a name that can stand unquoted in a statement is folded as the server folds unquoted names
@@ -97,6 +64,3 @@ bool ReopenServerConnection(QSqlDatabase &db);
 // server that answered; for a server that could not be reached (down, wrong password, timeout) a
 // message saying so, with the driver's reason (which never holds the password).
 QString LoadFailureMessage(const QSqlDatabase &db, const QString &loaderMessage);
-
-// The server a connection names (Servername, Server or Host), for messages; empty when none.
-QString ServerNameOf(const QString &connection);

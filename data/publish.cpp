@@ -1,7 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "data/publish.h"
 
-#include "data/datasource.h"
+#include "data/connection.h"
 #include "data/officesource.h"
 
 #include <QFileInfo>

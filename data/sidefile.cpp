@@ -1,10 +1,6 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "data/sidefile.h"
 
-#include "data/connection.h"
-#include "data/datasource.h"
-#include "data/tablesource.h"
-
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -26,6 +22,14 @@ QString Origin(const QFileInfo &file)
 }
 
 } // namespace
+
+QString SideFilePath(const QString &fileName)
+{
+    const QString own = QDir(UserDataFolder()).absoluteFilePath(fileName);
+    if (QFileInfo(own).isFile())
+        return own;
+    return DataFilePath(fileName);
+}
 
 std::string DescribeDataFile(const QString &path)
 {

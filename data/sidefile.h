@@ -1,11 +1,20 @@
 // davaro2000 - engineering calculator for process plant design.
-// Where a data file a page read came from, said on its calculation sheet: the file itself, whether it
-// came with the program or is the user's own, and when it was last changed.
+// The side files ring.lib and ft.lib: where a page finds them, and where the one it read came from,
+// said on its calculation sheet (the file itself, whether it came with the program or is the user's
+// own, and when it was last changed).
 #pragma once
+
+#include "data/connectionsettings.h"
 
 #include <QString>
 
 #include <string>
+
+// ring.lib and ft.lib are a few kilobytes: a larger file is not one of them.
+inline constexpr qint64 kSideFileMaxBytes = 16 << 20;
+
+// ring.lib or ft.lib: the user folder's copy when there is one, else the data folder's.
+QString SideFilePath(const QString &fileName);
 
 // "ring.lib：/path/ring.lib（用户自己的文件，修改于 2026-12-20 10:00）" (UTF-8), for the file at path as
 // it was read; a file that is gone says so.

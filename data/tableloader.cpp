@@ -2,7 +2,6 @@
 #include "data/tableloader.h"
 
 #include "data/connection.h"
-#include "data/datasource.h"
 #include "data/officesource.h"
 #include "data/rowreader.h"
 #include "platform/message.h"

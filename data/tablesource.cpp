@@ -2,7 +2,6 @@
 #include "data/tablesource.h"
 
 #include "data/connection.h"
-#include "data/datasource.h"
 #include "data/officesource.h"
 
 #include <QDir>
@@ -27,15 +26,6 @@ bool Lists(const QStringList &catalogue, const QString &table)
 
 } // namespace
 
-QString UserDataFolder()
-{
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    // The base directory specification ignores a relative path.
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = QDir::home().absoluteFilePath(QStringLiteral(".local/share"));
-    return QDir(base).absoluteFilePath(QString::fromLatin1(kUserDataFolderName));
-}
-
 bool MakeUserDataFolder(QString *error)
 {
     const QString folder = UserDataFolder();
@@ -50,19 +40,6 @@ bool MakeUserDataFolder(QString *error)
         ::chmod(QFile::encodeName(folder).constData(), 0700);
     }
     return true;
-}
-
-QString UserDatabasePath()
-{
-    return QDir(UserDataFolder()).absoluteFilePath(QString::fromLatin1(kDatabaseFileName));
-}
-
-QString SideFilePath(const QString &fileName)
-{
-    const QString own = QDir(UserDataFolder()).absoluteFilePath(fileName);
-    if (QFileInfo(own).isFile())
-        return own;
-    return DataFilePath(fileName);
 }
 
 bool IsShippedDatabase(const QString &path)

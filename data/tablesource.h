@@ -3,9 +3,12 @@
 // standards in a folder of its own ($XDG_DATA_HOME/davaro2000), so the shipped files stay as
 // installed: a table is taken from the first place that has it, the user's own flange.dat, then the
 // office server when one is set, else the shipped flange.dat; ring.lib and ft.lib from the user
-// folder before the data folder. Every reader goes through TableLookup::Find, never a connection of
+// folder before the data folder (data/sidefile.h). Every reader goes through TableLookup::Find, never a connection of
 // its own choosing.
 #pragma once
+
+#include "data/connectionsettings.h"
+#include "data/sidefile.h"
 
 #include <QList>
 #include <QSet>
@@ -15,16 +18,8 @@
 
 enum class TableOrigin { None, User, Office, Shipped };
 
-inline constexpr const char *kUserDataFolderName = "davaro2000";
-
-// $XDG_DATA_HOME/davaro2000, else ~/.local/share/davaro2000; not created by asking.
-QString UserDataFolder();
 // Creates the user folder when missing, readable by its owner only (0700). False with the reason.
 bool MakeUserDataFolder(QString *error = nullptr);
-// The user's own flange.dat (it may not exist yet).
-QString UserDatabasePath();
-// ring.lib or ft.lib: the user folder's copy when there is one, else the data folder's.
-QString SideFilePath(const QString &fileName);
 
 // Whether path is the shipped flange.dat of the data folder (by the file it names, not its spelling).
 bool IsShippedDatabase(const QString &path);

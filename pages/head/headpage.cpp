@@ -4,11 +4,9 @@
 #include "pages/head/headfields.h"
 
 #include "core/filewritedevice.h"
-#include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/sidefile.h"
 #include "data/tableloader.h"
-#include "data/tablesource.h"
 #include "pages/head/headcalc.h"
 #include "pages/head/headsheet.h"
 #include "platform/dataexchange.h"

@@ -4,9 +4,7 @@
 #include "pages/pad/padfields.h"
 
 #include "core/filewritedevice.h"
-#include "data/datasource.h"
 #include "data/sidefile.h"
-#include "data/tablesource.h"
 #include "pages/pad/padcalc.h"
 #include "pages/pad/padsheet.h"
 #include "platform/dataexchange.h"

@@ -1,10 +1,10 @@
 // davaro2000 - engineering calculator for process plant design.
+#include "data/connectionstring.h"
 #include "data/csv.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/officesource.h"
 #include "data/tablewriter.h"
-#include "platform/message.h"
 #include "platform/settings.h"
 #include "tests/common/testenv.h"
 
@@ -65,6 +65,9 @@ private slots:
     void tableWriter();
     void connectionStrings_data();
     void connectionStrings();
+    void readerTimeoutsAreArguments();
+    void driverInstalled_data();
+    void driverInstalled();
     void commandConnectionNeedsNoDataSource();
     void failedOpenIsLogged();
     void replacedFileIsReopened();
@@ -96,6 +99,7 @@ void TestDataSource::cleanup()
     SetDataFolderOverride(BuildBinFolder());
     OpenSettings()->remove(QString::fromLatin1(kKeyOdbcDriver));
     OpenSettings()->remove(QString::fromLatin1(kKeyDatabaseConnection));
+    OpenSettings()->remove(QString::fromLatin1(kKeyQueryTimeout));
     qunsetenv(kDatabaseEnvironment);
 }
 
@@ -110,9 +114,9 @@ void TestDataSource::attributeList()
 void TestDataSource::addedQueriedAndRemoved()
 {
     QVERIFY(!DataSourceExists());
-    MessageCapture capture;
-    QVERIFY(CreateDataSource());
-    QCOMPARE(capture.messages(), QStringList());
+    QStringList messages;
+    QVERIFY(CreateDataSource(&messages));
+    QCOMPARE(messages, QStringList());
     QVERIFY(DataSourceExists());
     const QString ini = readOdbcIni();
     QVERIFY2(ini.contains(QStringLiteral("NoCreat")), qPrintable(ini));
@@ -170,10 +174,10 @@ void TestDataSource::failures()
         OpenSettings()->setValue(QString::fromLatin1(kKeyOdbcDriver), driver);
     if (missingFile)
         SetDataFolderOverride(empty.path());
-    MessageCapture capture;
-    QVERIFY(!CreateDataSource());
-    QCOMPARE(capture.messages().size(), 1);
-    QVERIFY(capture.last().startsWith(QString::fromUtf8(kDataSourceFailureMessage)));
+    QStringList messages;
+    QVERIFY(!CreateDataSource(&messages));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.last().startsWith(QString::fromUtf8(kDataSourceFailureMessage)));
     QVERIFY(!DataSourceExists());
     // The driver must not have made an empty database in place of the missing one.
     QVERIFY(!QFile::exists(QDir(empty.path()).filePath(QStringLiteral("flange.dat"))));
@@ -300,15 +304,15 @@ void TestDataSource::unwritableUserFile()
     const QByteArray driverList = ReadBytesOf(systemFolder + QStringLiteral("/odbcinst.ini"));
     const QByteArray savedIni = qgetenv("ODBCINI");
     qputenv("ODBCINI", QFile::encodeName(path));
-    MessageCapture capture;
-    const bool created = CreateDataSource();
+    QStringList messages;
+    const bool created = CreateDataSource(&messages);
     const bool exists = DataSourceExists();
     qputenv("ODBCINI", savedIni);
     QVERIFY(!created);
     QVERIFY(!exists);
-    QCOMPARE(capture.messages().size(), 1);
-    QVERIFY2(capture.last().startsWith(QString::fromUtf8(kDataSourceFailureMessage)) && capture.last().contains(path),
-        qPrintable(capture.last()));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.last().startsWith(QString::fromUtf8(kDataSourceFailureMessage)) && messages.last().contains(path),
+        qPrintable(messages.last()));
     QFile system(systemFile);
     QVERIFY(system.open(QIODevice::ReadOnly));
     QCOMPARE(system.readAll(), QByteArray());
@@ -453,6 +457,38 @@ void TestDataSource::connectionStrings()
     QCOMPARE(ProgramConnectionString(), QStringLiteral("flange"));
     // The password never goes into the string.
     QVERIFY(!CommandConnectionString().contains(QString::fromLatin1(kDefaultDatabasePassword)));
+}
+
+void TestDataSource::readerTimeoutsAreArguments()
+{
+    // The settings are read by the caller: given timeouts win over what is set.
+    OpenSettings()->setValue(QString::fromLatin1(kKeyQueryTimeout), 4000);
+    const QString connection = QStringLiteral("Driver={PostgreSQL Unicode};Server=db;PWD=secret");
+    const QString given = ReaderConnectionString(connection, { 3000, 700 });
+    QVERIFY2(given.contains(QStringLiteral("statement_timeout=3000 -c lock_timeout=700")), qPrintable(given));
+    QVERIFY(!given.contains(QStringLiteral("secret")));
+    QVERIFY2(ReaderConnectionString(connection).contains(QStringLiteral("statement_timeout=4000 -c lock_timeout=2000")),
+        qPrintable(ReaderConnectionString(connection)));
+    QCOMPARE(ConnectionValue(DataSourceKeys(connection, { 3000, 700 }), QStringLiteral("Pqopt")),
+        ConnectionValue(ParseConnectionString(given), QStringLiteral("Pqopt")));
+}
+
+void TestDataSource::driverInstalled_data()
+{
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("the embedded file's") << "SQLite3" << true;
+    QTest::newRow("the server's") << "PostgreSQL Unicode" << true;
+    QTest::newRow("case as the driver manager reads it") << "sqlite3" << true;
+    QTest::newRow("unknown") << "No Such Driver" << false;
+    QTest::newRow("none") << "" << false;
+}
+
+void TestDataSource::driverInstalled()
+{
+    QFETCH(QString, driver);
+    QFETCH(bool, installed);
+    QCOMPARE(DriverInstalled(driver), installed);
 }
 
 void TestDataSource::commandConnectionNeedsNoDataSource()

@@ -499,9 +499,9 @@ void TestOffice::dataSourceKeys()
     QVERIFY(RemoveDataSource());
 
     // No driver of that name: the data source message, and no data source.
-    MessageCapture messages;
+    QStringList messages;
     SetSetting(QStringLiteral("Database/Connection"), QStringLiteral("Driver=No Such Driver;Servername=x"));
-    QVERIFY(!CreateDataSource());
+    QVERIFY(!CreateDataSource(&messages));
     QVERIFY(messages.last().startsWith(QString::fromUtf8(kDataSourceFailureMessage)));
     QVERIFY(!DataSourceExists());
 }
