@@ -4,7 +4,6 @@
 #include "app/aboutpage.h"
 #include "app/helpwindow.h"
 #include "app/jobcontroller.h"
-#include "app/mainapp.h"
 #include "app/optionsdlg.h"
 #include "app/trayicon.h"
 #include "data/datasource.h"

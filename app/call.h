@@ -16,6 +16,8 @@
 // also used by davaro-calc) -> the returned texts into the result box, fields or list.
 #pragma once
 
+#include "app/pagesheet.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPoint>
@@ -39,7 +41,7 @@ class QTabWidget;
 class QTimer;
 class TrayBackend;
 
-class CAll : public QDialog
+class CAll : public QDialog, public PageSheet
 {
     Q_OBJECT
 
@@ -56,9 +58,10 @@ public:
     bool OnCreate();
 
     void AddPage(PropertyPage *page);
-    int pageCount() const;
-    PropertyPage *page(int index) const;
-    PropertyPage *activePage() const;
+    QWidget *sheetWindow() override { return this; }
+    int pageCount() const override;
+    PropertyPage *page(int index) const override;
+    PropertyPage *activePage() const override;
     void SetActivePage(int index);
 
     // A command of the menu bar (ids 32771 to 49998); ids without a page do nothing.

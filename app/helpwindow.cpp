@@ -1,7 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "app/helpwindow.h"
 
-#include "app/call.h"
+#include "app/pagesheet.h"
 #include "core/textformat.h"
 #include "data/tablesource.h"
 #include "help/helpmanual.h"
@@ -213,8 +213,8 @@ void FieldHelpWindow::ShowHtml(const QString &title, const QString &html, const 
     m_browser->setHtml(html);
 }
 
-HelpController::HelpController(CAll *sheet, QMenu *menu)
-    : QObject(sheet)
+HelpController::HelpController(PageSheet *sheet, QMenu *menu)
+    : QObject(sheet->sheetWindow())
     , m_sheet(sheet)
 {
     // Before the recent jobs, which the job controller keeps at the end of the menu.
@@ -267,7 +267,7 @@ bool HelpController::BelongsToSheet(const QWidget *widget) const
     for (const QWidget *w = widget; w; w = w->parentWidget()) {
         if (w == m_manual || w == m_field)
             return false;
-        if (w == m_sheet)
+        if (w == m_sheet->sheetWindow())
             return true;
     }
     return false;
@@ -299,7 +299,7 @@ QString HelpController::ChapterOf(QWidget *widget)
 void HelpController::ShowManual(const QString &chapter)
 {
     if (!m_manual) {
-        m_manual = new HelpWindow(m_sheet);
+        m_manual = new HelpWindow(m_sheet->sheetWindow());
         m_manual->setAttribute(Qt::WA_DeleteOnClose, false);
     }
     m_manual->show();
@@ -359,7 +359,7 @@ void HelpController::HelpFor(QWidget *widget)
         }
     }
     // A modal dialog (the roof's ribs) blocks every window but its own: the help belongs to it then.
-    QWidget *owner = widget && widget->window() != m_sheet ? widget->window() : m_sheet;
+    QWidget *owner = widget && widget->window() != m_sheet->sheetWindow() ? widget->window() : m_sheet->sheetWindow();
     if (m_field && m_field->parentWidget() != owner)
         delete m_field;
     if (!m_field) {

@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <memory>
 
-class CAll;
+class PageSheet;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -73,7 +73,7 @@ class HelpController : public QObject
 
 public:
     // Adds "使用说明" and "这是什么?" to the menu and answers F1 and Shift+F1 in every window of the sheet.
-    HelpController(CAll *sheet, QMenu *menu);
+    HelpController(PageSheet *sheet, QMenu *menu);
     ~HelpController() override;
 
     // F1 on that widget: its input's window, its table's, or the manual at its page's chapter.
@@ -100,7 +100,7 @@ private:
     QString ChapterOf(QWidget *widget);
     void OnWhatsThis();
 
-    CAll *m_sheet;
+    PageSheet *m_sheet;
     QPointer<HelpWindow> m_manual;
     QPointer<FieldHelpWindow> m_field;
     QAction *m_manualAction;

@@ -1,7 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "app/jobcontroller.h"
 
-#include "app/call.h"
+#include "app/pagesheet.h"
 #include "platform/filedialogs.h"
 #include "platform/message.h"
 #include "platform/propertypage.h"
@@ -28,12 +28,12 @@ const char kRecentKey[] = "Jobs/Recent";
 
 } // namespace
 
-JobController::JobController(CAll *sheet, QMenu *menu)
-    : QObject(sheet)
+JobController::JobController(PageSheet *sheet, QMenu *menu)
+    : QObject(sheet->sheetWindow())
     , m_sheet(sheet)
     , m_menu(menu)
 {
-    m_fixedCaption = sheet->windowTitle();
+    m_fixedCaption = sheet->sheetWindow()->windowTitle();
     menu->addSeparator();
     QAction *open = menu->addAction(QStringLiteral("打开作业…"));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -52,8 +52,8 @@ JobController::JobController(CAll *sheet, QMenu *menu)
     chooseFile = [this](bool forSave, const QString &proposed) {
         const QString filter = QStringLiteral("作业文件 (*.davaro)");
         if (!forSave)
-            return ChooseOpenFile(m_sheet, QStringLiteral("打开作业"), filter);
-        QString path = ChooseSaveFile(m_sheet, QStringLiteral("作业另存为"), proposed, filter);
+            return ChooseOpenFile(m_sheet->sheetWindow(), QStringLiteral("打开作业"), filter);
+        QString path = ChooseSaveFile(m_sheet->sheetWindow(), QStringLiteral("作业另存为"), proposed, filter);
         if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".davaro");
         return path;
@@ -61,7 +61,7 @@ JobController::JobController(CAll *sheet, QMenu *menu)
     askSaveChanges = [this](const QString &jobName) {
         QMessageBox box(QMessageBox::Question, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(),
             QStringLiteral("作业“%1”已修改，是否保存？").arg(jobName),
-            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_sheet);
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_sheet->sheetWindow());
         box.setDefaultButton(QMessageBox::Save);
         switch (box.exec()) {
         case QMessageBox::Save:
@@ -214,7 +214,7 @@ bool JobController::SaveAs(const QString &path)
 
 void JobController::EditInfo()
 {
-    QDialog dialog(m_sheet);
+    QDialog dialog(m_sheet->sheetWindow());
     dialog.setObjectName(QStringLiteral("jobInfoDialog"));
     dialog.setWindowTitle(QStringLiteral("作业信息"));
     auto *layout = new QFormLayout(&dialog);
@@ -263,10 +263,10 @@ bool JobController::MayEnd()
 void JobController::UpdateCaption()
 {
     if (m_path.isEmpty()) {
-        m_sheet->setWindowTitle(m_fixedCaption);
+        m_sheet->sheetWindow()->setWindowTitle(m_fixedCaption);
         return;
     }
-    m_sheet->setWindowTitle(
+    m_sheet->sheetWindow()->setWindowTitle(
         QStringLiteral("%1 - %2%3").arg(m_fixedCaption, JobName(), modified() ? QStringLiteral(" *") : QString()));
 }
 

@@ -12,7 +12,7 @@
 #include <QString>
 #include <functional>
 
-class CAll;
+class PageSheet;
 class QAction;
 class QMenu;
 
@@ -23,7 +23,7 @@ class JobController : public QObject
 public:
     enum class Answer { Save, Discard, Cancel };
 
-    JobController(CAll *sheet, QMenu *menu);
+    JobController(PageSheet *sheet, QMenu *menu);
     ~JobController() override;
 
     // Opens a job: every page initialised first, then its fields set as if typed. False (with a
@@ -57,7 +57,7 @@ private:
     void RebuildRecentMenu();
     QString JobName() const;
 
-    CAll *m_sheet;
+    PageSheet *m_sheet;
     QMenu *m_menu;
     QList<QAction *> m_recentActions;
     QString m_fixedCaption;
