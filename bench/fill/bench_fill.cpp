@@ -160,7 +160,8 @@ void BM_CliMillionRowsXlsx(benchmark::State &state)
 BENCHMARK(BM_CliMillionRowsXlsx)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The limits of davaro-calc fill D=10000000 step=1: dd writing as many bytes into a file as its CSV
-// holds (goal: out=x.csv within 1.2 times this), and the same rows formatted on every core in no
+// holds and syncing it, as every file the program writes is synced (goal: out=x.csv within 1.2 times
+// this), and the same rows formatted on every core in no
 // particular order, each thread writing its own blocks to /dev/null (goal: the table to /dev/null
 // within 1.2 times this).
 FillTable TenMillionRowTable()
@@ -188,7 +189,8 @@ void BM_DdTenMillionRowsBytes(benchmark::State &state)
 {
     const std::string out = "of=" + (BenchFolder() + QStringLiteral("/dd.bin")).toStdString();
     ProgramRun(state, "dd",
-        { "if=/dev/zero", out, "bs=1M", "iflag=count_bytes", "count=" + std::to_string(TenMillionRowsCsvBytes()) },
+        { "if=/dev/zero", out, "bs=1M", "iflag=count_bytes", "conv=fsync",
+            "count=" + std::to_string(TenMillionRowsCsvBytes()) },
         10000000);
 }
 BENCHMARK(BM_DdTenMillionRowsBytes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -29,7 +29,6 @@ namespace {
 // Rows per block: a block of typical rows is about 300 KB, formatted in under a millisecond.
 constexpr std::int64_t kBlockRows = 8192;
 constexpr int kMaxThreads = 16;
-constexpr int kDefaultThreads = 8;
 
 // A block's text. Grown by hand: a vector's resize would clear every new byte, each block again.
 struct BlockText
@@ -376,11 +375,11 @@ FillRowSource RowsOf(const FillVolumeTable &table)
 
 int DefaultFillThreads()
 {
-    // Eight threads format ten million rows faster than a disk takes them and to /dev/null within a
-    // few percent of fifteen (bench_fill's BM_WriteFillRowsThreads); more only take cores from the
-    // writer on a busy machine.
+    // Every core up to the most the hand-over serves: ten million rows to /dev/null took 162 ms on 8
+    // of 15 cores and 96 ms on all 15 (bench_fill's BM_WriteFillRowsThreads, quiet machine); a
+    // thread more than the cores only waits.
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, kDefaultThreads);
+    return std::clamp(cores, 1, kMaxThreads);
 }
 
 bool WriteFillRows(const FillRowSource &rows, char separator, std::string_view lineEnd, const FillSink &sink,
