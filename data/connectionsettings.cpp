@@ -44,7 +44,7 @@ void SetDataFolderOverride(const QString &folder)
 QString UserDataFolder()
 {
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    // The base directory specification ignores a relative path.
+    // XDG_DATA_HOME must be absolute; a relative one is ignored, as desktops ignore it.
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::home().absoluteFilePath(QStringLiteral(".local/share"));
     return QDir(base).absoluteFilePath(QString::fromLatin1(kUserDataFolderName));
