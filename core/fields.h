@@ -183,6 +183,19 @@ Field<Input> NumberField(
     return field;
 }
 
+// Takes an integer text into an int member when the field's checks accept it.
+template <class Input, class Ref>
+std::function<bool(Input &, const std::string &)> IntegerSetter(Ref ref, FieldInfo info)
+{
+    return [ref, info = std::move(info)](Input &in, const std::string &text) {
+        int value = 0;
+        if (!ParseInt(text, value) || !FieldAccepts(info, text))
+            return false;
+        std::invoke(ref, in) = value;
+        return true;
+    };
+}
+
 // An input in an int member. With optional, a value below 0 is unset (a list with nothing chosen).
 template <class Input, class Ref>
 Field<Input> IntegerField(const char *name, const char *label, const char *symbol, const char *unit, const char *help,
@@ -195,13 +208,7 @@ Field<Input> IntegerField(const char *name, const char *label, const char *symbo
         const int value = std::invoke(ref, const_cast<Input &>(in));
         return optional && value < 0 ? std::string() : FieldText::Of(value);
     };
-    field.set = [ref, info = field.info](Input &in, const std::string &text) {
-        int value = 0;
-        if (!ParseInt(text, value) || !FieldAccepts(info, text))
-            return false;
-        std::invoke(ref, in) = value;
-        return true;
-    };
+    field.set = IntegerSetter<Input>(ref, field.info);
     return field;
 }
 
@@ -214,13 +221,7 @@ Field<Input> RangeField(const char *name, const char *label, const char *symbol,
     field.info.ranged = true;
     field.info.minimum = minimum;
     field.info.maximum = maximum;
-    field.set = [ref, info = field.info](Input &in, const std::string &text) {
-        int value = 0;
-        if (!ParseInt(text, value) || !FieldAccepts(info, text))
-            return false;
-        std::invoke(ref, in) = value;
-        return true;
-    };
+    field.set = IntegerSetter<Input>(ref, field.info);
     return field;
 }
 

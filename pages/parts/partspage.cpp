@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <array>
 
 namespace {
 
@@ -311,41 +312,20 @@ double BoxNumber(const QLineEdit *box)
     return ParseDouble(text, value) ? value : LeadingNumber(text);
 }
 
-} // namespace
+// The page's four field tables under their job names.
+using NamedTable = std::pair<const char *, const FieldTable<PartsInput> *>;
 
-void CTube::SaveInputs(PageInputs &into)
+const std::array<NamedTable, 4> &PartsTables()
 {
-    PartsInput in = OpeningParts();
-    if (initialized()) {
-        ReadControlsQuietly();
-        in.outerDiameter = m_dOuterDiameter;
-        in.wallThickness = m_dWallThickness;
-        in.length = m_dLength;
-        in.pipeRow = SelectedRow(m_listPipe);
-        in.bigEnd = m_dBigEnd;
-        in.smallEnd = m_dSmallEnd;
-        in.reducerLength = m_dReducerLength;
-        in.reducerThickness = m_dReducerThickness;
-        in.sectionKind = m_ui->comboSectionKind->currentIndex();
-        in.sectionIndex = SelectedRow(m_ui->listSection);
-        in.sectionLength = m_nSectionLength;
-        in.material = m_ui->comboMaterial->currentIndex();
-        in.pressureMpa = BoxNumber(m_ui->editPressure);
-        in.jointFactor = BoxNumber(m_ui->editJointFactor);
-        in.allowableStressMpa = BoxNumber(m_ui->editStress);
-        in.wallOuterDiameter = m_dWallOuterDiameter;
-        in.wallPipeThickness = m_dWallPipeThickness;
-    }
-    into["pipe"] = PipeFields().Write(in);
-    into["reducer"] = ReducerFields().Write(in);
-    into["section"] = SectionFields().Write(in);
-    into["wall"] = WallFields().Write(in);
+    static const std::array<NamedTable, 4> tables { { { "pipe", &PipeFields() }, { "reducer", &ReducerFields() },
+        { "section", &SectionFields() }, { "wall", &WallFields() } } };
+    return tables;
 }
 
-QStringList CTube::LoadInputs(const PageInputs &from)
+} // namespace
+
+PartsInput CTube::ShownInputs() const
 {
-    if (!OpenFor(from, { "pipe", "reducer", "section", "wall" }))
-        return {};
     PartsInput in;
     in.outerDiameter = m_dOuterDiameter;
     in.wallThickness = m_dWallThickness;
@@ -356,7 +336,7 @@ QStringList CTube::LoadInputs(const PageInputs &from)
     in.reducerLength = m_dReducerLength;
     in.reducerThickness = m_dReducerThickness;
     in.sectionKind = m_ui->comboSectionKind->currentIndex();
-    in.sectionIndex = -1;
+    in.sectionIndex = SelectedRow(m_ui->listSection);
     in.sectionLength = m_nSectionLength;
     in.material = m_ui->comboMaterial->currentIndex();
     in.pressureMpa = BoxNumber(m_ui->editPressure);
@@ -364,10 +344,29 @@ QStringList CTube::LoadInputs(const PageInputs &from)
     in.allowableStressMpa = BoxNumber(m_ui->editStress);
     in.wallOuterDiameter = m_dWallOuterDiameter;
     in.wallPipeThickness = m_dWallPipeThickness;
+    return in;
+}
+
+void CTube::SaveInputs(PageInputs &into)
+{
+    PartsInput in = OpeningParts();
+    if (initialized()) {
+        ReadControlsQuietly();
+        in = ShownInputs();
+    }
+    for (const auto &[name, table] : PartsTables())
+        into[name] = table->Write(in);
+}
+
+QStringList CTube::LoadInputs(const PageInputs &from)
+{
+    if (!OpenFor(from, { "pipe", "reducer", "section", "wall" }))
+        return {};
+    PartsInput in = ShownInputs();
+    // The section list is filled for the job's kind below.
+    in.sectionIndex = -1;
     QStringList problems;
-    const std::pair<const char *, const FieldTable<PartsInput> *> tables[] = { { "pipe", &PipeFields() },
-        { "reducer", &ReducerFields() }, { "section", &SectionFields() }, { "wall", &WallFields() } };
-    for (const auto &[name, table] : tables) {
+    for (const auto &[name, table] : PartsTables()) {
         if (from.count(name))
             problems += Named(name, table->Read(from.at(name), in));
     }

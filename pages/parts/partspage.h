@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/calcsheetsource.h"
+#include "pages/parts/partscalc.h"
 #include "platform/propertypage.h"
 
 #include <QHash>
@@ -74,6 +75,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The inputs as the controls and fields hold them now.
+    PartsInput ShownInputs() const;
     std::unique_ptr<Ui::CTube> m_ui;
     QHash<QWidget *, QPushButton *> m_enterButtons; // box -> its calculator's button
 };
