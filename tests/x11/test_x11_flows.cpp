@@ -78,6 +78,8 @@ private slots:
     void f1InABoxThenEscClosesTheHelpOnly();
 
 private:
+    void OpenJobAndChangeIt(RunningSheet &sheet, const QString &path, const QByteArray &written);
+
     std::unique_ptr<XSession> m_session;
 };
 
@@ -170,26 +172,35 @@ void TestX11Flows::greyEntryPickedGivesTheMessage()
     QCOMPARE(sheet.run().exitCode(), 0);
 }
 
-void TestX11Flows::unsavedJobAsksBeforeTheEnd()
+// Writes the job, starts the program on it and changes the stairway's first box: the title says the
+// job is changed.
+void TestX11Flows::OpenJobAndChangeIt(RunningSheet &sheet, const QString &path, const QByteArray &written)
 {
-    const QString path = QDir(m_session->home()).filePath(QStringLiteral("vessel.davaro"));
-    const QByteArray written = R"({"format": 1, "pages": {"stairway": {"H1": 9000}}})";
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(file.write(written), written.size());
     }
-    RunningSheet sheet(*m_session);
     QVERIFY2(sheet.Start({ path }), qPrintable(sheet.run().output()));
     const auto title = [&]() { return m_session->Title(sheet.window()); };
     QVERIFY2(WaitUntil([&]() { return title() == QStringLiteral("Davaro 2000 - vessel"); }), qPrintable(title()));
     // What the pages say as they start (a side file this data set lacks) comes in one message.
     QVERIFY(sheet.Sync());
-
     QVERIFY(sheet.Command(QStringLiteral("p"), kStairwayTab));
     QVERIFY(sheet.Click(sheet.layout().Box(kStairwayTab, QStringLiteral("editShellHeight"))));
     QVERIFY(m_session->Key(QStringLiteral("End 5")));
     QVERIFY2(WaitUntil([&]() { return title() == QStringLiteral("Davaro 2000 - vessel *"); }), qPrintable(title()));
+}
+
+void TestX11Flows::unsavedJobAsksBeforeTheEnd()
+{
+    const QString path = QDir(m_session->home()).filePath(QStringLiteral("vessel.davaro"));
+    const QByteArray written = R"({"format": 1, "pages": {"stairway": {"H1": 9000}}})";
+    RunningSheet sheet(*m_session);
+    OpenJobAndChangeIt(sheet, path, written);
+    if (QTest::currentTestFailed())
+        return;
+    const auto title = [&]() { return m_session->Title(sheet.window()); };
 
     // "退  出" asks; Cancel (Esc) keeps the run and its changes.
     QVERIFY(sheet.Click(sheet.layout().Exit()));
@@ -231,20 +242,10 @@ void TestX11Flows::endSignalsEndAsExit()
     QFETCH(bool, asking);
     const QString path = QDir(m_session->home()).filePath(QStringLiteral("vessel.davaro"));
     const QByteArray written = R"({"format": 1, "pages": {"stairway": {"H1": 9000}}})";
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write(written), written.size());
-    }
     RunningSheet sheet(*m_session);
-    QVERIFY2(sheet.Start({ path }), qPrintable(sheet.run().output()));
-    const auto title = [&]() { return m_session->Title(sheet.window()); };
-    QVERIFY2(WaitUntil([&]() { return title() == QStringLiteral("Davaro 2000 - vessel"); }), qPrintable(title()));
-    QVERIFY(sheet.Sync());
-    QVERIFY(sheet.Command(QStringLiteral("p"), kStairwayTab));
-    QVERIFY(sheet.Click(sheet.layout().Box(kStairwayTab, QStringLiteral("editShellHeight"))));
-    QVERIFY(m_session->Key(QStringLiteral("End 5")));
-    QVERIFY2(WaitUntil([&]() { return title() == QStringLiteral("Davaro 2000 - vessel *"); }), qPrintable(title()));
+    OpenJobAndChangeIt(sheet, path, written);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(m_session->DataSourceListed());
     if (asking) {
         QVERIFY(sheet.Click(sheet.layout().Exit()));
