@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "tableimport/importdialog.h"
 
+#include "core/filewritedevice.h"
+
 #include "data/connection.h"
 #include "data/datasource.h"
 #include "data/rowreader.h"
@@ -95,31 +97,14 @@ QStringList ShippedHeader(const QString &table)
     return header;
 }
 
-// Writes bytes beside the target, synced, then renamed over it: the old file or the new one.
+// Writes bytes by the program's one rule for files: beside the target, synced, renamed over it.
 bool WriteFileInPlace(const QString &target, const QByteArray &bytes, QString &error)
 {
-    const QString building = target + QStringLiteral(".new%1").arg(QCoreApplication::applicationPid());
-    QFile file(building);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error = file.errorString();
-        return false;
-    }
-    const bool written = file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
-    if (!written)
-        error = file.errorString();
-    file.close();
-    if (!written || std::rename(QFile::encodeName(building).constData(), QFile::encodeName(target).constData()) != 0) {
-        if (written)
-            error = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(building);
-        return false;
-    }
-    const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return true;
+    FileWriteDevice file(target);
+    if (file.opened() && file.write(bytes) == bytes.size() && file.Commit())
+        return true;
+    error = file.reason();
+    return false;
 }
 
 } // namespace
