@@ -29,8 +29,24 @@ std::atomic<int> g_loadsUnderway { 0 };
 
 QString NewConnectionName()
 {
-    static int next = 0;
+    // Workers make their loaders on their own threads, beside the pages' loaders: two connections of
+    // one name on two threads would close each other's.
+    static std::atomic<int> next { 0 };
     return QStringLiteral("TableLoader-%1").arg(++next);
+}
+
+// The ODBC driver plugin made once on the calling thread (the application's), never first on a
+// worker's: what plugin loading makes belongs to the application's thread, and two workers loading
+// it at once race in Qt.
+void LoadDriverPlugin()
+{
+    static const bool loaded = []() {
+        const QString name = QStringLiteral("TableLoader-plugin");
+        QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+        QSqlDatabase::removeDatabase(name);
+        return true;
+    }();
+    Q_UNUSED(loaded);
 }
 
 bool IsPlainName(const QString &name)
@@ -516,10 +532,7 @@ std::shared_ptr<TableLoader::Worker> TableLoader::CurrentWorker()
         m_mailbox->receiver = m_context.get();
     }
     if (!m_worker) {
-        // The SQL driver plugins are loaded here, on the loader's thread, never first on a worker's:
-        // what plugin loading makes belongs to the application's thread.
-        static const bool driversLoaded = QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"));
-        Q_UNUSED(driversLoaded);
+        LoadDriverPlugin();
         m_worker = Worker::Start();
     }
     return m_worker;
