@@ -250,8 +250,9 @@ TableLoader::~TableLoader()
     // The worker closes its connection before the loader goes (the program may be ending); one that
     // the server holds up is given a moment, then left to end by itself.
     if (m_worker)
-        m_worker->Stop(m_loading ? 1000 : AnswerDeadlineMs());
+        m_worker->Stop(m_loading || m_presenceDone ? 1000 : AnswerDeadlineMs());
     SetLoading(false);
+    SetPresenceDone(nullptr);
 }
 
 TableLoad TableLoader::Load(const QString &tableName)
@@ -361,16 +362,21 @@ TableLoad TableLoader::Present(const QString &sql, TableFetch fetch)
     return loaded;
 }
 
-std::optional<GridTable> TableLoader::Read(const QString &tableName)
+std::optional<GridTable> TableLoader::Read(const QString &tableName, LoadFailure *failure)
 {
     const QString sql = SelectAllStatement(tableName);
+    const SwitchSettings switches = CurrentSwitches();
+    TableFetch fetch;
     if (UsesWorker()) {
-        const SwitchSettings switches = CurrentSwitches();
-        return RunOnWorker<std::optional<GridTable>>([sql, switches](TableLoader &reader) {
-            return reader.Fetch(sql, false, switches).table;
-        }).value_or(std::nullopt);
+        fetch = RunOnWorker<TableFetch>([sql, switches](TableLoader &reader) {
+            return reader.Fetch(sql, false, switches);
+        }).value_or(NoAnswer());
+    } else {
+        fetch = Fetch(sql, false, switches);
     }
-    return Fetch(sql, false, CurrentSwitches()).table;
+    if (failure)
+        *failure = fetch.failure;
+    return std::move(fetch.table);
 }
 
 bool TableLoader::Query(const QString &sql, const std::function<void(const QStringList &titles)> &begin,
@@ -513,6 +519,13 @@ void TableLoader::SetLoading(bool loading)
     m_loading = loading;
 }
 
+void TableLoader::SetPresenceDone(std::function<void(TablePresence)> done)
+{
+    if (static_cast<bool>(done) != static_cast<bool>(m_presenceDone))
+        g_loadsUnderway += done ? 1 : -1;
+    m_presenceDone = std::move(done);
+}
+
 int TableLoader::LoadsUnderway()
 {
     return g_loadsUnderway;
@@ -627,6 +640,40 @@ TablePresence TableLoader::PresentTables()
     // The place that answers for every table not of the user's own: its reason, if it failed.
     m_lastConnection = m_lookup.DefaultConnectionName();
     return presence;
+}
+
+void TableLoader::PresentTablesInto(const std::function<void(TablePresence)> &done)
+{
+    const quint64 asked = ++m_presenceAsked;
+    if (!UsesWorker()) {
+        SetPresenceDone(nullptr);
+        done(PresentTables());
+        return;
+    }
+    SetPresenceDone(done);
+    const std::shared_ptr<Worker> worker = CurrentWorker();
+    const std::shared_ptr<Mailbox> mailbox = m_mailbox;
+    worker->Post([this, mailbox, asked](TableLoader &reader) {
+        auto presence = std::make_shared<TablePresence>(reader.PresentTables());
+        // Run on the loader's thread, and only while the loader lives (the mailbox sees to that).
+        mailbox->Post([this, asked, presence]() { FinishPresence(asked, std::move(*presence)); });
+    });
+    // A server that stopped answering holds the worker: the next statement goes to another.
+    QTimer::singleShot(AnswerDeadlineMs(), m_context.get(), [this, asked]() {
+        if (asked != m_presenceAsked || !m_presenceDone)
+            return;
+        AbandonWorker();
+        FinishPresence(asked, TablePresence());
+    });
+}
+
+void TableLoader::FinishPresence(quint64 asked, TablePresence presence)
+{
+    if (asked != m_presenceAsked || !m_presenceDone)
+        return;
+    const std::function<void(TablePresence)> done = m_presenceDone;
+    SetPresenceDone(nullptr);
+    done(std::move(presence));
 }
 
 QString TableLoader::SelectAllStatement(const QString &tableName)

@@ -112,10 +112,11 @@ public:
     quint64 Loads() const { return m_sequence; }
     // Whether a LoadInto has not yet handed over its table.
     bool Loading() const { return m_loading; }
-    // The loads of every loader of the process not yet handed over.
+    // The loads and the presences (PresentTablesInto) of every loader of the process not yet handed
+    // over.
     static int LoadsUnderway();
-    // The table of that name without any message; none when it cannot be read.
-    std::optional<GridTable> Read(const QString &tableName);
+    // The table of that name without any message; none when it cannot be read, and then why.
+    std::optional<GridTable> Read(const QString &tableName, LoadFailure *failure = nullptr);
     // The statement of the last load.
     const QString &GetSql() const { return m_strSql; }
     // "<column>：<value>" for each column of the last loaded table's row in the provenance table of the
@@ -126,6 +127,11 @@ public:
 
     // The tables the places hold together (the user's own, the office server's, the shipped ones).
     TablePresence PresentTables();
+    // The same, handed to done: from a file before PresentTablesInto returns; from the office server
+    // later from the event loop (the page's lists grey once it comes), or unknown (no table counts
+    // as missing) when the server has not answered within its bounds. A later call supersedes one
+    // not yet answered: its presence never comes.
+    void PresentTablesInto(const std::function<void(TablePresence)> &done);
     // The loader's connection as it stands (closed when it could not be opened), for its reason.
     QSqlDatabase database() const;
 
@@ -173,7 +179,10 @@ private:
     // Runs job on the worker and waits for it, at most AnswerDeadlineMs(); none when it did not end.
     template <typename T> std::optional<T> RunOnWorker(const std::function<T(TableLoader &)> &job);
     void Finish(quint64 sequence, const QString &sql, TableFetch fetch);
+    void FinishPresence(quint64 asked, TablePresence presence);
     void SetLoading(bool loading);
+    // Counted among the loads underway while set.
+    void SetPresenceDone(std::function<void(TablePresence)> done);
 
     TableLookup m_lookup; // the connections, owned
     QString m_lastConnection; // the one the last statement ran on
@@ -189,6 +198,8 @@ private:
     std::function<void(TableLoad)> m_show;
     quint64 m_sequence = 0;
     bool m_loading = false;
+    std::function<void(TablePresence)> m_presenceDone; // while a PresentTablesInto is unanswered
+    quint64 m_presenceAsked = 0;
 };
 
 // The table a query's rows make: a header row of the column names, one row per record with empty

@@ -52,22 +52,25 @@ void CFlange::OnInitDialog()
 void CFlange::ReloadTables(bool tableChanged)
 {
     MarkTables();
-    MarkPressures();
     if (tableChanged)
         LoadTable();
 }
 
 void CFlange::MarkTables()
 {
-    m_presence = m_loader.PresentTables();
-    MarkMissingTables(m_comboType, [this](int i) {
-        const std::string code = FlangeCode(m_comboType->itemText(i).toStdString());
-        const FlangePressureRange range = FlangeRangeOf(code);
-        for (int k = range.first; k <= range.last; ++k) {
-            if (!m_presence.Missing(QString::fromStdString(FlangeTableName(code, m_pressures.value(k).toStdString()))))
-                return false;
-        }
-        return true;
+    m_loader.PresentTablesInto([this](TablePresence presence) {
+        m_presence = std::move(presence);
+        MarkMissingTables(m_comboType, [this](int i) {
+            const std::string code = FlangeCode(m_comboType->itemText(i).toStdString());
+            const FlangePressureRange range = FlangeRangeOf(code);
+            for (int k = range.first; k <= range.last; ++k) {
+                if (!m_presence.Missing(
+                        QString::fromStdString(FlangeTableName(code, m_pressures.value(k).toStdString()))))
+                    return false;
+            }
+            return true;
+        });
+        MarkPressures();
     });
 }
 

@@ -45,10 +45,12 @@ void CMan::OnInitDialog()
 
 void CMan::MarkTables()
 {
-    m_presence = m_loader.PresentTables();
-    MarkMissingTables(ui->comboManhole, [this](int i) {
-        return m_presence.Missing(
-            QString::fromStdString(ManholeTableName(ui->comboManhole->itemText(i).toStdString())));
+    m_loader.PresentTablesInto([this](TablePresence presence) {
+        m_presence = std::move(presence);
+        MarkMissingTables(ui->comboManhole, [this](int i) {
+            return m_presence.Missing(
+                QString::fromStdString(ManholeTableName(ui->comboManhole->itemText(i).toStdString())));
+        });
     });
 }
 

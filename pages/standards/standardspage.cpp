@@ -43,8 +43,10 @@ void CStandardDlg::OnInitDialog()
 
 void CStandardDlg::ReloadTables(bool tableChanged)
 {
-    m_presence = m_loader.PresentTables();
-    MarkMissingTables(ui->comboStandard, [this](int i) { return m_presence.Missing(TableOfGroup(i)); });
+    m_loader.PresentTablesInto([this](TablePresence presence) {
+        m_presence = std::move(presence);
+        MarkMissingTables(ui->comboStandard, [this](int i) { return m_presence.Missing(TableOfGroup(i)); });
+    });
     if (tableChanged)
         OnSelchangeStandard();
 }
@@ -70,7 +72,12 @@ bool CStandardDlg::FindInOtherGroups(const QString &pattern, bool forward)
         // A group whose table the database lacks has nothing to find.
         if (m_presence.Missing(TableOfGroup(group)))
             continue;
-        const std::optional<GridTable> table = m_loader.Read(TableOfGroup(group));
+        LoadFailure failure = LoadFailure::None;
+        const std::optional<GridTable> table = m_loader.Read(TableOfGroup(group), &failure);
+        // A server that does not answer one group answers none: the find ends instead of waiting on
+        // every group in turn.
+        if (failure == LoadFailure::ServerUnreachable)
+            return false;
         if (!table || FindInGridTable(*table, pattern).empty())
             continue;
         // Shown before the find goes on, also where tables otherwise come later (the office server).

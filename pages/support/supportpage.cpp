@@ -51,21 +51,23 @@ void CBrase::OnInitDialog()
 void CBrase::ReloadTables(bool tableChanged)
 {
     MarkTables();
-    MarkModels();
     if (tableChanged)
         OnSelchangeModel();
 }
 
 void CBrase::MarkTables()
 {
-    m_presence = m_loader.PresentTables();
-    MarkMissingTables(ui->comboKind, [this](int i) {
-        const std::string kind = ui->comboKind->itemText(i).toStdString();
-        for (const std::string &model : SupportModelsOf(kind)) {
-            if (!m_presence.Missing(QString::fromStdString(SupportTableName(kind, model))))
-                return false;
-        }
-        return true;
+    m_loader.PresentTablesInto([this](TablePresence presence) {
+        m_presence = std::move(presence);
+        MarkMissingTables(ui->comboKind, [this](int i) {
+            const std::string kind = ui->comboKind->itemText(i).toStdString();
+            for (const std::string &model : SupportModelsOf(kind)) {
+                if (!m_presence.Missing(QString::fromStdString(SupportTableName(kind, model))))
+                    return false;
+            }
+            return true;
+        });
+        MarkModels();
     });
 }
 

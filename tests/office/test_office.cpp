@@ -160,6 +160,7 @@ private slots:
     void headLookupsGiveTheServerMessage();
     void serverFaultsKeepTheWindow_data();
     void serverFaultsKeepTheWindow();
+    void presenceKeepsTheWindow();
     void secondPickSupersedes();
     void readErrorIsNoMissingTable();
     void updateKeepsPublishedOrder();
@@ -925,6 +926,59 @@ void TestOffice::serverFaultsKeepTheWindow()
         stopped.Continue();
     }
     ReleaseLock(session);
+    RemoveDataSource();
+}
+
+// Which tables the server holds is asked for off the window's thread too: a page's lists grey once
+// the answer comes, and a server that stopped answering leaves them as they are.
+void TestOffice::presenceKeepsTheWindow()
+{
+    QVERIFY(Publish(DataFilePath(QString::fromLatin1(kDatabaseFileName))).status == 0);
+    UseServerQuickly();
+    Stopped stopped;
+    {
+        TableLoader loader;
+        const auto ask = [&loader](int *ticks) {
+            std::optional<TablePresence> seen;
+            QTimer timer;
+            timer.setInterval(20);
+            QObject::connect(&timer, &QTimer::timeout, [ticks]() { ++*ticks; });
+            timer.start();
+            loader.PresentTablesInto([&seen](TablePresence presence) { seen = std::move(presence); });
+            const bool returnedAtOnce = !seen.has_value();
+            const bool answered
+                = QTest::qWaitFor([&]() { return seen.has_value(); }, TableLoader::AnswerDeadlineMs() + 10000);
+            return std::make_pair(returnedAtOnce, answered ? seen : std::nullopt);
+        };
+        int ticks = 0;
+        const auto [waited, answered] = ask(&ticks);
+        QVERIFY(waited);
+        QVERIFY(answered && answered->known);
+        QVERIFY(answered->Has(QStringLiteral("EHA1")));
+
+        stopped.pids = m_cluster.BackendsOf(QStringLiteral("reader"));
+        QVERIFY(!stopped.pids.isEmpty());
+        for (const qint64 pid : stopped.pids)
+            QCOMPARE(kill(pid_t(pid), SIGSTOP), 0);
+        QElapsedTimer clock;
+        clock.start();
+        ticks = 0;
+        const auto [returnedAtOnce, unanswered] = ask(&ticks);
+        const qint64 elapsedMs = clock.elapsed();
+        QVERIFY(returnedAtOnce);
+        QVERIFY2(unanswered.has_value(), qPrintable(QString::number(elapsedMs)));
+        QVERIFY(!unanswered->known);
+        QVERIFY(!unanswered->Missing(QStringLiteral("EHA1")));
+        // The event loop ran all along: the timer kept firing.
+        QVERIFY2(ticks >= elapsedMs / 200, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(elapsedMs)));
+        stopped.Continue();
+        // A read says why it brought nothing: the standards find stops there instead of asking on.
+        QVERIFY(m_cluster.Stop());
+        LoadFailure failure = LoadFailure::None;
+        QVERIFY(!loader.Read(QStringLiteral("EHA1"), &failure));
+        QCOMPARE(failure, LoadFailure::ServerUnreachable);
+        QVERIFY(m_cluster.Start());
+    }
     RemoveDataSource();
 }
 

@@ -166,6 +166,8 @@ private slots:
         MessageCapture messages;
         CFlange page;
         page.EnsureInitialized();
+        // From the office server the greys come with its answer.
+        WaitForTables();
         QCOMPARE(GreyEntries(List(&page, "comboType")), QList<int> { 2 });
         QCOMPARE(GreyEntries(List(&page, "comboPressure")), (QList<int> { 1, 2, 3, 4 }));
         Choose(List(&page, "comboType"), QStringLiteral("钢制管法兰盖 BL"));

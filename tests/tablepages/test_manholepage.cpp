@@ -105,6 +105,8 @@ private slots:
         MessageCapture messages;
         CMan page;
         page.EnsureInitialized();
+        // From the office server the greys come with its answer.
+        WaitForTables();
         QCOMPARE(GreyEntries(List(&page, "comboManhole")), (QList<int> { 1, 2, 3, 4, 5, 7, 8, 9 }));
         QCOMPARE(
             List(&page, "comboManhole")->itemData(1, Qt::ToolTipRole).toString(), QStringLiteral("本数据库未收录此表"));

@@ -70,6 +70,8 @@ private slots:
         MessageCapture messages;
         CStandardDlg page;
         page.EnsureInitialized();
+        // From the office server the greys come with its answer.
+        WaitForTables();
         QCOMPARE(GreyEntries(List(&page, "comboStandard")), (QList<int> { 1, 2 }));
     }
 

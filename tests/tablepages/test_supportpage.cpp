@@ -104,6 +104,8 @@ private slots:
         MessageCapture messages;
         CBrase page;
         page.EnsureInitialized();
+        // From the office server the greys come with its answer.
+        WaitForTables();
         QCOMPARE(GreyEntries(List(&page, "comboKind")), QList<int>());
         QCOMPARE(GreyEntries(List(&page, "comboModel")), (QList<int> { 1, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14, 16, 17 }));
         Choose(List(&page, "comboKind"), QStringLiteral("腿式支座"));
