@@ -11,6 +11,7 @@
 #include "platform/message.h"
 #include "platform/propertypage.h"
 #include "platform/settings.h"
+#include "tablegrid/tablegrid.h"
 #include "tableimport/importdialog.h"
 
 #include "pages/fill/fillpage.h"

@@ -19,7 +19,7 @@ std::string Resource(const char *path)
 
 int RunHelp(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    if (CliAsksForHelp(args)) {
         std::string pages;
         for (const std::string &id : HelpChapterIds())
             pages += (pages.empty() ? "" : ", ") + id;

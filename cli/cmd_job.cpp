@@ -64,7 +64,7 @@ int Init(const std::string &path, std::ostream &out, std::ostream &err)
 
 int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    if (CliAsksForHelp(args)) {
         out << kJobHelp;
         return 0;
     }

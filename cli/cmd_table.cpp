@@ -6,7 +6,6 @@
 #include "cli/commands.h"
 #include "data/connection.h"
 #include "data/tableloader.h"
-#include "platform/message.h"
 
 #include <ostream>
 
@@ -14,32 +13,34 @@ namespace {
 
 int RunTable(const CliValues &in, std::ostream &out, std::ostream &err)
 {
-    const MessageHandler previous = SetMessageHandler([&err](const QString &text) {
-        // One line per failure: the server's message and the driver's reason side by side.
-        err << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString() << '\n';
-    });
     int status = 1;
     UseCommandConnection();
     {
         TableLoader loader;
         // Line by line as the rows are read: the table is never held whole.
-        const bool shown = loader.Stream(QString::fromStdString(in.s("name")), [&](const QString *cells, int count) {
-            QString line;
-            for (int c = 0; c < count; ++c) {
-                if (c > 0)
-                    line += QLatin1Char('\t');
-                line += cells[c];
-            }
-            out << line.toStdString() << '\n';
-        });
-        if (shown) {
+        QString failure;
+        const bool shown = loader.Stream(
+            QString::fromStdString(in.s("name")),
+            [&](const QString *cells, int count) {
+                QString line;
+                for (int c = 0; c < count; ++c) {
+                    if (c > 0)
+                        line += QLatin1Char('\t');
+                    line += cells[c];
+                }
+                out << line.toStdString() << '\n';
+            },
+            &failure);
+        if (!shown) {
+            // One line: the server's message and the driver's reason side by side.
+            err << failure.replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString() << '\n';
+        } else {
             for (const QString &line : loader.provenance())
                 err << line.toStdString() << '\n';
             err << OriginLine(loader.origin()).toStdString() << '\n';
             status = 0;
         }
     }
-    SetMessageHandler(previous);
     return status;
 }
 

@@ -9,7 +9,6 @@
 #include "data/officesource.h"
 #include "data/tableloader.h"
 #include "pages/tablenames.h"
-#include "platform/message.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -52,8 +51,6 @@ QString ReasonOf(const QSqlDatabase &db)
 
 int RunTables(const CliValues &, std::ostream &out, std::ostream &err)
 {
-    const MessageHandler previous
-        = SetMessageHandler([&err](const QString &text) { err << text.toStdString() << '\n'; });
     int status = 1;
     UseCommandConnection();
     {
@@ -81,9 +78,8 @@ int RunTables(const CliValues &, std::ostream &out, std::ostream &err)
                 GridTable grid;
                 if (presence.Has(table)) {
                     // A table that cannot be read is listed as missing; the page's message for it
-                    // is kept off stderr.
-                    const MessageCapture quiet;
-                    grid = loader.Load(table);
+                    // is not printed.
+                    grid = loader.Load(table).table;
                     if (grid.rows == 0 && serverLost()) {
                         lost = true;
                         break;
@@ -103,7 +99,6 @@ int RunTables(const CliValues &, std::ostream &out, std::ostream &err)
             }
         }
     }
-    SetMessageHandler(previous);
     return status;
 }
 

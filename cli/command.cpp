@@ -230,7 +230,7 @@ int Dispatch(const std::vector<std::string> &args, std::ostream &out, std::ostre
         err << "davaro-calc: no command given; see davaro-calc --help\n";
         return 2;
     }
-    if (args[0] == "--help" || args[0] == "-h") {
+    if (CliAsksForHelp({ args[0] })) {
         PrintUsage(out);
         return 0;
     }
@@ -244,13 +244,13 @@ int Dispatch(const std::vector<std::string> &args, std::ostream &out, std::ostre
     std::map<std::string, std::string> texts;
     for (const CliInput &input : command->inputs)
         texts[input.name] = input.defaultText;
+    if (CliAsksForHelp(std::vector<std::string>(args.begin() + 1, args.end()))) {
+        PrintCommandHelp(out, *command);
+        return 0;
+    }
     std::set<std::string> given;
     for (size_t a = 1; a < args.size(); ++a) {
         const std::string &arg = args[a];
-        if (arg == "--help" || arg == "-h") {
-            PrintCommandHelp(out, *command);
-            return 0;
-        }
         const size_t equals = arg.find('=');
         if (equals == std::string::npos || equals == 0) {
             err << "davaro-calc: " << command->name << ": expected NAME=VALUE, got '" << CliQuote(arg) << "'\n";
@@ -302,6 +302,11 @@ int Dispatch(const std::vector<std::string> &args, std::ostream &out, std::ostre
 }
 
 } // namespace
+
+bool CliAsksForHelp(const std::vector<std::string> &args)
+{
+    return std::any_of(args.begin(), args.end(), [](const std::string &arg) { return arg == "--help" || arg == "-h"; });
+}
 
 int CliMain(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {

@@ -101,6 +101,10 @@ const std::vector<CliCommand> &CliCommands();
 // Prints a report as the page shows it, each CR LF written as LF, ending with a line break.
 void CliPrintReport(std::ostream &out, const std::string &report);
 
+// Whether any of a command's arguments asks for its help ("--help" or "-h"): it is printed whatever
+// else is given, and nothing is run or written.
+bool CliAsksForHelp(const std::vector<std::string> &args);
+
 // Runs davaro-calc on its arguments (argv[0] excluded). Returns the exit status.
 int CliMain(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
 

@@ -4,7 +4,6 @@
 #include "data/connection.h"
 #include "data/officesource.h"
 #include "data/rowreader.h"
-#include "platform/message.h"
 #include "platform/settings.h"
 
 #include <QSqlDatabase>
@@ -30,8 +29,24 @@ std::atomic<int> g_loadsUnderway { 0 };
 
 QString NewConnectionName()
 {
-    static int next = 0;
+    // Workers make their loaders on their own threads, beside the pages' loaders: two connections of
+    // one name on two threads would close each other's.
+    static std::atomic<int> next { 0 };
     return QStringLiteral("TableLoader-%1").arg(++next);
+}
+
+// The ODBC driver plugin made once on the calling thread (the application's), never first on a
+// worker's: what plugin loading makes belongs to the application's thread, and two workers loading
+// it at once race in Qt.
+void LoadDriverPlugin()
+{
+    static const bool loaded = []() {
+        const QString name = QStringLiteral("TableLoader-plugin");
+        QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+        QSqlDatabase::removeDatabase(name);
+        return true;
+    }();
+    Q_UNUSED(loaded);
 }
 
 bool IsPlainName(const QString &name)
@@ -239,28 +254,28 @@ TableLoader::~TableLoader()
     SetLoading(false);
 }
 
-GridTable TableLoader::Load(const QString &tableName)
+TableLoad TableLoader::Load(const QString &tableName)
 {
     return LoadStatement(SelectAllStatement(tableName));
 }
 
-GridTable TableLoader::LoadStatement(const QString &sql)
+TableLoad TableLoader::LoadStatement(const QString &sql)
 {
     m_strSql = sql;
+    ++m_sequence;
     if (!UsesWorker())
         return Present(sql, Fetch(sql, true, CurrentSwitches()));
     // Supersedes a LoadInto still on its way; waits no longer than the server's bounds.
     if (m_loading)
         AbandonWorker();
     SetLoading(false);
-    ++m_sequence;
     const SwitchSettings switches = CurrentSwitches();
     std::optional<TableFetch> fetch
         = RunOnWorker<TableFetch>([sql, switches](TableLoader &reader) { return reader.Fetch(sql, true, switches); });
     return Present(sql, fetch ? std::move(*fetch) : NoAnswer());
 }
 
-void TableLoader::LoadInto(const QString &tableName, const std::function<void(GridTable)> &show)
+void TableLoader::LoadInto(const QString &tableName, const std::function<void(TableLoad)> &show)
 {
     const QString sql = SelectAllStatement(tableName);
     const quint64 sequence = ++m_sequence;
@@ -287,9 +302,9 @@ void TableLoader::LoadInto(const QString &tableName, const std::function<void(Gr
     QTimer::singleShot(kBusyLineDelayMs, m_context.get(), [this, sequence, tableName]() {
         if (sequence != m_sequence || !m_loading)
             return;
-        GridTable busy;
-        busy.emptyText = LoadingText(tableName);
-        busy.emptyNotice = GridNotice::Loading;
+        TableLoad busy;
+        busy.table.emptyText = LoadingText(tableName);
+        busy.table.emptyNotice = GridNotice::Loading;
         m_show(std::move(busy));
     });
     // A server whose backend stopped answering (stopped, swapped out) cancels nothing by itself.
@@ -306,35 +321,36 @@ void TableLoader::Finish(quint64 sequence, const QString &sql, TableFetch fetch)
     if (sequence != m_sequence || !m_loading)
         return;
     SetLoading(false);
-    GridTable table = Present(sql, std::move(fetch));
-    // The message box may have let the user pick another table meanwhile.
-    if (sequence == m_sequence && m_show)
-        m_show(std::move(table));
+    if (m_show)
+        m_show(Present(sql, std::move(fetch)));
 }
 
-GridTable TableLoader::Present(const QString &sql, TableFetch fetch)
+TableLoad TableLoader::Present(const QString &sql, TableFetch fetch)
 {
     m_provenance = fetch.provenance;
     m_origin = fetch.origin;
-    if (fetch.table)
-        return std::move(*fetch.table);
+    TableLoad loaded;
+    if (fetch.table) {
+        loaded.table = std::move(*fetch.table);
+        return loaded;
+    }
     const QString table = TableOfStatement(sql);
-    GridTable empty;
+    GridTable &empty = loaded.table;
     switch (fetch.failure) {
     case LoadFailure::ServerUnreachable:
-        ShowMessage(QString::fromUtf8(kServerFailureMessage) + QLatin1Char('\n') + fetch.reason);
+        loaded.message = QString::fromUtf8(kServerFailureMessage) + QLatin1Char('\n') + fetch.reason;
         empty.emptyText = ServerUnreachableText(fetch.reason);
         empty.emptyNotice = GridNotice::ServerUnreachable;
-        return empty;
+        return loaded;
     case LoadFailure::OutOfMemory:
-        ShowMessage(fetch.reason);
+        loaded.message = fetch.reason;
         break;
     default:
-        ShowMessage(QString::fromUtf8(kNoSuchDataMessage));
+        loaded.message = QString::fromUtf8(kNoSuchDataMessage);
         break;
     }
     if (table.isEmpty())
-        return empty;
+        return loaded;
     if (fetch.failure == LoadFailure::MissingTable) {
         empty.emptyText = MissingTableText(table);
         empty.emptyNotice = GridNotice::MissingTable;
@@ -342,7 +358,7 @@ GridTable TableLoader::Present(const QString &sql, TableFetch fetch)
         empty.emptyText = ReadErrorText(table, fetch.reason);
         empty.emptyNotice = GridNotice::ReadError;
     }
-    return empty;
+    return loaded;
 }
 
 std::optional<GridTable> TableLoader::Read(const QString &tableName)
@@ -516,10 +532,7 @@ std::shared_ptr<TableLoader::Worker> TableLoader::CurrentWorker()
         m_mailbox->receiver = m_context.get();
     }
     if (!m_worker) {
-        // The SQL driver plugins are loaded here, on the loader's thread, never first on a worker's:
-        // what plugin loading makes belongs to the application's thread.
-        static const bool driversLoaded = QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"));
-        Q_UNUSED(driversLoaded);
+        LoadDriverPlugin();
         m_worker = Worker::Start();
     }
     return m_worker;
@@ -544,7 +557,8 @@ template <typename T> std::optional<T> TableLoader::RunOnWorker(const std::funct
     return future.get();
 }
 
-bool TableLoader::Stream(const QString &tableName, const std::function<void(const QString *cells, int count)> &line)
+bool TableLoader::Stream(
+    const QString &tableName, const std::function<void(const QString *cells, int count)> &line, QString *failure)
 {
     const QString sql = SelectAllStatement(tableName);
     m_strSql = sql;
@@ -559,11 +573,9 @@ bool TableLoader::Stream(const QString &tableName, const std::function<void(cons
             line(values, count);
         },
         &m_origin, &m_provenance);
-    if (!ok) {
-        ShowMessage(LoadFailureMessage(database(), QString::fromUtf8(kNoSuchDataMessage)));
-        return false;
-    }
-    return true;
+    if (!ok && failure)
+        *failure = LoadFailureMessage(database(), QString::fromUtf8(kNoSuchDataMessage));
+    return ok;
 }
 
 QStringList TableLoader::LookUpProvenance(QSqlDatabase &db, const QString &table)

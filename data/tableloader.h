@@ -7,8 +7,8 @@
 // From the office server a page's table loads on a thread of the loader's own (LoadInto), so no state
 // of the server holds up the window; every other call waits at most for the server's bounds.
 //
-// The page side (davaro_tableloader, Qt Widgets): SetUpTableGrid readies a page's grid once, and
-// MarkMissingTables greys the list entries whose table the database lacks.
+// The loader shows nothing itself: a load that brings no table comes back with the message the user
+// is to see, and the page (tablegrid/) or the command shows it.
 #pragma once
 
 #include "data/tablesource.h"
@@ -24,11 +24,8 @@
 #include <memory>
 #include <optional>
 
-class GridCtrl;
-class QComboBox;
 class QObject;
 class QSqlDatabase;
-class QWidget;
 struct SwitchSettings;
 struct TextRows;
 
@@ -75,6 +72,15 @@ struct TableFetch
     QString reason;
 };
 
+// A table as the grid is to show it, and what the user is to be told of a load that brought none.
+struct TableLoad
+{
+    GridTable table;
+    // "数据库中无此数据，请更新! ", or the server's message with its reason; empty when the table came,
+    // and on the busy line of a load still on its way.
+    QString message;
+};
+
 class TableLoader
 {
 public:
@@ -85,21 +91,25 @@ public:
 
     // Reads the table of that name and returns it as the grid shows it. The connection is opened on
     // first use and the switches are read at every load (the options dialog may have changed them).
-    // A table that cannot be read shows "数据库中无此数据，请更新! " and comes back empty (no rows, no
-    // columns) with a line that names it and says how to add it.
-    GridTable Load(const QString &tableName);
+    // A table that cannot be read comes back empty (no rows, no columns) with a line that names it and
+    // says how to add it, and the message "数据库中无此数据，请更新! ".
+    TableLoad Load(const QString &tableName);
     // The same for any statement; the line names the table of a "select all * from" statement only.
-    GridTable LoadStatement(const QString &sql);
+    TableLoad LoadStatement(const QString &sql);
     // The table of that name as Load gives it (blank values as one blank), row by row as the driver
     // hands them on, the column titles first, nothing kept: davaro-calc prints a table of any size
-    // this way. A table that cannot be read shows the message Load shows; false then.
-    bool Stream(const QString &tableName, const std::function<void(const QString *cells, int count)> &line);
+    // this way. False when it cannot be read, with the message Load would give in failure.
+    bool Stream(
+        const QString &tableName, const std::function<void(const QString *cells, int count)> &line, QString *failure);
     // Loads the table of that name and hands it to show, as Load would return it. From the office
     // server the load runs on the loader's own thread and show is called later from the event loop:
     // with a busy line once the load has taken kBusyLineDelayMs, then with the table, or with an
     // emptied table when the server has not answered within its bounds. A later LoadInto supersedes a
     // load not yet done: its table never comes. From a file show is called before LoadInto returns.
-    void LoadInto(const QString &tableName, const std::function<void(GridTable)> &show);
+    void LoadInto(const QString &tableName, const std::function<void(TableLoad)> &show);
+    // How many loads were asked for so far: a table shown after its message finds it changed when the
+    // user picked another meanwhile.
+    quint64 Loads() const { return m_sequence; }
     // Whether a LoadInto has not yet handed over its table.
     bool Loading() const { return m_loading; }
     // The loads of every loader of the process not yet handed over.
@@ -153,7 +163,7 @@ private:
         const std::function<void(QString *values, int count)> &row, TableOrigin *origin = nullptr,
         QStringList *provenance = nullptr, QueryFailure *failure = nullptr);
     TableFetch Fetch(const QString &sql, bool withProvenance, const SwitchSettings &switches);
-    GridTable Present(const QString &sql, TableFetch fetch);
+    TableLoad Present(const QString &sql, TableFetch fetch);
     QStringList LookUpProvenance(QSqlDatabase &db, const QString &table);
     // Whether the statements go to the office server, and so through the worker.
     bool UsesWorker() const;
@@ -176,7 +186,7 @@ private:
     std::shared_ptr<Worker> m_worker;
     std::shared_ptr<Mailbox> m_mailbox;
     std::unique_ptr<QObject> m_context; // the loader's thread: deliveries and timers
-    std::function<void(GridTable)> m_show;
+    std::function<void(TableLoad)> m_show;
     quint64 m_sequence = 0;
     bool m_loading = false;
 };
@@ -199,25 +209,3 @@ private:
 GridTable FillGrid(const TextRows &rows, bool autoSize);
 // Colours runs of equal values in the data columns that have any, pairs Q and P taking turns by column.
 void ColorRuns(GridTable &table);
-
-// The page side, in davaro_tableloader. A table page's grid, once: read-only list of rows, one row
-// selected at a time, the loader's background, following its page's size, Ctrl+F for the page; the
-// button on the line of a missing table, which hands the table the loader last asked for to the
-// importer; reload runs after every import or removal (ReloadTablePages), told whether the page's
-// table is the one that changed. loader may be null, reload empty.
-using TableReload = std::function<void(bool tableChanged)>;
-void SetUpTableGrid(GridCtrl *grid, const TableLoader *loader, TableReload reload);
-inline constexpr const char *kImportTableButton = "导入本单位的表…";
-// What adding a table means in the program (the shell sets it): page is the grid's page, table the
-// one it lacks (empty when none is known).
-using TableImporter = std::function<void(QWidget *page, const QString &table)>;
-void SetTableImporter(TableImporter importer);
-// The table that the page's grid shows or last asked for; empty for a page without a table grid.
-QString CurrentTableOf(const QWidget *page);
-// After an import or a removal of that table: every table page greys its entries anew, and the
-// pages showing that table (letter case aside) read it again. Others keep theirs, without a word.
-void ReloadTablePages(const QString &table);
-// Greys the entries of list whose table is missing (with a tooltip saying so) and ungreys the others;
-// texts, order and current entry stay.
-void MarkMissingTables(QComboBox *list, const std::function<bool(int index)> &missing);
-inline constexpr const char *kMissingTableToolTip = "本数据库未收录此表";

@@ -350,6 +350,23 @@ bool WaitForLock(QLockFile &lock, int timeoutMs)
     }
 }
 
+// Why no file can be made and written in folder (a full disk, a read-only file system, no right to
+// write), as the system says it; empty when a file can be.
+QString FolderWriteReason(const QString &folder)
+{
+    const QByteArray probe = QFile::encodeName(
+        QDir(folder).filePath(QStringLiteral(".davaro-probe-%1").arg(QCoreApplication::applicationPid())));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    int error = ::write(fd, "x", 1) == 1 ? 0 : errno;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
+}
+
 using FileChange = std::function<bool(QSqlDatabase &db, TableWriteFailure &failure)>;
 
 // Changes a database file without ever changing it in place: see ImportCsvIntoFile.
@@ -369,9 +386,11 @@ bool ChangeFile(const QString &databaseFile, const FileChange &change, TableWrit
     // One change of a file at a time: each builds from the file as the one before left it.
     QLockFile importLock(database + QStringLiteral(".lock"));
     if (!WaitForLock(importLock, std::max(BusyTimeoutMs(), kImportQueueWaitMs))) {
-        return databaseFailure(importLock.error() == QLockFile::LockFailedError
-                ? QStringLiteral("另一个导入正在写这个文件")
-                : QStringLiteral("文件夹 %1 不可写").arg(info.absolutePath()));
+        if (importLock.error() == QLockFile::LockFailedError)
+            return databaseFailure(QStringLiteral("另一个导入正在写这个文件"));
+        const QString reason = FolderWriteReason(info.absolutePath());
+        return databaseFailure(QStringLiteral("文件夹 %1 不可写").arg(info.absolutePath())
+            + (reason.isEmpty() ? QString() : QStringLiteral("：") + reason));
     }
     QFile::remove(building); // left by an import that was killed
 

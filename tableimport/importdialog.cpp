@@ -15,6 +15,7 @@
 #include "platform/gridctrl.h"
 #include "platform/message.h"
 #include "platform/settings.h"
+#include "tablegrid/tablegrid.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

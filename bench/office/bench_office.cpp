@@ -10,7 +10,6 @@
 #include "data/publish.h"
 #include "data/tableloader.h"
 #include "pgcluster.h"
-#include "platform/message.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -109,15 +108,16 @@ void LoadTable(benchmark::State &state, bool fromServer, const char *table)
     else
         qunsetenv("DAVARO_DATABASE");
     TableLoader loader;
-    MessageCapture messages;
     int rows = 0;
+    QString message;
     for (auto _ : state) {
-        const GridTable grid = loader.Load(QString::fromLatin1(table));
-        rows = grid.rows;
+        const TableLoad loaded = loader.Load(QString::fromLatin1(table));
+        rows = loaded.table.rows;
+        message = loaded.message;
         benchmark::DoNotOptimize(rows);
     }
-    if (!messages.messages().isEmpty())
-        state.SkipWithError(qPrintable(messages.last()));
+    if (!message.isEmpty())
+        state.SkipWithError(qPrintable(message));
     state.counters["rows"] = rows - 1;
 }
 void BM_Load40RowsFile(benchmark::State &state)

@@ -13,6 +13,7 @@
 #include "platform/gridctrl.h"
 #include "platform/message.h"
 #include "platform/settings.h"
+#include "tablegrid/tablegrid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -96,7 +97,7 @@ void LoadTable(benchmark::State &state, const char *table, bool switchesOn)
     TableLoader loader;
     MessageCapture messages;
     for (auto _ : state) {
-        grid.SetTable(loader.Load(QString::fromLatin1(table)));
+        ShowTableLoad(&grid, loader.Load(QString::fromLatin1(table)));
         benchmark::DoNotOptimize(grid.GetRowCount());
     }
     if (!messages.messages().isEmpty())
@@ -144,7 +145,7 @@ struct LoadedGrid
         SetUpTableGrid(&grid, nullptr, {});
         TableLoader loader;
         MessageCapture messages;
-        grid.SetTable(loader.Load(QStringLiteral("BIG_TABLE")));
+        ShowTableLoad(&grid, loader.Load(QStringLiteral("BIG_TABLE")));
         ok = messages.messages().isEmpty() && grid.GetRowCount() == 5001;
     }
 };

@@ -5,6 +5,7 @@
 
 #include "pages/flange/flangecalc.h"
 #include "platform/gridctrl.h"
+#include "tablegrid/tablegrid.h"
 
 #include "ui_flangepage.h"
 
@@ -103,7 +104,8 @@ void CFlange::LoadTable()
 {
     const std::string code = FlangeCode(m_comboType->currentText().toStdString());
     const std::string table = FlangeTableName(code, m_comboPressure->currentText().toStdString());
-    m_loader.LoadInto(QString::fromStdString(table), [this](GridTable loaded) { m_grid->SetTable(std::move(loaded)); });
+    m_loader.LoadInto(
+        QString::fromStdString(table), [this](TableLoad loaded) { ShowTableLoad(m_grid, std::move(loaded)); });
 }
 
 void CFlange::SaveInputs(PageInputs &into)

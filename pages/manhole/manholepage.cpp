@@ -5,6 +5,7 @@
 
 #include "pages/manhole/manholecalc.h"
 #include "platform/gridctrl.h"
+#include "tablegrid/tablegrid.h"
 
 #include "ui_manholepage.h"
 
@@ -54,7 +55,8 @@ void CMan::MarkTables()
 void CMan::LoadTable()
 {
     const std::string table = ManholeTableName(ui->comboManhole->currentText().toStdString());
-    m_loader.LoadInto(QString::fromStdString(table), [this](GridTable loaded) { m_grid->SetTable(std::move(loaded)); });
+    m_loader.LoadInto(
+        QString::fromStdString(table), [this](TableLoad loaded) { ShowTableLoad(m_grid, std::move(loaded)); });
 }
 
 void CMan::ReloadTables(bool tableChanged)

@@ -5,6 +5,7 @@
 
 #include "pages/standards/standardscalc.h"
 #include "platform/gridctrl.h"
+#include "tablegrid/tablegrid.h"
 
 #include "ui_standardspage.h"
 
@@ -51,7 +52,7 @@ void CStandardDlg::ReloadTables(bool tableChanged)
 void CStandardDlg::OnSelchangeStandard()
 {
     m_loader.LoadInto(TableOfGroup(ui->comboStandard->currentIndex()),
-        [this](GridTable loaded) { m_grid->SetTable(std::move(loaded)); });
+        [this](TableLoad loaded) { ShowTableLoad(m_grid, std::move(loaded)); });
 }
 
 QString CStandardDlg::TableOfGroup(int index) const
@@ -77,7 +78,7 @@ bool CStandardDlg::FindInOtherGroups(const QString &pattern, bool forward)
             const QSignalBlocker blocker(ui->comboStandard);
             ui->comboStandard->setCurrentIndex(group);
         }
-        m_grid->SetTable(m_loader.Load(TableOfGroup(group)));
+        ShowTableLoad(m_grid, m_loader.Load(TableOfGroup(group)));
         return true;
     }
     return false;

@@ -5,6 +5,7 @@
 
 #include "pages/support/supportcalc.h"
 #include "platform/gridctrl.h"
+#include "tablegrid/tablegrid.h"
 
 #include "ui_supportpage.h"
 
@@ -94,7 +95,8 @@ void CBrase::OnSelchangeModel()
 {
     const std::string table
         = SupportTableName(ui->comboKind->currentText().toStdString(), ui->comboModel->currentText().toStdString());
-    m_loader.LoadInto(QString::fromStdString(table), [this](GridTable loaded) { m_grid->SetTable(std::move(loaded)); });
+    m_loader.LoadInto(
+        QString::fromStdString(table), [this](TableLoad loaded) { ShowTableLoad(m_grid, std::move(loaded)); });
 }
 
 void CBrase::SaveInputs(PageInputs &into)

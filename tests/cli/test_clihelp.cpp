@@ -5,7 +5,9 @@
 #include "tests/common/runcli.h"
 #include "tests/common/testenv.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestCliHelp : public QObject
@@ -85,6 +87,40 @@ private slots:
             shown.append(m.captured(1) + QStringLiteral(" | ") + m.captured(3));
         }
         QCOMPARE(shown, inputs);
+    }
+
+    // --help after other arguments, even ones that would be refused or would write a file, prints the
+    // command's help and does nothing else.
+    void helpAmongOtherArguments_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("args");
+        for (const CliCommand &command : CliCommands()) {
+            const QString name = QString::fromStdString(command.name);
+            QTest::newRow(command.name.c_str()) << name << QStringList { QStringLiteral("x"), QStringLiteral("-h") };
+        }
+        QTest::newRow("job init FILE") << QStringLiteral(
+            "job") << QStringList { QStringLiteral("init"), QStringLiteral("out.davaro"), QStringLiteral("--help") };
+        QTest::newRow("job init") << QStringLiteral("job")
+                                  << QStringList { QStringLiteral("init"), QStringLiteral("--help") };
+        QTest::newRow("fill out=") << QStringLiteral("fill")
+                                   << QStringList { QStringLiteral("out=out.csv"), QStringLiteral("--help") };
+    }
+
+    void helpAmongOtherArguments()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, args);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        const CliRun run = RunCli(command, args);
+        QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        QVERIFY2(run.out.startsWith(QStringLiteral("usage: davaro-calc ") + command), qPrintable(run.out));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 };
 

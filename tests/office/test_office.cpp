@@ -526,9 +526,9 @@ void TestOffice::gridAndHeadLookupsGetTitles()
     QVERIFY(CreateDataSource());
     {
         TableLoader loader;
-        MessageCapture messages;
-        const GridTable table = loader.Load(QStringLiteral("EHB"));
-        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.last()));
+        const TableLoad loaded = loader.Load(QStringLiteral("EHB"));
+        QVERIFY2(loaded.message.isEmpty(), qPrintable(loaded.message));
+        const GridTable &table = loaded.table;
         QCOMPARE(table.At(0, 0).text, QStringLiteral("DN"));
         QVERIFY(HeaderOf(table).contains(QStringLiteral("总高度H")));
     }
@@ -594,11 +594,11 @@ void TestOffice::userTableBeforeServer()
     QVERIFY(CreateDataSource());
     {
         TableLoader loader;
-        QCOMPARE(loader.Load(QStringLiteral("PLPN1_6")).At(1, 1).text, QStringLiteral("user"));
+        QCOMPARE(loader.Load(QStringLiteral("PLPN1_6")).table.At(1, 1).text, QStringLiteral("user"));
         QCOMPARE(loader.origin(), TableOrigin::User);
         QCOMPARE(RunCalc({ QStringLiteral("remove"), QStringLiteral("name=PLPN1_6") }).status, 0);
         // The next load sees the removal, without a new loader.
-        QCOMPARE(loader.Load(QStringLiteral("PLPN1_6")).At(1, 1).text, QStringLiteral("server"));
+        QCOMPARE(loader.Load(QStringLiteral("PLPN1_6")).table.At(1, 1).text, QStringLiteral("server"));
         QCOMPARE(loader.origin(), TableOrigin::Office);
     }
     RemoveDataSource();
@@ -612,30 +612,31 @@ void TestOffice::serverStoppedAndBack()
     QVERIFY(CreateDataSource());
     {
         TableLoader loader;
-        MessageCapture messages;
-        const QStringList header = HeaderOf(loader.Load(QStringLiteral("EHA1")));
-        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.last()));
+        const TableLoad first = loader.Load(QStringLiteral("EHA1"));
+        QVERIFY2(first.message.isEmpty(), qPrintable(first.message));
+        const QStringList header = HeaderOf(first.table);
         QVERIFY(!header.isEmpty());
 
         QVERIFY(m_cluster.Stop());
         QElapsedTimer timer;
         timer.start();
-        const GridTable failed = loader.Load(QStringLiteral("EHA1"));
+        const TableLoad failed = loader.Load(QStringLiteral("EHA1"));
         // Not a speed figure: the load must give up instead of hanging.
         QVERIFY(timer.elapsed() < 30000);
-        QCOMPARE(failed.rows, 0);
-        QVERIFY2(messages.last().startsWith(QStringLiteral("无法连接数据库服务器")), qPrintable(messages.last()));
+        QCOMPARE(failed.table.rows, 0);
+        QVERIFY2(failed.message.startsWith(QStringLiteral("无法连接数据库服务器")), qPrintable(failed.message));
 
         QVERIFY(m_cluster.Start());
-        messages.clear();
-        QCOMPARE(HeaderOf(loader.Load(QStringLiteral("EHA1"))), header);
-        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.last()));
+        const TableLoad back = loader.Load(QStringLiteral("EHA1"));
+        QCOMPARE(HeaderOf(back.table), header);
+        QVERIFY2(back.message.isEmpty(), qPrintable(back.message));
 
         // Restarted while no table was loading: the next load still works, on a new connection.
         QVERIFY(m_cluster.Stop());
         QVERIFY(m_cluster.Start());
-        QCOMPARE(HeaderOf(loader.Load(QStringLiteral("EHA1"))), header);
-        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.last()));
+        const TableLoad again = loader.Load(QStringLiteral("EHA1"));
+        QCOMPARE(HeaderOf(again.table), header);
+        QVERIFY2(again.message.isEmpty(), qPrintable(again.message));
     }
     RemoveDataSource();
 }
@@ -786,17 +787,19 @@ struct LoadSeen
 LoadSeen LoadAndWait(TableLoader &loader, const QString &table)
 {
     LoadSeen seen;
-    MessageCapture messages;
     QTimer timer;
     timer.setInterval(20);
     QObject::connect(&timer, &QTimer::timeout, [&]() { ++seen.ticks; });
     timer.start();
     QElapsedTimer clock;
     clock.start();
-    loader.LoadInto(table, [&](GridTable shown) { seen.shown.append(std::move(shown)); });
+    loader.LoadInto(table, [&](TableLoad shown) {
+        seen.shown.append(std::move(shown.table));
+        if (!shown.message.isEmpty())
+            seen.messages.append(shown.message);
+    });
     const bool ended = QTest::qWaitFor([&]() { return !loader.Loading(); }, 120000);
     seen.elapsedMs = clock.elapsed();
-    seen.messages = messages.messages();
     if (!ended)
         seen.messages.append(QStringLiteral("<the load never ended>"));
     return seen;
@@ -933,14 +936,19 @@ void TestOffice::secondPickSupersedes()
     HoldLock(session, QStringLiteral("plpn1_6"));
     {
         TableLoader loader;
-        MessageCapture messages;
         QList<GridTable> shown;
-        loader.LoadInto(QStringLiteral("PLPN1_6"), [&](GridTable table) { shown.append(std::move(table)); });
-        loader.LoadInto(QStringLiteral("EHA1"), [&](GridTable table) { shown.append(std::move(table)); });
+        QStringList messages;
+        const auto show = [&](TableLoad loaded) {
+            shown.append(std::move(loaded.table));
+            if (!loaded.message.isEmpty())
+                messages.append(loaded.message);
+        };
+        loader.LoadInto(QStringLiteral("PLPN1_6"), show);
+        loader.LoadInto(QStringLiteral("EHA1"), show);
         QVERIFY(QTest::qWaitFor([&]() { return !loader.Loading(); }, 60000));
         // Past the lock timeout of the first: its failure never comes.
         QTest::qWait(kTestQueryTimeoutMs + 1000);
-        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.last()));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown.last().At(0, 0).text, QStringLiteral("公称直径DN"));
         for (const GridTable &table : shown)

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 #include <csignal>
 #include <pwd.h>
 #include <sys/resource.h>
@@ -552,24 +554,30 @@ private slots:
     void fullDisk_data()
     {
         QTest::addColumn<qint64>("room"); // bytes a file may grow to, past the database's own size
-        QTest::newRow("not even room for the copy") << qint64(-4096);
-        QTest::newRow("full while the rows go in") << qint64(8192);
+        QTest::addColumn<QString>("reason"); // what the message must name
+        // Not a byte: the queue's lock file cannot be written either, and the message says why.
+        QTest::newRow("not a byte") << std::numeric_limits<qint64>::min() << QStringLiteral("不可写：File too large");
+        QTest::newRow("not even room for the copy") << qint64(-4096) << QString();
+        QTest::newRow("full while the rows go in") << qint64(8192) << QString();
     }
     void fullDisk()
     {
         QFETCH(qint64, room);
+        QFETCH(QString, reason);
         QByteArray csv = "DN,text\n";
         for (int i = 0; i < 2000; ++i)
             csv += QByteArray::number(i) + ",a value long enough to need pages of their own " + QByteArray::number(i)
                 + '\n';
         const QString file = Write(QStringLiteral("big.csv"), csv);
         const QByteArray before = Digest(m_db);
+        const qint64 size = QFileInfo(m_db).size();
         const Run run
             = Calc({ QStringLiteral("name=PLPN1_6"), QStringLiteral("file=") + file, QStringLiteral("db=") + m_db },
-                CalcProgram(), static_cast<rlim_t>(QFileInfo(m_db).size() + room));
+                CalcProgram(), static_cast<rlim_t>(room < -size ? 0 : size + room));
         QCOMPARE(run.status, 1);
         QVERIFY2(
             run.err.contains(QStringLiteral("未作改动")) && run.err.count(QLatin1Char('\n')) == 1, qPrintable(run.err));
+        QVERIFY2(run.err.contains(reason), qPrintable(run.err));
         QCOMPARE(Digest(m_db), before);
         QCOMPARE(Leftovers(m_dir.path()), QStringList());
         // The next import, with room, goes through.

@@ -8,6 +8,7 @@
 #include "pages/pad/padpage.h"
 #include "platform/gridctrl.h"
 #include "platform/message.h"
+#include "tablegrid/tablegrid.h"
 #include "tableimport/importdialog.h"
 #include "tests/common/testenv.h"
 

@@ -7,6 +7,7 @@
 #include "data/tableloader.h"
 #include "platform/gridctrl.h"
 #include "platform/message.h"
+#include "tablegrid/tablegrid.h"
 #include "tests/common/testenv.h"
 
 #include <QApplication>

@@ -119,6 +119,28 @@ private slots:
         QCOMPARE(TableShown(&page), QStringLiteral("SOPN1_6"));
     }
 
+    // While the message of a missing table is up, the user picks one that is there: the emptied grid
+    // of the missing one must not come over it once the box is closed.
+    void tablePickedDuringTheMessageStays()
+    {
+        CFlange page;
+        page.EnsureInitialized();
+        WaitForTables();
+        ExpectMissingTable(QStringLiteral("PLPN1_6"));
+        QStringList messages;
+        const MessageHandler previous = SetMessageHandler([&](const QString &text) {
+            messages.append(text);
+            if (messages.size() == 1)
+                Choose(List(&page, "comboPressure"), QStringLiteral("0.25"));
+        });
+        Choose(List(&page, "comboPressure"), QStringLiteral("1.6"));
+        WaitForTables();
+        SetMessageHandler(previous);
+        QCOMPARE(messages, QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
+        QCOMPARE(TableAsked(page.loader()), QStringLiteral("PLPN0_25"));
+        QCOMPARE(TableShown(&page), QStringLiteral("PLPN0_25"));
+    }
+
     void missingTableClearsTheGridAfterItsMessage()
     {
         MessageCapture messages;

@@ -5,6 +5,7 @@
 #include "platform/gridctrl.h"
 #include "platform/message.h"
 #include "platform/settings.h"
+#include "tablegrid/tablegrid.h"
 #include "tests/common/testenv.h"
 
 #include <QAbstractItemModelTester>
@@ -353,7 +354,7 @@ private slots:
         GridCtrl grid;
         SetUpTableGrid(&grid, nullptr, {});
         TableLoader loader;
-        grid.SetTable(loader.Load(QStringLiteral("PLPN0_25")));
+        ShowTableLoad(&grid, loader.Load(QStringLiteral("PLPN0_25")));
         QCOMPARE(grid.GetRowCount(), 7);
         QCOMPARE(grid.GetItemText(0, 0), QStringLiteral("公称通径DN"));
         QCOMPARE(grid.GetItemBkColour(0, 0), QColor(125, 137, 110));
@@ -373,7 +374,7 @@ private slots:
         // names the missing table.
         MessageCapture messages;
         ExpectMissingTable(QStringLiteral("nothing_here"));
-        grid.SetTable(loader.Load(QStringLiteral("nothing_here")));
+        ShowTableLoad(&grid, loader.Load(QStringLiteral("nothing_here")));
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(grid.GetRowCount(), 0);
         QCOMPARE(grid.GetColumnCount(), 0);
@@ -382,8 +383,8 @@ private slots:
             grid.GetEmptyText(), QStringLiteral("未收录表 nothing_here：可用 davaro-calc import 导入本单位的标准表"));
 
         // PLPN0_6 column 1 (10, 11, 12) has no runs: nothing of a coloured column may stay.
-        grid.SetTable(loader.Load(QStringLiteral("PLPN0_25")));
-        grid.SetTable(loader.Load(QStringLiteral("PLPN0_6")));
+        ShowTableLoad(&grid, loader.Load(QStringLiteral("PLPN0_25")));
+        ShowTableLoad(&grid, loader.Load(QStringLiteral("PLPN0_6")));
         for (int r = 1; r < grid.GetRowCount(); ++r)
             QCOMPARE(grid.GetItemBkColour(r, 1), QColor());
         // Only where the table came from: PLPN0_25's provenance is gone with it.

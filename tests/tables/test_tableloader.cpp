@@ -15,7 +15,7 @@ class TestTableLoader : public QObject
     Q_OBJECT
 
 private:
-    static GridTable LoadTable(TableLoader &loader, const QString &table, bool fill, bool autoSize)
+    static TableLoad LoadTable(TableLoader &loader, const QString &table, bool fill, bool autoSize)
     {
         CurrentSwitches().m_bFillColor = fill;
         CurrentSwitches().m_bAutoCellSize = autoSize;
@@ -41,9 +41,9 @@ private slots:
     void tableWithRecords()
     {
         TableLoader loader;
-        MessageCapture messages;
-        const GridTable table = LoadTable(loader, QStringLiteral("PLPN0_25"), false, true);
-        QVERIFY(messages.messages().isEmpty());
+        const TableLoad loaded = LoadTable(loader, QStringLiteral("PLPN0_25"), false, true);
+        QVERIFY(loaded.message.isEmpty());
+        const GridTable &table = loaded.table;
         QCOMPARE(loader.GetSql(), QStringLiteral("select all * from PLPN0_25"));
         // Non-ASCII column names arrive whole (the driver's NUL quirk is cut off).
         const QStringList header = { QStringLiteral("公称通径DN"), QStringLiteral("外径"), QStringLiteral("厚度"),
@@ -92,23 +92,24 @@ private slots:
         QFETCH(int, column);
         QFETCH(Colours, expected);
         TableLoader loader;
-        QCOMPARE(ColumnColours(LoadTable(loader, table, true, true), column), expected);
+        QCOMPARE(ColumnColours(LoadTable(loader, table, true, true).table, column), expected);
     }
 
     void fillOffColoursNothing()
     {
         TableLoader loader;
-        QCOMPARE(ColumnColours(LoadTable(loader, QStringLiteral("PLPN0_25"), false, true), 1), Colours(6, kNoColour));
+        QCOMPARE(
+            ColumnColours(LoadTable(loader, QStringLiteral("PLPN0_25"), false, true).table, 1), Colours(6, kNoColour));
     }
 
     // Auto-size off: the fixed widths, in the units of a font with a 6-px average character.
     void settingsReadAtEveryLoad()
     {
         TableLoader loader;
-        QCOMPARE(LoadTable(loader, QStringLiteral("PLPN0_25"), false, true).sizing, GridSizing::FitContents);
+        QCOMPARE(LoadTable(loader, QStringLiteral("PLPN0_25"), false, true).table.sizing, GridSizing::FitContents);
         CurrentSwitches().m_bFillColor = true;
         CurrentSwitches().m_bAutoCellSize = false;
-        const GridTable table = loader.Load(QStringLiteral("PLPN0_25"));
+        const GridTable table = loader.Load(QStringLiteral("PLPN0_25")).table;
         QCOMPARE(table.sizing, GridSizing::FixedWidths);
         QCOMPARE(table.fixedWidths, (std::vector<int> { 35, 40, 40, 40 }));
         QCOMPARE(table.At(1, 1).background, kRunQA);
@@ -117,9 +118,9 @@ private slots:
     void tableWithoutRecords()
     {
         TableLoader loader;
-        MessageCapture messages;
-        const GridTable table = LoadTable(loader, QStringLiteral("HG21515_95"), true, true);
-        QVERIFY(messages.messages().isEmpty());
+        const TableLoad loaded = LoadTable(loader, QStringLiteral("HG21515_95"), true, true);
+        QVERIFY(loaded.message.isEmpty());
+        const GridTable &table = loaded.table;
         QCOMPARE(table.rows, 1);
         QCOMPARE(table.columns, 3);
         QCOMPARE(table.fixedRows, 1);
@@ -130,7 +131,7 @@ private slots:
     void singleColumnTable()
     {
         TableLoader loader;
-        const GridTable table = LoadTable(loader, QStringLiteral("standard_"), true, true);
+        const GridTable table = LoadTable(loader, QStringLiteral("standard_"), true, true).table;
         QCOMPARE(table.rows, 4);
         QCOMPARE(table.columns, 1);
         QCOMPARE(table.fixedColumns, 1);
@@ -141,7 +142,7 @@ private slots:
     void emptyValuesShowOneBlank()
     {
         TableLoader loader;
-        const GridTable table = LoadTable(loader, QStringLiteral("JB_T4712_92_表2"), false, true);
+        const GridTable table = LoadTable(loader, QStringLiteral("JB_T4712_92_表2"), false, true).table;
         QCOMPARE(table.Text(1, 0), QStringLiteral(" "));
         QCOMPARE(table.Text(2, 1), QStringLiteral(" "));
         QCOMPARE(table.Text(1, 1), QStringLiteral("1000"));
@@ -151,7 +152,7 @@ private slots:
     void longValues()
     {
         TableLoader loader;
-        const GridTable table = LoadTable(loader, QStringLiteral("standard_HG"), false, true);
+        const GridTable table = LoadTable(loader, QStringLiteral("standard_HG"), false, true).table;
         QCOMPARE(table.Text(1, 1), QStringLiteral("压力容器标准").repeated(100) + QStringLiteral("END"));
         QCOMPARE(table.Text(2, 1), QStringLiteral("短"));
     }
@@ -186,8 +187,11 @@ private slots:
         if (!reason.isEmpty())
             QTest::ignoreMessage(QtWarningMsg,
                 QRegularExpression(QStringLiteral("^exec failed: .*") + QRegularExpression::escape(reason)));
-        const GridTable table = loader.LoadStatement(sql);
-        QCOMPARE(messages.messages(), QStringList { QString::fromUtf8(kNoSuchDataMessage) });
+        const TableLoad loaded = loader.LoadStatement(sql);
+        // Handed back, not shown: the page shows it.
+        QVERIFY(messages.messages().isEmpty());
+        QCOMPARE(loaded.message, QString::fromUtf8(kNoSuchDataMessage));
+        const GridTable &table = loaded.table;
         QCOMPARE(QString::fromUtf8(kNoSuchDataMessage), QStringLiteral("数据库中无此数据，请更新! "));
         GridTable expected;
         expected.emptyText = emptyText;
@@ -232,7 +236,7 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QStringList, lines);
         TableLoader loader;
-        const GridTable loaded = LoadTable(loader, table, false, true);
+        const GridTable loaded = LoadTable(loader, table, false, true).table;
         QCOMPARE(loader.provenance(), lines);
         // The tooltip ends with where the table came from, with or without a provenance row.
         QCOMPARE(
@@ -270,12 +274,13 @@ private slots:
     void quotedNameCanOnlyNameATable()
     {
         TableLoader loader;
-        MessageCapture messages;
         ExpectMissingTable(QStringLiteral("PLPN0_6 union select 1,2,3"));
-        QCOMPARE(LoadTable(loader, QStringLiteral("PLPN0_6 union select 1,2,3"), false, true).rows, 0);
-        QCOMPARE(messages.messages().size(), 1);
-        QCOMPARE(loader.Load(QStringLiteral("JB_T4712_92_表2")).rows, 4);
-        QCOMPARE(messages.messages().size(), 1);
+        const TableLoad injected = LoadTable(loader, QStringLiteral("PLPN0_6 union select 1,2,3"), false, true);
+        QCOMPARE(injected.table.rows, 0);
+        QCOMPARE(injected.message, QString::fromUtf8(kNoSuchDataMessage));
+        const TableLoad quoted = loader.Load(QStringLiteral("JB_T4712_92_表2"));
+        QCOMPARE(quoted.table.rows, 4);
+        QVERIFY(quoted.message.isEmpty());
     }
 };
 

@@ -1,20 +1,21 @@
 // davaro2000 - engineering calculator for process plant design.
-// The table pages' side of the loader: the part that needs Qt Widgets.
-#include "data/tableloader.h"
+#include "tablegrid/tablegrid.h"
 
 #include "platform/gridctrl.h"
+#include "platform/message.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHash>
 #include <QPalette>
+#include <QPointer>
 #include <QStandardItemModel>
 
 namespace {
 
 struct TableGrid
 {
-    const TableLoader *loader; // may be null: a grid that no page's loader fills
+    const TableLoader *loader = nullptr; // may be null: a grid that no page's loader fills
     TableReload reload;
 };
 
@@ -84,6 +85,24 @@ void SetUpTableGrid(GridCtrl *grid, const TableLoader *loader, TableReload reloa
     grid->SetSingleRowSelection(true);
     grid->KeepMarginsInParent();
     grid->EnableFind(grid->parentWidget());
+}
+
+void ShowTableLoad(GridCtrl *grid, TableLoad loaded)
+{
+    // The message first, over the table shown before; the grid empties once it is read.
+    if (!loaded.message.isEmpty()) {
+        const QPointer<GridCtrl> alive(grid);
+        const TableLoader *loader = TableGrids().value(grid).loader;
+        const quint64 loads = loader ? loader->Loads() : 0;
+        ShowMessage(loaded.message);
+        // The message box may have let the user pick another table meanwhile, or close the page.
+        if (!alive)
+            return;
+        const TableLoader *after = TableGrids().value(grid).loader;
+        if (after != loader || (loader && loader->Loads() != loads))
+            return;
+    }
+    grid->SetTable(std::move(loaded.table));
 }
 
 void MarkMissingTables(QComboBox *list, const std::function<bool(int index)> &missing)
