@@ -1,8 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc fill: the gauging table of the fill coefficient page, on standard output or into a CSV
 // or XLSX file (out=FILE), by level step or by volume step (by=volume stepV=). Rows are formatted in
-// blocks on all cores and written in order, so ten million rows take well under a second and no
-// more memory than a few blocks of text.
+// blocks on all cores (eight for a file) and written in order, so ten million rows take well under a
+// second and no more memory than a few blocks of text.
 #include "cli/cmd_fill.h"
 #include "cli/progressline.h"
 #include "cli/sheetout.h"

@@ -3,15 +3,25 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+// A file is handed to the disk in pieces of this size while it is being written: the page cache
+// would otherwise hold all of it until the closing fsync, which then waits for every byte at once.
+// An old file at least this large has its cache dropped beside the writing. Smaller files never
+// start a thread.
+constexpr std::uint64_t kWritebackPiece = std::uint64_t { 16 } << 20;
 
 std::string FolderOf(const std::string &path)
 {
@@ -44,6 +54,53 @@ bool SyncDirect(int fd)
 }
 
 } // namespace
+
+// The threads beside a large write. One starts the disk's writing of every piece written so far
+// (sync_file_range only starts it: the closing fsync still waits for all of it and reports any
+// failure). One drops the cached pages of the file being replaced: the rename takes its last name
+// and would otherwise free all of its cache while the caller waits. The file on the disk is not
+// touched, so a failed write still leaves it as it was.
+struct FileWrite::Background
+{
+    std::mutex lock;
+    std::condition_variable wake;
+    std::uint64_t handed = 0; // bytes [0, handed) may be started
+    bool stop = false;
+    std::thread writeback;
+    std::thread dropOld;
+
+    void StartWriteback(int fd)
+    {
+        writeback = std::thread([this, fd] {
+            std::uint64_t started = 0;
+            std::unique_lock<std::mutex> hold(lock);
+            for (;;) {
+                wake.wait(hold, [&] { return stop || handed > started; });
+                if (stop)
+                    return;
+                const std::uint64_t end = handed;
+                hold.unlock();
+                ::sync_file_range(
+                    fd, static_cast<off_t>(started), static_cast<off_t>(end - started), SYNC_FILE_RANGE_WRITE);
+                hold.lock();
+                started = end;
+            }
+        });
+    }
+
+    void Stop()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            stop = true;
+        }
+        wake.notify_one();
+        if (writeback.joinable())
+            writeback.join();
+        if (dropOld.joinable())
+            dropOld.join();
+    }
+};
 
 FileWrite::FileWrite(const std::string &path)
     : m_path(path)
@@ -98,16 +155,39 @@ FileWrite::FileWrite(const std::string &path)
     }
     if (exists)
         ::fchmod(m_fd, st.st_mode & 07777);
+    // Only a file with no other name is freed by the rename.
+    if (exists && st.st_nlink == 1 && static_cast<std::uint64_t>(st.st_size) >= kWritebackPiece) {
+        const int old = ::open(m_target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (old >= 0) {
+            try {
+                m_background = std::make_unique<Background>();
+                m_background->dropOld = std::thread([old] {
+                    ::posix_fadvise(old, 0, 0, POSIX_FADV_DONTNEED);
+                    ::close(old);
+                });
+            } catch (const std::system_error &) {
+                ::close(old);
+            }
+        }
+    }
 }
 
 FileWrite::~FileWrite()
 {
     if (!m_done)
         Discard();
+    StopBackground();
+}
+
+void FileWrite::StopBackground()
+{
+    if (m_background)
+        m_background->Stop();
 }
 
 void FileWrite::Discard()
 {
+    StopBackground();
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
@@ -137,6 +217,23 @@ bool FileWrite::Write(const void *data, std::size_t size)
         return Fail(EBADF);
     if (!WriteAll(m_fd, static_cast<const char *>(data), size))
         return Fail(errno);
+    const std::uint64_t before = m_written;
+    m_written += size;
+    if (!m_direct && m_written / kWritebackPiece != before / kWritebackPiece) {
+        try {
+            if (!m_background)
+                m_background = std::make_unique<Background>();
+            if (!m_background->writeback.joinable() && !m_background->stop)
+                m_background->StartWriteback(m_fd);
+            {
+                const std::lock_guard<std::mutex> hold(m_background->lock);
+                m_background->handed = m_written / kWritebackPiece * kWritebackPiece;
+            }
+            m_background->wake.notify_one();
+        } catch (const std::system_error &) {
+            // Without the thread the closing fsync writes it all.
+        }
+    }
     return true;
 }
 
@@ -147,6 +244,7 @@ std::string FileWrite::NameToWrite()
     if (!m_named.empty())
         return m_named;
     if (!m_direct) {
+        StopBackground();
         const int fd = m_fd;
         m_fd = -1;
         if (::close(fd) != 0) {
@@ -181,6 +279,7 @@ bool FileWrite::Commit()
         Discard();
         return Fail(EBADF);
     }
+    StopBackground();
     if (m_direct) {
         if (!m_named.empty()) {
             const int in = ::open(m_named.c_str(), O_RDONLY | O_CLOEXEC);

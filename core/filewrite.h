@@ -3,10 +3,14 @@
 // beside itself, every write checked, synced, then renamed into place; a symbolic link is followed,
 // so its target is replaced and the link stays; a target that exists and is not a regular file (a
 // device, a FIFO) is written directly and never replaced. A failure leaves the old file byte for byte
-// and nothing beside it. Standard C++ and POSIX only, for the UI-free writers.
+// and nothing beside it. A large file is handed to the disk while it is being written, so that the
+// closing sync has little left to wait for. Standard C++, POSIX and Linux only, for the UI-free
+// writers.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 class FileWrite
@@ -37,9 +41,12 @@ public:
     bool direct() const { return m_direct; }
 
 private:
+    struct Background;
+
     bool Fail(int error);
     bool Fail(const std::string &reason);
     void Discard();
+    void StopBackground();
 
     std::string m_path;
     std::string m_target; // path with its symbolic links followed
@@ -49,6 +56,8 @@ private:
     int m_fd = -1;
     bool m_direct = false;
     bool m_done = false;
+    std::uint64_t m_written = 0; // bytes written through Write()
+    std::unique_ptr<Background> m_background; // the threads beside a large write
 };
 
 // path with every symbolic link of its last component followed (a link to a missing name gives that

@@ -29,6 +29,10 @@ namespace {
 // Rows per block: a block of typical rows is about 300 KB, formatted in under a millisecond.
 constexpr std::int64_t kBlockRows = 8192;
 constexpr int kMaxThreads = 16;
+// Into a file the one writer's copy into the page cache is the bound (about 2 GB/s here): eight
+// formatting threads keep it fed, more only take memory bandwidth from it. Ten million rows into a
+// CSV file, medians of ten runs interleaved: 317 ms on 6 threads, 280 on 8, 296 on 10, 322 on 15.
+constexpr int kFileThreads = 8;
 
 // A block's text. Grown by hand: a vector's resize would clear every new byte, each block again.
 struct BlockText
@@ -158,7 +162,8 @@ std::string WriteCsv(FileWrite &file, const FillRowSource &rows, WorkProgress *p
     if (!file.Write(head.data(), head.size()))
         return file.reason();
     if (!WriteFillRows(
-            rows, ',', "\r\n", [&](const char *data, std::size_t size) { return file.Write(data, size); }, 0, progress))
+            rows, ',', "\r\n", [&](const char *data, std::size_t size) { return file.Write(data, size); },
+            std::min(DefaultFillThreads(), kFileThreads), progress))
         return progress && progress->cancelled() ? std::string(kFillWriteCancelled) : file.reason();
     return std::string();
 }

@@ -148,17 +148,27 @@ void TestFillExport::csvHoldsTheListRows_data()
 {
     QTest::addColumn<FillInput>("input");
     QTest::addColumn<QString>("firstRow");
-    QTest::newRow("defaults") << FillInput {} << "2600,1.000,50.4206,43865.9";
-    QTest::newRow("sphere") << Input(1, 2600, 10) << "2600,1.0000,9.203,8006.4";
-    QTest::newRow("30000 rows") << Input(0, 30000, 1, false) << "30000,1.000,20237.4,1.76065e+007";
+    QTest::addColumn<int>("oldBytes"); // a file already at the path
+    QTest::newRow("defaults") << FillInput {} << "2600,1.000,50.4206,43865.9" << 0;
+    QTest::newRow("sphere") << Input(1, 2600, 10) << "2600,1.0000,9.203,8006.4" << 0;
+    QTest::newRow("30000 rows") << Input(0, 30000, 1, false) << "30000,1.000,20237.4,1.76065e+007" << 0;
+    // Handed to the disk in pieces while written, over a file whose cache is dropped meanwhile.
+    QTest::newRow("a million rows over a large file")
+        << Input(0, 1000000, 1) << "1000000,1.000,2.68577e+008,2.33662e+011" << (20 << 20);
 }
 
 // UTF-8 with a byte order mark, CRLF line ends, the titles with units, then the list's rows.
 void TestFillExport::csvHoldsTheListRows()
 {
     QFETCH(FillInput, input);
+    QFETCH(int, oldBytes);
     const FillRowSource rows = RowsOf(MakeFillTable(input));
     const QString path = m_folder + QStringLiteral("/table.csv");
+    if (oldBytes > 0) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QCOMPARE(old.write(QByteArray(oldBytes, 'o')), qint64(oldBytes));
+    }
     QCOMPARE(WriteFillFile(path.toStdString(), FillFileFormat::Csv, rows, FillInputCells(input, false)), std::string());
     const QByteArray bytes = ReadAll(path);
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
@@ -287,8 +297,13 @@ void TestFillExport::xlsxRowLimit()
 void TestFillExport::failureLeavesNoFile_data()
 {
     QTest::addColumn<int>("format");
-    QTest::newRow("csv") << int(FillFileFormat::Csv);
-    QTest::newRow("xlsx") << int(FillFileFormat::Xlsx);
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<qint64>("limit");
+    QTest::newRow("csv") << int(FillFileFormat::Csv) << QByteArray("old") << qint64(200000);
+    QTest::newRow("xlsx") << int(FillFileFormat::Xlsx) << QByteArray("old") << qint64(200000);
+    // Past the first piece handed to the disk early, over a file whose cache is dropped meanwhile.
+    QTest::newRow("csv, large, over a large file")
+        << int(FillFileFormat::Csv) << QByteArray(17 << 20, 'o') << qint64(20 << 20);
 }
 
 // A disk that fills up mid-way (a file size limit stands in for it) and a folder that does not
@@ -296,26 +311,28 @@ void TestFillExport::failureLeavesNoFile_data()
 void TestFillExport::failureLeavesNoFile()
 {
     QFETCH(int, format);
+    QFETCH(QByteArray, old);
+    QFETCH(qint64, limit);
     const auto kind = static_cast<FillFileFormat>(format);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("table.out"));
     {
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("old");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), old.size());
     }
     const FillRowSource rows = RowsOf(MakeFillTable(Input(0, 1000000, 1)));
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit before {};
     getrlimit(RLIMIT_FSIZE, &before);
     rlimit small = before;
-    small.rlim_cur = 200000;
+    small.rlim_cur = static_cast<rlim_t>(limit);
     setrlimit(RLIMIT_FSIZE, &small);
     const std::string reason = WriteFillFile(path.toStdString(), kind, rows, FillInputCells(FillInput {}, false));
     setrlimit(RLIMIT_FSIZE, &before);
     QVERIFY(!reason.empty());
     QVERIFY2(QString::fromStdString(reason).startsWith(path + QStringLiteral(": ")), reason.c_str());
-    QCOMPARE(ReadAll(path), QByteArray("old"));
+    QVERIFY(ReadAll(path) == old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("table.out") });
 
     const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/table.out"));
@@ -325,7 +342,9 @@ void TestFillExport::failureLeavesNoFile()
 
 void TestFillExport::cancelLeavesNoFile_data()
 {
-    failureLeavesNoFile_data();
+    QTest::addColumn<int>("format");
+    QTest::newRow("csv") << int(FillFileFormat::Csv);
+    QTest::newRow("xlsx") << int(FillFileFormat::Xlsx);
 }
 
 // Cancelled from a formatting thread part-way: the writers stop, say so, and leave no file; the
