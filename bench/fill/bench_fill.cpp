@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <spawn.h>
 #include <string>
@@ -161,9 +162,9 @@ BENCHMARK(BM_CliMillionRowsXlsx)->UseManualTime()->Iterations(2)->Unit(benchmark
 
 // The limits of davaro-calc fill D=10000000 step=1: dd writing as many bytes into a file as its CSV
 // holds and syncing it, as every file the program writes is synced (goal: out=x.csv within 1.2 times
-// this), and the same rows formatted on every core in no
-// particular order, each thread writing its own blocks to /dev/null (goal: the table to /dev/null
-// within 1.2 times this).
+// this), and the same rows formatted on every core in no particular order, each thread writing its
+// own blocks to /dev/null: here in this process with the table built beforehand (the bare
+// formatting), and below as a program of its own (the goal's bar).
 FillTable TenMillionRowTable()
 {
     FillInput input;
@@ -205,15 +206,16 @@ void BM_LimitTenMillionRows(benchmark::State &state)
         std::vector<std::thread> team;
         for (int t = 0; t < threads; ++t) {
             team.emplace_back([&] {
-                std::vector<char> text(8192 * (FillTable::kMaxRowText + 1));
+                // Left uninitialised: only the pages a block fills are ever touched.
+                const std::unique_ptr<char[]> text(new char[8192 * (FillTable::kMaxRowText + 1)]);
                 for (std::int64_t first = next.fetch_add(8192); first < table.rowCount();
                      first = next.fetch_add(8192)) {
-                    char *end = text.data();
+                    char *end = text.get();
                     for (std::int64_t r = first; r < std::min(first + 8192, table.rowCount()); ++r) {
                         end = table.WriteRow(r, end, '\t');
                         *end++ = '\n';
                     }
-                    benchmark::DoNotOptimize(::write(fd, text.data(), static_cast<std::size_t>(end - text.data())));
+                    benchmark::DoNotOptimize(::write(fd, text.get(), static_cast<std::size_t>(end - text.get())));
                 }
             });
         }
@@ -224,6 +226,14 @@ void BM_LimitTenMillionRows(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * table.rowCount());
 }
 BENCHMARK(BM_LimitTenMillionRows)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same limit as a program of its own, its start and its table included, timed as davaro-calc
+// fill is (goal: davaro-calc fill D=10000000 step=1 > /dev/null within 1.2 times this).
+void BM_LimitProgramTenMillionRows(benchmark::State &state)
+{
+    ProgramRun(state, DAVARO_FILL_LIMIT, {}, 10000000);
+}
+BENCHMARK(BM_LimitProgramTenMillionRows)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // One level from volume, over volumes spread from empty to full (the bottom and top included).
 void BM_FillLevelSolve(benchmark::State &state)
