@@ -13,6 +13,8 @@
 
 #include <clocale>
 #include <langinfo.h>
+#include <mutex>
+#include <optional>
 #include <sql.h>
 #include <sqlext.h>
 #include <sys/stat.h>
@@ -54,10 +56,43 @@ struct OpenedConnection
     FileStamp stamp;
 };
 
-QHash<QString, OpenedConnection> &Opened()
+// What each connection was opened with. Connections are opened and closed on the loaders' worker
+// threads as well as on the window's, and a worker left to end by itself may still close its own
+// while the program exits: the table is guarded, and never destroyed.
+struct OpenedTable
 {
-    static QHash<QString, OpenedConnection> opened;
-    return opened;
+    std::mutex lock;
+    QHash<QString, OpenedConnection> connections;
+};
+
+OpenedTable &Opened()
+{
+    static OpenedTable *const opened = new OpenedTable;
+    return *opened;
+}
+
+std::optional<OpenedConnection> OpenedAs(const QString &connectionName)
+{
+    OpenedTable &opened = Opened();
+    const std::lock_guard hold(opened.lock);
+    const auto found = opened.connections.constFind(connectionName);
+    if (found == opened.connections.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void NoteOpened(const QString &connectionName, const OpenedConnection &connection)
+{
+    OpenedTable &opened = Opened();
+    const std::lock_guard hold(opened.lock);
+    opened.connections.insert(connectionName, connection);
+}
+
+void ForgetOpened(const QString &connectionName)
+{
+    OpenedTable &opened = Opened();
+    const std::lock_guard hold(opened.lock);
+    opened.connections.remove(connectionName);
 }
 
 bool &CommandConnectionChosen()
@@ -166,9 +201,8 @@ bool UsingCommandConnection()
 QSqlDatabase OpenConnection(const QString &connectionName, const QString &connectionString, DatabaseAccess access)
 {
     if (QSqlDatabase::contains(connectionName)) {
-        const auto found = Opened().constFind(connectionName);
-        const bool same
-            = found != Opened().constEnd() && found->connectionString == connectionString && found->access == access;
+        const std::optional<OpenedConnection> found = OpenedAs(connectionName);
+        const bool same = found && found->connectionString == connectionString && found->access == access;
         const bool replaced = same && !found->file.isEmpty() && !(StampOf(found->file) == found->stamp);
         if (same && !replaced) {
             QSqlDatabase db = QSqlDatabase::database(connectionName, false);
@@ -196,7 +230,7 @@ QSqlDatabase OpenConnection(const QString &connectionName, const QString &connec
         if (bounded)
             NoteCommandServerFailure(db.lastError());
     }
-    Opened().insert(connectionName, opened);
+    NoteOpened(connectionName, opened);
     return db;
 }
 
@@ -207,7 +241,7 @@ QSqlDatabase OpenConnection(const QString &connectionName)
 
 void CloseConnection(const QString &connectionName)
 {
-    Opened().remove(connectionName);
+    ForgetOpened(connectionName);
     if (!QSqlDatabase::contains(connectionName))
         return;
     {
