@@ -5,12 +5,9 @@
 #include "core/textformat.h"
 #include "data/tablesource.h"
 #include "help/helpmanual.h"
-#include "pages/flange/flangepage.h"
 #include "pages/inputpages.h"
-#include "pages/manhole/manholepage.h"
-#include "pages/standards/standardspage.h"
-#include "pages/support/supportpage.h"
 #include "platform/propertypage.h"
+#include "tablegrid/tablegrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,32 +37,12 @@ QString FromStd(const std::string &text)
 // The provenance lines of the table a table page shows and where it was read; false: not a table page.
 bool TableOf(QWidget *page, QStringList &provenance, TableOrigin &origin)
 {
-    const TableLoader *loader = nullptr;
-    if (auto *flange = qobject_cast<CFlange *>(page))
-        loader = &flange->loader();
-    else if (auto *manhole = qobject_cast<CMan *>(page))
-        loader = &manhole->loader();
-    else if (auto *support = qobject_cast<CBrase *>(page))
-        loader = &support->loader();
-    else if (auto *standards = qobject_cast<CStandardDlg *>(page))
-        loader = &standards->loader();
+    const TableLoader *loader = TableLoaderOf(page);
     if (!loader)
         return false;
     provenance = loader->provenance();
     origin = loader->origin();
     return true;
-}
-
-const FieldInfo *FieldInfoOf(const QString &key)
-{
-    const InputPage *page = FindInputPage(key.section(QLatin1Char('.'), 0, 0).toStdString());
-    if (!page)
-        return nullptr;
-    for (const FieldInfo &info : page->fields) {
-        if (info.name == key.section(QLatin1Char('.'), 1).toStdString())
-            return &info;
-    }
-    return nullptr;
 }
 
 PropertyPage *PageOf(QWidget *widget)
@@ -346,7 +323,7 @@ void HelpController::HelpFor(QWidget *widget)
         title = FromStd(input->label);
         // What the page itself says when the box is left with something it cannot take.
         if (qobject_cast<QLineEdit *>(widget)) {
-            const FieldInfo *info = FieldInfoOf(field);
+            const FieldInfo *info = FindInputField(field.toStdString());
             QString said;
             if (info && info->kind == FieldKind::Number)
                 said = QString::fromUtf8(kNotANumberMessage);

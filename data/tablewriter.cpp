@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "data/tablewriter.h"
 
+#include "core/filewrite.h"
 #include "data/connection.h"
 
 #include <QCoreApplication>
@@ -354,17 +355,14 @@ bool WaitForLock(QLockFile &lock, int timeoutMs)
 // write), as the system says it; empty when a file can be.
 QString FolderWriteReason(const QString &folder)
 {
-    const QByteArray probe = QFile::encodeName(
-        QDir(folder).filePath(QStringLiteral(".davaro-probe-%1").arg(QCoreApplication::applicationPid())));
-    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    int error = ::write(fd, "x", 1) == 1 ? 0 : errno;
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    ::close(fd);
-    ::unlink(probe.constData());
-    return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
+    const QString probe
+        = QDir(folder).filePath(QStringLiteral(".davaro-probe-%1").arg(QCoreApplication::applicationPid()));
+    FileWrite file(QFile::encodeName(probe).toStdString());
+    if (file.Write("x", 1) && file.Commit()) {
+        QFile::remove(probe);
+        return {};
+    }
+    return QString::fromLocal8Bit(file.reason());
 }
 
 using FileChange = std::function<bool(QSqlDatabase &db, TableWriteFailure &failure)>;

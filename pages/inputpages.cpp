@@ -43,3 +43,16 @@ const InputPage *FindInputPage(const std::string &name)
     }
     return nullptr;
 }
+
+const FieldInfo *FindInputField(const std::string &key)
+{
+    const std::size_t dot = key.find('.');
+    const InputPage *page = dot == std::string::npos ? nullptr : FindInputPage(key.substr(0, dot));
+    if (!page)
+        return nullptr;
+    for (const FieldInfo &info : page->fields) {
+        if (info.name == key.substr(dot + 1))
+            return &info;
+    }
+    return nullptr;
+}

@@ -9,3 +9,5 @@
 
 const std::vector<InputPage> &InputPages();
 const InputPage *FindInputPage(const std::string &name);
+// The field a job file's "page.name" key stands for; none when the page or the field is unknown.
+const FieldInfo *FindInputField(const std::string &key);

@@ -46,6 +46,18 @@ void SetTableImporter(TableImporter importer)
     Importer() = std::move(importer);
 }
 
+const TableLoader *TableLoaderOf(const QWidget *page)
+{
+    if (!page)
+        return nullptr;
+    for (GridCtrl *grid : page->findChildren<GridCtrl *>()) {
+        const auto found = TableGrids().constFind(grid);
+        if (found != TableGrids().constEnd() && found->loader)
+            return found->loader;
+    }
+    return nullptr;
+}
+
 QString CurrentTableOf(const QWidget *page)
 {
     if (!page)

@@ -31,6 +31,8 @@ using TableImporter = std::function<void(QWidget *page, const QString &table)>;
 void SetTableImporter(TableImporter importer);
 // The table that the page's grid shows or last asked for; empty for a page without a table grid.
 QString CurrentTableOf(const QWidget *page);
+// The loader that fills the page's table grid; none for a page without one.
+const TableLoader *TableLoaderOf(const QWidget *page);
 // After an import or a removal of that table: every table page greys its entries anew, and the
 // pages showing that table (letter case aside) read it again. Others keep theirs, without a word.
 void ReloadTablePages(const QString &table);

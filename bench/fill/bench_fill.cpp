@@ -7,6 +7,7 @@
 // 50 ms, resident memory growing by less than 20 MB) and the curve dialog of that table (goal:
 // open and painted in under 100 ms).
 #include "bench/common/runprogram.h"
+#include "bench/fill/filllimit.h"
 #include "pages/fill/fillcalc.h"
 #include "pages/fill/fillcurve.h"
 #include "pages/fill/fillexport.h"
@@ -199,29 +200,9 @@ BENCHMARK(BM_DdTenMillionRowsBytes)->UseManualTime()->Iterations(3)->Unit(benchm
 void BM_LimitTenMillionRows(benchmark::State &state)
 {
     const FillTable table = TenMillionRowTable();
-    const int threads = static_cast<int>(std::thread::hardware_concurrency());
     const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    for (auto _ : state) {
-        std::atomic<std::int64_t> next { 0 };
-        std::vector<std::thread> team;
-        for (int t = 0; t < threads; ++t) {
-            team.emplace_back([&] {
-                // Left uninitialised: only the pages a block fills are ever touched.
-                const std::unique_ptr<char[]> text(new char[8192 * (FillTable::kMaxRowText + 1)]);
-                for (std::int64_t first = next.fetch_add(8192); first < table.rowCount();
-                     first = next.fetch_add(8192)) {
-                    char *end = text.get();
-                    for (std::int64_t r = first; r < std::min(first + 8192, table.rowCount()); ++r) {
-                        end = table.WriteRow(r, end, '\t');
-                        *end++ = '\n';
-                    }
-                    benchmark::DoNotOptimize(::write(fd, text.get(), static_cast<std::size_t>(end - text.get())));
-                }
-            });
-        }
-        for (std::thread &thread : team)
-            thread.join();
-    }
+    for (auto _ : state)
+        WriteLimitRows(table, fd);
     ::close(fd);
     state.SetItemsProcessed(state.iterations() * table.rowCount());
 }

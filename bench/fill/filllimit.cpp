@@ -1,44 +1,14 @@
 // davaro2000 - engineering calculator for process plant design.
 // The limit of davaro-calc fill D=10000000 step=1 as a program of its own: the same table built by
-// the same formulas, its rows formatted on every core in no particular order, each thread writing
-// its own blocks to standard output. No order kept, no checks, no libraries but the calculations:
-// what fill could take at the very least.
-#include "pages/fill/fillcalc.h"
-
-#include <algorithm>
-#include <atomic>
-#include <cstdint>
-#include <memory>
-#include <thread>
-#include <unistd.h>
-#include <vector>
+// the same formulas, written by the limit writer to standard output, with no libraries but the
+// calculations.
+#include "bench/fill/filllimit.h"
 
 int main()
 {
     FillInput input;
     input.diameterMm = 10000000;
     input.stepMm = 1;
-    const FillTable table = MakeFillTable(input);
-    constexpr std::int64_t kBlockRows = 8192;
-    std::atomic<std::int64_t> next { 0 };
-    std::vector<std::thread> team;
-    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t) {
-        team.emplace_back([&] {
-            // Left uninitialised: only the pages a block fills are ever touched.
-            const std::unique_ptr<char[]> text(new char[kBlockRows * (FillTable::kMaxRowText + 1)]);
-            for (std::int64_t first = next.fetch_add(kBlockRows); first < table.rowCount();
-                 first = next.fetch_add(kBlockRows)) {
-                char *end = text.get();
-                for (std::int64_t r = first; r < std::min(first + kBlockRows, table.rowCount()); ++r) {
-                    end = table.WriteRow(r, end, '\t');
-                    *end++ = '\n';
-                }
-                if (::write(STDOUT_FILENO, text.get(), static_cast<std::size_t>(end - text.get())) < 0)
-                    return;
-            }
-        });
-    }
-    for (std::thread &thread : team)
-        thread.join();
+    WriteLimitRows(MakeFillTable(input), STDOUT_FILENO);
     return 0;
 }

@@ -7,13 +7,10 @@
 #include "data/csv.h"
 #include "data/tablesource.h"
 #include "help/helpmanual.h"
-#include "pages/flange/flangepage.h"
 #include "pages/inputpages.h"
-#include "pages/manhole/manholepage.h"
 #include "pages/roof/roofribdlg.h"
-#include "pages/standards/standardspage.h"
-#include "pages/support/supportpage.h"
 #include "platform/propertypage.h"
+#include "tablegrid/tablegrid.h"
 #include "tests/common/calcprocess.h"
 #include "tests/common/testenv.h"
 
@@ -56,32 +53,6 @@ QString ChapterHtml(const QString &html, const QString &id)
         return {};
     const qsizetype end = html.indexOf(QStringLiteral("<h2>"), start);
     return html.mid(start, end < 0 ? -1 : end - start);
-}
-
-// The field table's entry of "jobPage.name".
-const FieldInfo *FieldOfKey(const QString &key)
-{
-    const InputPage *page = FindInputPage(key.section(QLatin1Char('.'), 0, 0).toStdString());
-    if (!page)
-        return nullptr;
-    for (const FieldInfo &info : page->fields) {
-        if (info.name == key.section(QLatin1Char('.'), 1).toStdString())
-            return &info;
-    }
-    return nullptr;
-}
-
-const TableLoader *LoaderOf(QWidget *page)
-{
-    if (auto *flange = qobject_cast<CFlange *>(page))
-        return &flange->loader();
-    if (auto *manhole = qobject_cast<CMan *>(page))
-        return &manhole->loader();
-    if (auto *support = qobject_cast<CBrase *>(page))
-        return &support->loader();
-    if (auto *standards = qobject_cast<CStandardDlg *>(page))
-        return &standards->loader();
-    return nullptr;
 }
 
 // The controls of a page's form a user types into or chooses from (the forms name them edit…,
@@ -158,7 +129,7 @@ void TestHelp::f1ShowsTheFieldTablesEntry()
     QFETCH(QString, field);
     // Every control that takes input names its field, and the field table holds it.
     QVERIFY2(!field.isEmpty(), "the control names no field");
-    const FieldInfo *info = FieldOfKey(field);
+    const FieldInfo *info = FindInputField(field.toStdString());
     QVERIFY2(info, qPrintable(QStringLiteral("no field %1 in the field tables").arg(field)));
 
     if (page >= 0)
@@ -195,7 +166,7 @@ void TestHelp::f1ShowsTheFieldTablesEntry()
         QVERIFY(chapter);
         QVERIFY2(shows(chapter->table), qPrintable(text));
         // Where the rows were read, as the page's loader says; a table not read says so.
-        const TableLoader *loader = LoaderOf(m_sheet->page(page));
+        const TableLoader *loader = TableLoaderOf(m_sheet->page(page));
         QVERIFY(loader);
         const QString from
             = loader->origin() == TableOrigin::None ? QStringLiteral("没有读入这张表") : OriginLine(loader->origin());
