@@ -27,7 +27,7 @@ void RememberFileDialogFolder(const QString &chosenPath)
     const QString folder = QFileInfo(chosenPath).absolutePath();
     if (folder == FileDialogFolder())
         return;
-    OpenSettings()->setValue(QString::fromLatin1(kKeyLastFolder), folder);
+    ChangeSettings([&folder](QSettings &store) { store.setValue(QString::fromLatin1(kKeyLastFolder), folder); });
 }
 
 QString InFileDialogFolder(const QString &proposed)

@@ -32,6 +32,20 @@ void MakeOwnerOnly(const QSettings &settings, bool create)
     file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly);
 }
 
+// Whether a value read back from the file is the one written, in the form the file keeps it: a list
+// of one text is stored as that text and an empty list as no value, so lists compare as lists; a
+// number or a switch comes back as its text.
+bool SameAsWritten(const QVariant &read, const QVariant &written)
+{
+    if (read.metaType() == written.metaType())
+        return read == written;
+    const int type = written.metaType().id();
+    if (type == QMetaType::QStringList || type == QMetaType::QVariantList)
+        return read.toStringList() == written.toStringList();
+    return read.metaType().id() == QMetaType::QString && written.canConvert<QString>()
+        && read.toString() == written.toString();
+}
+
 // Whether the file at path holds every key of expected with its value, read from its bytes (another
 // name for the same file, so no copy of Qt's kept in memory answers instead).
 bool HoldsAll(const QString &path, const QSettings &expected)
@@ -49,7 +63,7 @@ bool HoldsAll(const QString &path, const QSettings &expected)
         for (const QString &key : keys) {
             if (!same)
                 break;
-            same = written.value(key) == expected.value(key);
+            same = SameAsWritten(written.value(key), expected.value(key));
         }
     }
     QFile::remove(check);

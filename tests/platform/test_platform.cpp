@@ -68,6 +68,8 @@ private slots:
     void pageInitialisesOnce();
     void switchSettings_data();
     void switchSettings();
+    void changedSettingsAreKept_data();
+    void changedSettingsAreKept();
     void secondMarkIsRefused();
     void markOfDeadProcessDoesNotBlock();
     void fileDialogsShareTheLastFolder();
@@ -242,6 +244,36 @@ void TestPlatform::switchSettings()
     QVERIFY(settings->contains(key));
     if (!stored.isValid())
         QCOMPARE(settings->value(key).toString(), QString());
+}
+
+// The store's read-back check takes each value in the form the file keeps it: a write of any of
+// these is kept (the file replaced) and reads back as written.
+void TestPlatform::changedSettingsAreKept_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("readBack");
+    const QStringList one { QStringLiteral("/home/王工/罐区, 1#.davaro") };
+    const QStringList two { QStringLiteral("a.davaro"), QStringLiteral("b, c.davaro") };
+    QTest::newRow("list of one") << QVariant(one) << QVariant(one);
+    QTest::newRow("list of two") << QVariant(two) << QVariant(two);
+    QTest::newRow("empty list") << QVariant(QStringList()) << QVariant(QStringList());
+    QTest::newRow("text") << QVariant(QStringLiteral("x=1; y")) << QVariant(QStringLiteral("x=1; y"));
+    QTest::newRow("number") << QVariant(5000) << QVariant(QStringLiteral("5000"));
+}
+
+void TestPlatform::changedSettingsAreKept()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, readBack);
+    const QString key = QStringLiteral("Test/Value");
+    OpenSettings()->remove(key);
+    QVERIFY(ChangeSettings([&](QSettings &store) { store.setValue(key, value); }));
+    const QVariant stored = OpenSettings()->value(key);
+    if (readBack.metaType().id() == QMetaType::QStringList)
+        QCOMPARE(stored.toStringList(), readBack.toStringList());
+    else
+        QCOMPARE(stored, readBack);
+    OpenSettings()->remove(key);
 }
 
 void TestPlatform::secondMarkIsRefused()
