@@ -146,6 +146,25 @@ QStringList JobController::ApplyPages(const QJsonObject &pages)
     return problems;
 }
 
+void JobController::CalculateJobPages(const QJsonObject &pages)
+{
+    // A page holds the job pages its SaveInputs names; one the job does not hold keeps what it shows.
+    for (int i = 0; i < m_sheet->pageCount(); ++i) {
+        PropertyPage *page = m_sheet->page(i);
+        if (!page->initialized())
+            continue;
+        PageInputs held;
+        page->SaveInputs(held);
+        for (const auto &entry : held) {
+            const JobPageSchema *schema = FindJobPage(QString::fromStdString(entry.first));
+            if (schema && pages.contains(QLatin1String(schema->name))) {
+                page->CalculateQuietly();
+                break;
+            }
+        }
+    }
+}
+
 bool JobController::Open(const QString &path)
 {
     const JobReadResult read = ReadJobFile(path);
@@ -166,6 +185,7 @@ bool JobController::Open(const QString &path)
         problems += ApplyPages(read.job.pages);
         SetMessageHandler(previous);
     }
+    CalculateJobPages(read.job.pages);
     m_path = QFileInfo(path).absoluteFilePath();
     m_job = read.job;
     m_saved = CollectPages();

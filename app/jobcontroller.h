@@ -36,6 +36,8 @@ public:
     // The inputs of every page as they stand, and the same set onto the pages.
     QJsonObject CollectPages() const;
     QStringList ApplyPages(const QJsonObject &pages);
+    // The results of every page the job holds, as its calculate buttons give them, quietly.
+    void CalculateJobPages(const QJsonObject &pages);
 
     // Whether the program may end now: true without unsaved changes (an open job's pages, the job's
     // information with or without a file); otherwise asks.

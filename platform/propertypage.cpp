@@ -42,10 +42,22 @@ QStringList PropertyPage::LoadInputs(const PageInputs &)
     return {};
 }
 
+void PropertyPage::CalculateQuietly()
+{
+}
+
 void PropertyPage::ReadControlsQuietly()
 {
     DataExchange dx(this, true, true);
     DoDataExchange(dx);
+}
+
+void PropertyPage::TakeControls(bool quiet)
+{
+    if (quiet)
+        ReadControlsQuietly();
+    else
+        UpdateData(true);
 }
 
 bool PropertyPage::OpenFor(const PageInputs &from, std::initializer_list<const char *> jobPages)

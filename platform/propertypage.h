@@ -51,6 +51,12 @@ public:
     // Sets the inputs of its job pages found in from onto its controls, the page opened first when
     // there are any, as if the user had typed them. Each value refused is named "page.NAME：reason".
     virtual QStringList LoadInputs(const PageInputs &from);
+    // Shows the results of the inputs as they stand, as the page's calculate buttons give them, but
+    // quietly: the boxes are read without a message, and inputs the calculation refuses leave the
+    // page without a result (the result box empty, no calculation sheet) instead of a box. Opening a
+    // job calls it on each page the job holds. The base has nothing to do: a page whose results
+    // follow its choices shows them as they are made.
+    virtual void CalculateQuietly();
 
 signals:
     // The page has just run its initialisation (its lists filled, its opening choices made).
@@ -75,6 +81,8 @@ protected:
     virtual void DoDataExchange(DataExchange &dx);
     // Takes the boxes into the fields; one that is refused keeps its field and shows nothing.
     void ReadControlsQuietly();
+    // The boxes into the fields as a calculate button takes them (UpdateData), or quietly.
+    void TakeControls(bool quiet);
     // Whether from holds any of the job pages; the page is opened then.
     bool OpenFor(const PageInputs &from, std::initializer_list<const char *> jobPages);
     // A drop-down's choice as a job keeps it: its text, "" for none.

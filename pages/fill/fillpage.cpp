@@ -86,22 +86,32 @@ void CVolumn::OnInitDialog()
 
 void CVolumn::OnCompute()
 {
+    Compute(false);
+}
+
+void CVolumn::CalculateQuietly()
+{
+    Compute(true);
+}
+
+void CVolumn::Compute(bool quiet)
+{
     switch (ui->comboVesselKind->currentIndex()) {
     case 0:
-        ComputeHorizontal();
+        ComputeHorizontal(quiet);
         break;
     case 1:
-        ComputeSphere();
+        ComputeSphere(quiet);
         break;
     default:
         break;
     }
 }
 
-void CVolumn::ComputeHorizontal()
+void CVolumn::ComputeHorizontal(bool quiet)
 {
     m_bTableShown = true;
-    UpdateData(true);
+    TakeControls(quiet);
     m_list->DeleteAllItems();
     if (m_nStep == 0)
         return;
@@ -112,12 +122,12 @@ void CVolumn::ComputeHorizontal()
     input.densityKgPerM3 = m_dDensity;
     input.stepMm = m_nStep;
     input.elliptical = ui->comboHeadKind->currentText() == QString::fromUtf8(kEllipticalHeads);
-    ShowTable(input);
+    ShowTable(input, quiet);
 }
 
-void CVolumn::ComputeSphere()
+void CVolumn::ComputeSphere(bool quiet)
 {
-    UpdateData(true);
+    TakeControls(quiet);
     m_list->DeleteAllItems();
     if (m_nStep == 0)
         return;
@@ -126,15 +136,19 @@ void CVolumn::ComputeSphere()
     input.diameterMm = m_nDiameter;
     input.densityKgPerM3 = m_dDensity;
     input.stepMm = m_nStep;
-    ShowTable(input);
+    ShowTable(input, quiet);
 }
 
-void CVolumn::ShowTable(const FillInput &input)
+void CVolumn::ShowTable(const FillInput &input, bool quiet)
 {
     // One computation for the list and the sheet.
     CalcTrace trace;
     const FillTable table = MakeFillTable(input, &trace);
     // Only a diameter of -2^31 with a step of -1 gets here (2^31 rows), but it must not wrap.
+    if (table.rowCount() > FillListView::kMaxRows && quiet) {
+        SetLastCalcSheet({});
+        return;
+    }
     if (table.rowCount() > FillListView::kMaxRows) {
         ShowMessage(QStringLiteral("液面高度的行数（%1 行）超过列表所能显示的 %2 行，请加大液位高度间隔。")
                         .arg(table.rowCount())

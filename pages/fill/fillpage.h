@@ -44,6 +44,7 @@ public:
 
     void SaveInputs(PageInputs &into) override;
     QStringList LoadInputs(const PageInputs &from) override;
+    void CalculateQuietly() override;
 
 protected:
     void OnInitDialog() override;
@@ -51,14 +52,16 @@ protected:
 
 private:
     void OnCompute();
+    void Compute(bool quiet);
     void OnTextColor();
     void OnBackColor();
     void OnVesselTypeChange();
 
-    void ComputeHorizontal();
-    void ComputeSphere();
-    // Shows the table of those inputs unless it has more rows than the list can hold (then says so).
-    void ShowTable(const FillInput &input);
+    void ComputeHorizontal(bool quiet);
+    void ComputeSphere(bool quiet);
+    // Shows the table of those inputs unless it has more rows than the list can hold (then says so,
+    // unless quiet).
+    void ShowTable(const FillInput &input, bool quiet);
     void OnListMenu(const QPoint &position);
     void OnExport(bool xlsx);
     void OnLevelFromVolume();

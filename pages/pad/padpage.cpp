@@ -276,7 +276,19 @@ void CRing::OnClickCaseList()
 
 void CRing::OnCalcInsertionDepth()
 {
-    UpdateData(true);
+    CalcInsertionDepth(false);
+}
+
+void CRing::CalculateQuietly()
+{
+    // The pad's own figures follow its lists; the depth is the button's.
+    CalcInsertionDepth(true);
+}
+
+void CRing::CalcInsertionDepth(bool quiet)
+{
+    // The depth refuses nothing: without a case it is empty, and nothing is said.
+    TakeControls(quiet);
     const std::optional<double> depth
         = ComputeInsertionDepth(m_nCase, m_dShellDiameter, m_dNozzleDiameter, m_nEccentricity);
     m_ui->labelDepth->setText(QString::fromStdString(FormatInsertionDepth(depth)));

@@ -50,6 +50,7 @@ public:
 
     void SaveInputs(PageInputs &into) override;
     QStringList LoadInputs(const PageInputs &from) override;
+    void CalculateQuietly() override;
 
 protected:
     void OnInitDialog() override;
@@ -61,6 +62,7 @@ private:
     void ShowRingTable();
     void FillCaseList();
     void ShowDesignation();
+    void CalcInsertionDepth(bool quiet);
 
     std::unique_ptr<Ui::CRing> m_ui;
 };

@@ -285,21 +285,38 @@ void CTube::OnSelchangeMaterial()
 void CTube::OnCalcWallThickness()
 {
     UpdateData(true);
+    OnCalcPipe();
+    ShowWallThickness(m_dOuterDiameter, m_dWallThickness);
+}
+
+void CTube::ShowWallThickness(double outerDiameter, double wallThickness)
+{
     const double p = LeadingNumber(m_ui->editPressure->text().toStdString());
     const double phi = LeadingNumber(m_ui->editJointFactor->text().toStdString());
     const double sigma = LeadingNumber(m_ui->editStress->text().toStdString());
     const WallThicknessTexts texts
-        = FormatWallThicknessResult(ComputeWallThickness(p, phi, sigma, m_dOuterDiameter, m_dWallThickness));
+        = FormatWallThicknessResult(ComputeWallThickness(p, phi, sigma, outerDiameter, wallThickness));
     m_ui->editShell->setText(Text(texts.shell));
     m_ui->editHead->setText(Text(texts.head));
-    m_dWallOuterDiameter = m_dOuterDiameter;
-    m_dWallPipeThickness = m_dWallThickness;
-    UpdateData(false);
-    OnCalcPipe();
-    // The button was the wall thickness's: its sheet, the stress as the box holds it (davaro-calc has
-    // no material, and both give the same sheet).
-    SetLastCalcSheet(
-        [=, D = m_dOuterDiameter, t = m_dWallThickness] { return WallThicknessSheet(p, phi, sigma, D, t); });
+    m_dWallOuterDiameter = outerDiameter;
+    m_dWallPipeThickness = wallThickness;
+    // The wall thickness's sheet, the stress as the box holds it (davaro-calc has no material, and
+    // both give the same sheet).
+    SetLastCalcSheet([=] { return WallThicknessSheet(p, phi, sigma, outerDiameter, wallThickness); });
+}
+
+void CTube::CalculateQuietly()
+{
+    // None of the four calculations refuses its inputs. The weight and volume boxes, which the
+    // pipe, the reducer and the section share, show the section's weight where an entry is chosen
+    // (as choosing it shows it), else the pipe's, as the wall thickness's button leaves them; the
+    // wall thickness is the one worked out for the pipe size the job keeps with it.
+    ReadControlsQuietly();
+    if (SelectedRow(m_ui->listSection) >= 0)
+        OnSelchangeSectionList();
+    else
+        OnCalcPipe();
+    ShowWallThickness(m_dWallOuterDiameter, m_dWallPipeThickness);
 }
 
 namespace {

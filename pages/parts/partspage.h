@@ -68,6 +68,7 @@ public:
 
     void SaveInputs(PageInputs &into) override;
     QStringList LoadInputs(const PageInputs &from) override;
+    void CalculateQuietly() override;
 
 protected:
     void OnInitDialog() override;
@@ -77,6 +78,8 @@ protected:
 private:
     // The inputs as the controls and fields hold them now.
     PartsInput ShownInputs() const;
+    // The wall thickness of the boxes' p, φ and σ for a pipe of D and t into its two boxes.
+    void ShowWallThickness(double outerDiameter, double wallThickness);
     std::unique_ptr<Ui::CTube> m_ui;
     QHash<QWidget *, QPushButton *> m_enterButtons; // box -> its calculator's button
 };

@@ -67,7 +67,18 @@ void CTankTopDlg::OnStiffenerInput()
 
 void CTankTopDlg::OnCalculate()
 {
-    UpdateData(true);
+    Calculate(false);
+}
+
+void CTankTopDlg::CalculateQuietly()
+{
+    Calculate(true);
+}
+
+void CTankTopDlg::Calculate(bool quiet)
+{
+    // The roof's calculation refuses nothing: quietly, only the boxes are read without a message.
+    TakeControls(quiet);
     const bool check = m_ui->checkStiffener->isChecked();
     const TankRoofInput in = Inputs().roof;
     const TankRoofResult result = ComputeTankRoof(in, m_stiffener, check);

@@ -38,6 +38,7 @@ public:
 
     void SaveInputs(PageInputs &into) override;
     QStringList LoadInputs(const PageInputs &from) override;
+    void CalculateQuietly() override;
 
 protected:
     void OnInitDialog() override;
@@ -45,6 +46,7 @@ protected:
 
 private:
     RoofInputs Inputs() const; // the fields as they stand
+    void Calculate(bool quiet);
 
     std::unique_ptr<Ui::CTankTopDlg> m_ui;
 };

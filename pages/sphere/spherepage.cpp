@@ -95,8 +95,18 @@ void CQTKDLG::OnSchemeChanged()
 
 void CQTKDLG::OnCalculate()
 {
+    Calculate(false);
+}
+
+void CQTKDLG::CalculateQuietly()
+{
+    Calculate(true);
+}
+
+void CQTKDLG::Calculate(bool quiet)
+{
     const int scheme = m_ui->comboScheme->currentIndex();
-    UpdateData(true);
+    TakeControls(quiet);
     if (scheme == static_cast<int>(PetalScheme::OrangePeel)) {
         OrangePeelInput in;
         in.diameter = m_dDiameter;
@@ -105,6 +115,11 @@ void CQTKDLG::OnCalculate()
         in.layout = m_nLayout;
         in.angles = m_ui->editAngles->text().toStdString();
         const OrangePeelResult result = ComputeOrangePeel(in);
+        if (result.error != AngleListError::None && quiet) {
+            m_ui->editResult->clear();
+            SetLastCalcSheet({});
+            return;
+        }
         if (result.error != AngleListError::None) {
             // The report of the last good calculation stays; the list is not read past its end.
             ShowMessage(QString::fromStdString(AngleListMessage(result)));

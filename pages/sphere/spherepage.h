@@ -31,11 +31,14 @@ public:
 
     void SaveInputs(PageInputs &into) override;
     QStringList LoadInputs(const PageInputs &from) override;
+    void CalculateQuietly() override;
 
 protected:
     void OnInitDialog() override;
     void DoDataExchange(DataExchange &dx) override;
 
 private:
+    void Calculate(bool quiet);
+
     std::unique_ptr<Ui::CQTKDLG> m_ui;
 };

@@ -97,9 +97,24 @@ bool CPanTi::PreTranslateMessage(QObject *receiver, QEvent *event)
 
 void CPanTi::OnCalculate()
 {
-    UpdateData(true);
+    Calculate(false);
+}
+
+void CPanTi::CalculateQuietly()
+{
+    Calculate(true);
+}
+
+void CPanTi::Calculate(bool quiet)
+{
+    TakeControls(quiet);
     const StairwayInput in = Inputs();
     const StairwayResult result = ComputeStairway(in);
+    if (quiet && result.tooManyBrackets) {
+        m_ui->editResult->clear();
+        SetLastCalcSheet({});
+        return;
+    }
     m_ui->editResult->setPlainText(QString::fromStdString(FormatStairwayReport(result)));
     SetLastCalcSheet([in] { return StairwaySheet(in); });
     if (result.tooManyBrackets)

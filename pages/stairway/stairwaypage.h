@@ -41,6 +41,7 @@ public:
 
     void SaveInputs(PageInputs &into) override;
     QStringList LoadInputs(const PageInputs &from) override;
+    void CalculateQuietly() override;
 
 protected:
     void OnInitDialog() override;
@@ -51,6 +52,7 @@ protected:
 
 private:
     StairwayInput Inputs() const; // the fields as they stand
+    void Calculate(bool quiet);
 
     std::unique_ptr<Ui::CPanTi> m_ui;
     CInfoTip m_tip;
