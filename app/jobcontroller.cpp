@@ -113,6 +113,8 @@ JobController::JobController(PageSheet *sheet, QMenu *menu)
         });
     }
     RebuildRecentMenu();
+    // A job moved or deleted meanwhile is greyed the next time the menu opens.
+    connect(m_menu, &QMenu::aboutToShow, this, &JobController::RebuildRecentMenu);
 }
 
 JobController::~JobController() = default;
@@ -336,9 +338,14 @@ void JobController::RebuildRecentMenu()
     const QStringList recent = recentJobs();
     for (int i = 0; i < recent.size() && i < kRecentJobs; ++i) {
         const QString path = recent.at(i);
-        QAction *action = m_menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        // A job no longer there is greyed and named by its whole path, so the user sees where it was.
+        const bool present = QFileInfo(path).isFile();
+        QString shown = present ? QFileInfo(path).fileName() : QDir::toNativeSeparators(path);
+        shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction *action = m_menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
         action->setToolTip(QDir::toNativeSeparators(path));
         action->setObjectName(QStringLiteral("actionRecentJob%1").arg(i + 1));
+        action->setEnabled(present);
         connect(action, &QAction::triggered, this, [this, path]() {
             if (MayEnd())
                 Open(path);

@@ -3,9 +3,11 @@
 // the caption and the question before ending with unsaved changes, inside the sheet's own loop.
 #include "app/call.h"
 #include "app/jobcontroller.h"
+#include "core/calcsheetsource.h"
 #include "data/datasource.h"
 #include "platform/message.h"
 #include "platform/propertypage.h"
+#include "platform/settings.h"
 #include "tests/common/controls.h"
 #include "tests/common/testenv.h"
 
@@ -14,9 +16,15 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -109,6 +117,73 @@ QJsonObject SetEveryInput(CAll &sheet)
     return pages;
 }
 
+// NonDefaultJob with results the buttons give alike: no section entry chosen (its weight would
+// share the pipe's boxes) and the wall thickness worked out for the pipe block's size.
+QJsonObject ResultsJob()
+{
+    QJsonObject pages = NonDefaultJob();
+    QJsonObject section = pages.value("section").toObject();
+    section.remove("index");
+    pages.insert("section", section);
+    SetField(pages, "wall", "D", 89);
+    SetField(pages, "wall", "t", 4.5);
+    return pages;
+}
+
+QString WriteJob(const QString &folder, const char *name, const QJsonObject &pages)
+{
+    const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+    Job job;
+    job.pages = pages;
+    QString error;
+    return WriteJobFile(path, job, &error) ? path : error;
+}
+
+// What a result control shows: a box's or a label's text, a list's cells row by row.
+QString Shown(const QWidget *control)
+{
+    if (const auto *edit = qobject_cast<const QPlainTextEdit *>(control))
+        return edit->toPlainText();
+    if (const auto *box = qobject_cast<const QLineEdit *>(control))
+        return box->text();
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        return label->text();
+    QStringList cells;
+    if (const auto *view = qobject_cast<const QTableView *>(control)) {
+        const QAbstractItemModel *model = view->model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            for (int c = 0; c < model->columnCount(); ++c)
+                cells << model->index(r, c).data().toString();
+        }
+    }
+    return cells.join(QLatin1Char('|'));
+}
+
+QStringList ShownResults(CAll &sheet, const QString &pageClass, const QStringList &controls)
+{
+    QStringList shown;
+    QWidget *page = PageOf(sheet, qPrintable(pageClass));
+    for (const QString &name : controls)
+        shown << Shown(page->findChild<QWidget *>(name));
+    return shown;
+}
+
+QMenu *FunctionsMenu(CAll &sheet)
+{
+    return sheet.findChild<QMenu *>(QStringLiteral("menuFunctions"));
+}
+
+// The recent jobs' entries as the menu shows them, in its order, each "text|enabled".
+QStringList RecentEntries(CAll &sheet)
+{
+    QStringList entries;
+    for (const QAction *action : FunctionsMenu(sheet)->actions()) {
+        if (action->objectName().startsWith(QLatin1String("actionRecentJob")))
+            entries << QStringLiteral("%1|%2").arg(action->text(), action->isEnabled() ? "on" : "grey");
+    }
+    return entries;
+}
+
 } // namespace
 
 class TestJobPages : public QObject
@@ -124,6 +199,10 @@ private slots:
     void endingAsksAboutUnsavedChanges();
     void savingAFreshSheetIsSilent();
     void jobInformationWithoutAFileIsAChange();
+    void openedJobShowsResults_data();
+    void openedJobShowsResults();
+    void refusedInputsShowNoResultAndNoBox();
+    void recentJobsInTheMenu();
 
 private:
     QString m_folder;
@@ -310,4 +389,123 @@ void TestJobPages::jobInformationWithoutAFileIsAChange()
     };
     QVERIFY(!sheet.jobs()->MayEnd());
     QCOMPARE(asked, 1);
+}
+
+// Each page of a job opened shows what its calculate button gives for the same inputs.
+void TestJobPages::openedJobShowsResults_data()
+{
+    QTest::addColumn<QString>("pageClass");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("results");
+    QTest::newRow("parts") << "CTube"
+                           << "buttonCalcWallThickness"
+                           << QStringList { "editShell", "editHead", "editWeight", "editVolume" };
+    QTest::newRow("pad") << "CRing"
+                         << "buttonCalculate" << QStringList { "labelDepth" };
+    QTest::newRow("fill") << "CVolumn"
+                          << "buttonCompute" << QStringList { "listTable" };
+    QTest::newRow("roof") << "CTankTopDlg"
+                          << "buttonCalculate" << QStringList { "editResult" };
+    QTest::newRow("stairway") << "CPanTi"
+                              << "buttonCalculate" << QStringList { "editResult" };
+    QTest::newRow("sphere") << "CQTKDLG"
+                            << "buttonCalculate" << QStringList { "editResult" };
+}
+
+void TestJobPages::openedJobShowsResults()
+{
+    QFETCH(QString, pageClass);
+    QFETCH(QString, button);
+    QFETCH(QStringList, results);
+    const QJsonObject pages = ResultsJob();
+    const QString path = WriteJob(m_folder, "results.davaro", pages);
+    MessageCapture messages;
+    CAll opened;
+    QVERIFY(opened.OnCreate());
+    QVERIFY(opened.jobs()->Open(path));
+    QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.messages().join('\n')));
+    const QStringList shown = ShownResults(opened, pageClass, results);
+    QVERIFY2(!shown.contains(QString()), qPrintable(shown.join('\n')));
+    QVERIFY(dynamic_cast<CalcSheetSource *>(PageOf(opened, qPrintable(pageClass)))->hasCalcSheet());
+    // Computing shows no change of the user's.
+    QVERIFY(!opened.jobs()->modified());
+
+    CAll pressed;
+    QVERIFY(pressed.OnCreate());
+    QVERIFY(pressed.jobs()->ApplyPages(pages).isEmpty());
+    PageOf(pressed, qPrintable(pageClass))->findChild<QPushButton *>(button)->click();
+    QCOMPARE(shown, ShownResults(pressed, pageClass, results));
+    QVERIFY(messages.messages().isEmpty());
+}
+
+// Inputs the calculation answers with a box when its button is pressed: opened, the page shows no
+// result (not the last job's either) and no calculation sheet, and no box comes up.
+void TestJobPages::refusedInputsShowNoResultAndNoBox()
+{
+    const QString good = WriteJob(m_folder, "good.davaro", ResultsJob());
+    QJsonObject refused = ResultsJob();
+    SetField(refused, "stairway", "l3", 1); // more brackets than the page lists
+    SetField(refused, "sphere", "scheme", 0);
+    SetField(refused, "sphere", "angles", "0,22"); // five belts need six angles
+    const QString path = WriteJob(m_folder, "refused.davaro", refused);
+
+    MessageCapture messages;
+    CAll sheet;
+    QVERIFY(sheet.OnCreate());
+    QVERIFY(sheet.jobs()->Open(good));
+    for (const char *pageClass : { "CPanTi", "CQTKDLG" })
+        QVERIFY(!ShownResults(sheet, pageClass, { "editResult" }).constFirst().isEmpty());
+    QVERIFY(sheet.jobs()->Open(path));
+    QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.messages().join('\n')));
+    for (const char *pageClass : { "CPanTi", "CQTKDLG" }) {
+        QCOMPARE(ShownResults(sheet, pageClass, { "editResult" }), QStringList { QString() });
+        QVERIFY(!dynamic_cast<CalcSheetSource *>(PageOf(sheet, pageClass))->hasCalcSheet());
+    }
+    // The pages the job's inputs are good for show theirs.
+    QVERIFY(!ShownResults(sheet, "CTankTopDlg", { "editResult" }).constFirst().isEmpty());
+
+    // The same inputs on the button: the box.
+    PageOf(sheet, "CPanTi")->findChild<QPushButton *>("buttonCalculate")->click();
+    QCOMPARE(messages.messages().size(), 1);
+}
+
+// Saved and opened jobs come back in the menu, five at most, the newest first; a job that has gone
+// is greyed with its whole path; an entry opens its job.
+void TestJobPages::recentJobsInTheMenu()
+{
+    OpenSettings()->remove(QStringLiteral("Jobs"));
+    QTemporaryDir folder;
+    const auto job = [&folder](int n) { return folder.filePath(QStringLiteral("罐区 %1, A&B.davaro").arg(n)); };
+    const auto entry
+        = [](int position, int n) { return QStringLiteral("&%1 罐区 %2, A&&B.davaro|on").arg(position).arg(n); };
+    MessageCapture messages;
+    {
+        CAll sheet;
+        QVERIFY(sheet.OnCreate());
+        QVERIFY(RecentEntries(sheet).isEmpty());
+        QVERIFY(sheet.jobs()->SaveAs(job(1)));
+        QCOMPARE(RecentEntries(sheet), QStringList { entry(1, 1) });
+        for (int n = 2; n <= 5; ++n)
+            QVERIFY(sheet.jobs()->SaveAs(job(n)));
+        QCOMPARE(
+            RecentEntries(sheet), QStringList({ entry(1, 5), entry(2, 4), entry(3, 3), entry(4, 2), entry(5, 1) }));
+        QVERIFY(sheet.jobs()->SaveAs(job(6)));
+        QCOMPARE(
+            RecentEntries(sheet), QStringList({ entry(1, 6), entry(2, 5), entry(3, 4), entry(4, 3), entry(5, 2) }));
+        // Opening one again moves it to the top.
+        QVERIFY(sheet.jobs()->Open(job(3)));
+        QCOMPARE(RecentEntries(sheet).constFirst(), entry(1, 3));
+    }
+    // A new run finds them; one deleted is greyed when the menu opens.
+    QVERIFY(QFile::remove(job(5)));
+    CAll sheet;
+    QVERIFY(sheet.OnCreate());
+    emit FunctionsMenu(sheet)->aboutToShow();
+    QCOMPARE(RecentEntries(sheet),
+        QStringList({ entry(1, 3), entry(2, 6), QStringLiteral("&3 %1|grey").arg(QString(job(5)).replace("&", "&&")),
+            entry(4, 4), entry(5, 2) }));
+    sheet.findChild<QAction *>(QStringLiteral("actionRecentJob4"))->trigger();
+    QCOMPARE(sheet.jobs()->path(), job(4));
+    QCOMPARE(RecentEntries(sheet).constFirst(), entry(1, 4));
+    QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.messages().join('\n')));
 }
