@@ -4,11 +4,13 @@
 #include "app/pagesheet.h"
 #include "core/textformat.h"
 #include "data/tablesource.h"
+#include "help/helpinputs.h"
 #include "help/helpmanual.h"
 #include "pages/inputpages.h"
 #include "platform/propertypage.h"
 #include "tablegrid/tablegrid.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -43,6 +46,23 @@ bool TableOf(QWidget *page, QStringList &provenance, TableOrigin &origin)
     provenance = loader->provenance();
     origin = loader->origin();
     return true;
+}
+
+// The control a label is named for in its form: "label" + the control's name without its kind
+// ("edit", "combo", "list", …), a list's with "List" after it.
+QWidget *NamedFor(const QLabel *label)
+{
+    static const QRegularExpression named(QStringLiteral("^label([A-Z].*?)(List)?$"));
+    const QRegularExpressionMatch match = named.match(label->objectName());
+    QWidget *form = label->parentWidget();
+    if (!match.hasMatch() || !form)
+        return nullptr;
+    const QRegularExpression control(QStringLiteral("^[a-z]+%1$").arg(QRegularExpression::escape(match.captured(1))));
+    for (QWidget *sibling : form->findChildren<QWidget *>(control, Qt::FindDirectChildrenOnly)) {
+        if (!qobject_cast<QLabel *>(sibling) && match.hasCaptured(2) == bool(qobject_cast<QListWidget *>(sibling)))
+            return sibling;
+    }
+    return nullptr;
 }
 
 PropertyPage *PageOf(QWidget *widget)
@@ -212,6 +232,11 @@ HelpController::HelpController(PageSheet *sheet, QMenu *menu)
     connect(m_manualAction, &QAction::triggered, this, [this]() { ShowManual(ChapterOf(m_sheet->activePage())); });
     connect(m_whatsThisAction, &QAction::triggered, this, &HelpController::OnWhatsThis);
     qApp->installEventFilter(this);
+    // The pages are there before the help; a window opened later is described as it is polished.
+    for (int index = 0; index < m_sheet->pageCount(); ++index) {
+        for (QWidget *widget : m_sheet->page(index)->findChildren<QWidget *>())
+            Describe(widget);
+    }
 }
 
 HelpController::~HelpController()
@@ -237,6 +262,32 @@ QString HelpController::FieldOf(const QWidget *widget)
             break;
     }
     return {};
+}
+
+void HelpController::Describe(QWidget *widget)
+{
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        if (QWidget *control = NamedFor(label))
+            label->setBuddy(control);
+        return;
+    }
+    const QString field = widget->property("field").toString();
+    if (field.isEmpty())
+        return;
+    const std::string name = field.section(QLatin1Char('.'), 1).toStdString();
+    for (const HelpInput &input : HelpInputsOf(field.section(QLatin1Char('.'), 0, 0).toStdString())) {
+        if (input.name != name)
+            continue;
+        QString heading = FromStd(InputHeading(input));
+        // An option button says which option it is; a check box whose text is the label says it alone.
+        if (auto *button = qobject_cast<QAbstractButton *>(widget); button && !button->text().isEmpty()) {
+            const QString label = FromStd(input.label);
+            heading = button->text().contains(label) ? button->text() : label + QStringLiteral("：") + button->text();
+        }
+        widget->setAccessibleName(heading);
+        widget->setAccessibleDescription(FromStd(input.description));
+        return;
+    }
 }
 
 bool HelpController::BelongsToSheet(const QWidget *widget) const
@@ -363,6 +414,10 @@ void HelpController::OnWhatsThis()
 bool HelpController::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Polish:
+        if (watched->isWidgetType())
+            Describe(static_cast<QWidget *>(watched));
+        break;
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::ShiftModifier) != Qt::NoModifier)
