@@ -128,7 +128,9 @@ HelpWindow::HelpWindow(QWidget *parent)
     });
 
     auto *searchRow = new QHBoxLayout;
-    searchRow->addWidget(new QLabel(QStringLiteral("查找："), this));
+    auto *searchLabel = new QLabel(QStringLiteral("查找："), this);
+    searchLabel->setBuddy(m_search);
+    searchRow->addWidget(searchLabel);
     searchRow->addWidget(m_search, 1);
     searchRow->addWidget(m_searchState);
     auto *body = new QHBoxLayout;
