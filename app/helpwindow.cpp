@@ -21,12 +21,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWhatsThis>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,14 +53,19 @@ bool TableOf(QWidget *page, QStringList &provenance, TableOrigin &origin)
 // ("edit", "combo", "list", …), a list's with "List" after it.
 QWidget *NamedFor(const QLabel *label)
 {
-    static const QRegularExpression named(QStringLiteral("^label([A-Z].*?)(List)?$"));
-    const QRegularExpressionMatch match = named.match(label->objectName());
+    const QString name = label->objectName();
     QWidget *form = label->parentWidget();
-    if (!match.hasMatch() || !form)
+    if (!name.startsWith(QLatin1String("label")) || name.size() < 6 || !name.at(5).isUpper() || !form)
         return nullptr;
-    const QRegularExpression control(QStringLiteral("^[a-z]+%1$").arg(QRegularExpression::escape(match.captured(1))));
-    for (QWidget *sibling : form->findChildren<QWidget *>(control, Qt::FindDirectChildrenOnly)) {
-        if (!qobject_cast<QLabel *>(sibling) && match.hasCaptured(2) == bool(qobject_cast<QListWidget *>(sibling)))
+    const bool list = name.endsWith(QLatin1String("List"));
+    const QStringView stem = QStringView(name).mid(5, name.size() - 5 - (list ? 4 : 0));
+    for (QWidget *sibling : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QString other = sibling->objectName();
+        const qsizetype kind = other.size() - stem.size();
+        if (kind <= 0 || !QStringView(other).endsWith(stem) || qobject_cast<QLabel *>(sibling)
+            || list != bool(qobject_cast<QListWidget *>(sibling)))
+            continue;
+        if (std::all_of(other.cbegin(), other.cbegin() + kind, [](QChar c) { return c.isLower(); }))
             return sibling;
     }
     return nullptr;
@@ -276,20 +282,17 @@ void HelpController::Describe(QWidget *widget)
     const QString field = widget->property("field").toString();
     if (field.isEmpty())
         return;
-    const std::string name = field.section(QLatin1Char('.'), 1).toStdString();
-    for (const HelpInput &input : HelpInputsOf(field.section(QLatin1Char('.'), 0, 0).toStdString())) {
-        if (input.name != name)
-            continue;
-        QString heading = FromStd(InputHeading(input));
-        // An option button says which option it is; a check box whose text is the label says it alone.
-        if (auto *button = qobject_cast<QAbstractButton *>(widget); button && !button->text().isEmpty()) {
-            const QString label = FromStd(input.label);
-            heading = button->text().contains(label) ? button->text() : label + QStringLiteral("：") + button->text();
-        }
-        widget->setAccessibleName(heading);
-        widget->setAccessibleDescription(FromStd(input.description));
+    const std::optional<HelpInput> input = HelpInputOf(field.toStdString());
+    if (!input)
         return;
+    QString heading = FromStd(InputHeading(*input));
+    // An option button says which option it is; a check box whose text is the label says it alone.
+    if (auto *button = qobject_cast<QAbstractButton *>(widget); button && !button->text().isEmpty()) {
+        const QString label = FromStd(input->label);
+        heading = button->text().contains(label) ? button->text() : label + QStringLiteral("：") + button->text();
     }
+    widget->setAccessibleName(heading);
+    widget->setAccessibleDescription(FromStd(input->description));
 }
 
 bool HelpController::BelongsToSheet(const QWidget *widget) const
