@@ -59,6 +59,8 @@ QWidget *NamedFor(const QLabel *label)
         return nullptr;
     const bool list = name.endsWith(QLatin1String("List"));
     const QStringView stem = QStringView(name).mid(5, name.size() - 5 - (list ? 4 : 0));
+    if (stem.isEmpty())
+        return nullptr;
     for (QWidget *sibling : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         const QString other = sibling->objectName();
         const qsizetype kind = other.size() - stem.size();
