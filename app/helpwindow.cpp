@@ -4,11 +4,13 @@
 #include "app/pagesheet.h"
 #include "core/textformat.h"
 #include "data/tablesource.h"
+#include "help/helpinputs.h"
 #include "help/helpmanual.h"
 #include "pages/inputpages.h"
 #include "platform/propertypage.h"
 #include "tablegrid/tablegrid.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -24,6 +26,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWhatsThis>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +47,30 @@ bool TableOf(QWidget *page, QStringList &provenance, TableOrigin &origin)
     provenance = loader->provenance();
     origin = loader->origin();
     return true;
+}
+
+// The control a label is named for in its form: "label" + the control's name without its kind
+// ("edit", "combo", "list", …), a list's with "List" after it.
+QWidget *NamedFor(const QLabel *label)
+{
+    const QString name = label->objectName();
+    QWidget *form = label->parentWidget();
+    if (!name.startsWith(QLatin1String("label")) || name.size() < 6 || !name.at(5).isUpper() || !form)
+        return nullptr;
+    const bool list = name.endsWith(QLatin1String("List"));
+    const QStringView stem = QStringView(name).mid(5, name.size() - 5 - (list ? 4 : 0));
+    if (stem.isEmpty())
+        return nullptr;
+    for (QWidget *sibling : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QString other = sibling->objectName();
+        const qsizetype kind = other.size() - stem.size();
+        if (kind <= 0 || !QStringView(other).endsWith(stem) || qobject_cast<QLabel *>(sibling)
+            || list != bool(qobject_cast<QListWidget *>(sibling)))
+            continue;
+        if (std::all_of(other.cbegin(), other.cbegin() + kind, [](QChar c) { return c.isLower(); }))
+            return sibling;
+    }
+    return nullptr;
 }
 
 PropertyPage *PageOf(QWidget *widget)
@@ -108,7 +136,9 @@ HelpWindow::HelpWindow(QWidget *parent)
     });
 
     auto *searchRow = new QHBoxLayout;
-    searchRow->addWidget(new QLabel(QStringLiteral("查找："), this));
+    auto *searchLabel = new QLabel(QStringLiteral("查找："), this);
+    searchLabel->setBuddy(m_search);
+    searchRow->addWidget(searchLabel);
     searchRow->addWidget(m_search, 1);
     searchRow->addWidget(m_searchState);
     auto *body = new QHBoxLayout;
@@ -212,6 +242,11 @@ HelpController::HelpController(PageSheet *sheet, QMenu *menu)
     connect(m_manualAction, &QAction::triggered, this, [this]() { ShowManual(ChapterOf(m_sheet->activePage())); });
     connect(m_whatsThisAction, &QAction::triggered, this, &HelpController::OnWhatsThis);
     qApp->installEventFilter(this);
+    // The pages are there before the help; a window opened later is described as it is polished.
+    for (int index = 0; index < m_sheet->pageCount(); ++index) {
+        for (QWidget *widget : m_sheet->page(index)->findChildren<QWidget *>())
+            Describe(widget);
+    }
 }
 
 HelpController::~HelpController()
@@ -237,6 +272,29 @@ QString HelpController::FieldOf(const QWidget *widget)
             break;
     }
     return {};
+}
+
+void HelpController::Describe(QWidget *widget)
+{
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        if (QWidget *control = NamedFor(label))
+            label->setBuddy(control);
+        return;
+    }
+    const QString field = widget->property("field").toString();
+    if (field.isEmpty())
+        return;
+    const std::optional<HelpInput> input = HelpInputOf(field.toStdString());
+    if (!input)
+        return;
+    QString heading = FromStd(InputHeading(*input));
+    // An option button says which option it is; a check box whose text is the label says it alone.
+    if (auto *button = qobject_cast<QAbstractButton *>(widget); button && !button->text().isEmpty()) {
+        const QString label = FromStd(input->label);
+        heading = button->text().contains(label) ? button->text() : label + QStringLiteral("：") + button->text();
+    }
+    widget->setAccessibleName(heading);
+    widget->setAccessibleDescription(FromStd(input->description));
 }
 
 bool HelpController::BelongsToSheet(const QWidget *widget) const
@@ -363,6 +421,10 @@ void HelpController::OnWhatsThis()
 bool HelpController::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Polish:
+        if (watched->isWidgetType())
+            Describe(static_cast<QWidget *>(watched));
+        break;
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::ShiftModifier) != Qt::NoModifier)

@@ -89,6 +89,12 @@ public:
     // The input a widget edits, "jobPage.name" (its "field" property or that of the widget it is part
     // of); empty for none.
     static QString FieldOf(const QWidget *widget);
+    // What a screen reader is told of a control of the sheet's forms, from the same mapping: a control
+    // that edits an input is named by its heading (label, symbol, unit; an option button by the
+    // label and its own text) and described as the help describes it; a label becomes the buddy of
+    // the control it is named for (labelLength of editLength, labelDiameterList of listDiameter).
+    // Every page's controls when the help starts, the later windows' as they are first shown.
+    static void Describe(QWidget *widget);
     // The help texts, built on first use.
     const HelpManual &manual();
 

@@ -57,6 +57,23 @@ std::string Accepted(const FieldInfo &info)
     return {};
 }
 
+HelpInput MakeHelpInput(const std::string &jobPage, const InputPage &page, const FieldInfo &info)
+{
+    HelpInput input;
+    input.jobPage = jobPage;
+    input.name = info.name;
+    input.label = info.label;
+    input.symbol = info.symbol;
+    input.unit = info.unit;
+    input.kind = KindText(info.kind);
+    input.defaultText = info.defaultText;
+    input.accepted = Accepted(info);
+    input.description = info.description;
+    input.refusal = Refusal(info);
+    input.pageOnly = info.pageOnly || !page.hasCommand;
+    return input;
+}
+
 template <class Input> Input Made(const FieldTable<Input> &table, const std::vector<std::string> &words)
 {
     return table.Make(ToValues(words));
@@ -70,22 +87,20 @@ std::vector<HelpInput> HelpInputsOf(const std::string &jobPage)
     const InputPage *page = FindInputPage(jobPage);
     if (!page)
         return inputs;
-    for (const FieldInfo &info : page->fields) {
-        HelpInput input;
-        input.jobPage = jobPage;
-        input.name = info.name;
-        input.label = info.label;
-        input.symbol = info.symbol;
-        input.unit = info.unit;
-        input.kind = KindText(info.kind);
-        input.defaultText = info.defaultText;
-        input.accepted = Accepted(info);
-        input.description = info.description;
-        input.refusal = Refusal(info);
-        input.pageOnly = info.pageOnly || !page->hasCommand;
-        inputs.push_back(std::move(input));
-    }
+    for (const FieldInfo &info : page->fields)
+        inputs.push_back(MakeHelpInput(jobPage, *page, info));
     return inputs;
+}
+
+std::optional<HelpInput> HelpInputOf(const std::string &key)
+{
+    const std::size_t dot = key.find('.');
+    const std::string jobPage = key.substr(0, dot);
+    const InputPage *page = dot == std::string::npos ? nullptr : FindInputPage(jobPage);
+    const FieldInfo *info = page ? FindInputField(key) : nullptr;
+    if (!info)
+        return std::nullopt;
+    return MakeHelpInput(jobPage, *page, *info);
 }
 
 HelpSheetMaker HelpSheetOf(const std::string &jobPage)

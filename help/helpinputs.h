@@ -7,10 +7,13 @@
 #include "help/helpmanual.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 std::vector<HelpInput> HelpInputsOf(const std::string &jobPage);
+// One of them by its job file key, "pipe.D"; none for a key of no field.
+std::optional<HelpInput> HelpInputOf(const std::string &key);
 
 // The sheet of a job page's calculation on the given inputs ("NAME=VALUE" words; the command's
 // defaults for the rest). No sheet for a page without calculation.

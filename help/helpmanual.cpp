@@ -198,16 +198,6 @@ const char *AgreementText(const std::string &agreement)
     return "";
 }
 
-std::string InputHeading(const HelpInput &input)
-{
-    std::string text = input.label;
-    if (!input.symbol.empty())
-        text += " " + input.symbol;
-    if (!input.unit.empty())
-        text += "（" + input.unit + "）";
-    return text;
-}
-
 // label, symbol, unit, default, range: the lines both F1 and the manual show.
 std::vector<std::pair<std::string, std::string>> InputFacts(const HelpInput &input)
 {
@@ -246,6 +236,16 @@ std::string InputBody(const HelpInput &input)
 }
 
 } // namespace
+
+std::string InputHeading(const HelpInput &input)
+{
+    std::string text = input.label;
+    if (!input.symbol.empty())
+        text += " " + input.symbol;
+    if (!input.unit.empty())
+        text += "（" + input.unit + "）";
+    return text;
+}
 
 bool FormulaUses(const std::string &formula, const std::string &symbol)
 {

@@ -94,5 +94,9 @@ std::string TableHtml(
 std::string ChapterText(const HelpChapter &chapter);
 std::string IndexText(const HelpManual &manual);
 
+// An input's heading, "外径 D（mm）": label, symbol and unit, as the manual heads its entry and as a
+// screen reader names its control.
+std::string InputHeading(const HelpInput &input);
+
 // Whether a formula uses the symbol: it stands there not joined to other letters or digits.
 bool FormulaUses(const std::string &formula, const std::string &symbol);

@@ -29,7 +29,9 @@ GridFindBar::GridFindBar(GridCtrl *grid, GridModel *model, GridView *view)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(4);
-    layout->addWidget(new QLabel(QStringLiteral("查找:"), this));
+    auto *caption = new QLabel(QStringLiteral("查找:"), this);
+    caption->setBuddy(m_edit);
+    layout->addWidget(caption);
     layout->addWidget(m_edit, 1);
     layout->addWidget(m_count);
     const auto button = [this, layout](const QString &text, const QString &tip, auto action) {

@@ -15,7 +15,8 @@ public:
     explicit PictureWidget(QWidget *parent = nullptr);
     ~PictureWidget() override;
 
-    // A resource path such as ":/roof/section.svg"; an empty path shows nothing.
+    // A resource path such as ":/roof/section.svg"; an empty path shows nothing. The drawing's
+    // <title> is the control's accessible name.
     void SetPicture(const QString &resourcePath);
     QString picture() const { return m_path; }
     bool hasPicture() const;

@@ -127,7 +127,9 @@ FillLevelDialog::FillLevelDialog(const FillInput &input, FillFileChooser chooser
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     grid->addWidget(line, 2, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("容积间隔[m³]:"), this), 3, 0, Qt::AlignRight);
+    auto *stepLabel = new QLabel(QStringLiteral("容积间隔[m³]:"), this);
+    stepLabel->setBuddy(m_step);
+    grid->addWidget(stepLabel, 3, 0, Qt::AlignRight);
     grid->addWidget(m_step, 3, 1);
     grid->addWidget(list, 3, 2);
     grid->setColumnStretch(1, 1);

@@ -330,13 +330,13 @@ void TestApp::tableTemplatesFollowTheDialogUnitRule_data()
     QTest::addColumn<QRect>("dialogUnits"); // height 0: a drop-down, whose closed height is the font's
     QTest::addColumn<int>("widened"); // the width a text needs beyond the rule, 0 for none
     QTest::addColumn<bool>("rightAligned"); // a widened right-aligned label keeps its right edge
-    QTest::newRow("flange name") << 4 << "labelFlangeName" << QRect(7, 7, 39, 12) << 60 << true;
+    QTest::newRow("flange name") << 4 << "labelType" << QRect(7, 7, 39, 12) << 60 << true;
     QTest::newRow("flange 1025") << 4 << "comboType" << QRect(49, 7, 103, 0) << 158 << false;
     QTest::newRow("flange unit") << 4 << "labelPressureUnit" << QRect(214, 7, 70, 12) << 116 << false;
     QTest::newRow("flange 1027") << 4 << "comboPressure" << QRect(157, 7, 48, 0) << 0 << false;
-    QTest::newRow("manhole name") << 5 << "labelManholeName" << QRect(7, 7, 39, 12) << 60 << true;
+    QTest::newRow("manhole name") << 5 << "labelManhole" << QRect(7, 7, 39, 12) << 60 << true;
     QTest::newRow("manhole 1041") << 5 << "buttonAnd" << QRect(285, 7, 14, 12) << 0 << false;
-    QTest::newRow("support name") << 6 << "labelSupportName" << QRect(5, 7, 39, 12) << 60 << true;
+    QTest::newRow("support name") << 6 << "labelKind" << QRect(5, 7, 39, 12) << 60 << true;
     QTest::newRow("support model") << 6 << "labelModel" << QRect(110, 7, 25, 12) << 0 << false;
     QTest::newRow("support 1077") << 6 << "comboModel" << QRect(141, 7, 165, 0) << 0 << false;
     QTest::newRow("standards") << 7 << "labelStandard" << QRect(5, 6, 39, 12) << 0 << false;

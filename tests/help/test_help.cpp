@@ -9,14 +9,17 @@
 #include "help/helpmanual.h"
 #include "pages/inputpages.h"
 #include "pages/roof/roofribdlg.h"
+#include "platform/picturewidget.h"
 #include "platform/propertypage.h"
 #include "tablegrid/tablegrid.h"
 #include "tests/common/calcprocess.h"
 #include "tests/common/testenv.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -68,6 +71,30 @@ bool TakesInput(const QWidget *w)
         || qobject_cast<const QAbstractButton *>(w);
 }
 
+QString FromStd(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+// What a screen reader is told of a widget.
+QString Accessible(QWidget *widget, QAccessible::Text text)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(text) : QString();
+}
+
+// The labels that stand for a widget: those whose buddy it is (what a screen reader is given as
+// the widget's label).
+QList<QLabel *> LabelsOf(const QWidget *widget)
+{
+    QList<QLabel *> labels;
+    for (QLabel *label : widget->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        if (label->buddy() == widget)
+            labels << label;
+    }
+    return labels;
+}
+
 } // namespace
 
 class TestHelp : public QObject
@@ -93,6 +120,11 @@ private slots:
     void f1ShowsTheFieldTablesEntry_data();
     void f1ShowsTheFieldTablesEntry();
     void whatsThisFromTheMenuPicksByClick();
+    void controlsAreNamedFromTheDeclarations_data();
+    void controlsAreNamedFromTheDeclarations();
+    void labelsAreTheBuddiesOfTheirBoxes_data();
+    void labelsAreTheBuddiesOfTheirBoxes();
+    void drawingsAndButtonsAreNamed();
     void linkOpensItsChapter();
     void searchFindsAndSaysWhenNot();
     void f1WithoutInputOpensThePagesChapter();
@@ -190,6 +222,148 @@ void TestHelp::whatsThisFromTheMenuPicksByClick()
     QVERIFY(help && help->isVisible());
     QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("1 至 1000")));
     help->reject();
+}
+
+void TestHelp::controlsAreNamedFromTheDeclarations_data()
+{
+    QTest::addColumn<int>("page"); // -1: the rib dialog
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("field");
+    // Every input of the field tables, at each control of the pages that edits it.
+    for (const InputPage &jobPage : InputPages()) {
+        for (const FieldInfo &info : jobPage.fields) {
+            const QString field = QStringLiteral("%1.%2").arg(QLatin1String(jobPage.name), FromStd(info.name));
+            for (int page = -1; page < m_sheet->pageCount(); ++page) {
+                for (const QWidget *w : Window(page)->findChildren<QWidget *>()) {
+                    if (w->property("field").toString() == field)
+                        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(field, w->objectName())))
+                            << page << w->objectName() << field;
+                }
+            }
+        }
+    }
+}
+
+void TestHelp::controlsAreNamedFromTheDeclarations()
+{
+    QFETCH(int, page);
+    QFETCH(QString, control);
+    QFETCH(QString, field);
+    const FieldInfo *info = FindInputField(field.toStdString());
+    QVERIFY(info);
+    if (page >= 0)
+        m_sheet->SetActivePage(page);
+    else
+        m_ribs->show();
+    auto *widget = Window(page)->findChild<QWidget *>(control);
+    QVERIFY(widget);
+
+    // Qt on X names a drop-down by its entry and gives its label by relation (its buddy); elsewhere
+    // by its accessible name.
+    const QString name
+        = qobject_cast<QComboBox *>(widget) ? widget->accessibleName() : Accessible(widget, QAccessible::Name);
+    QVERIFY2(name.contains(FromStd(info->label)), qPrintable(name));
+    // A box's name says its unit; an option button's, which option it is.
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        QVERIFY2(name.contains(button->text()), qPrintable(name));
+    else
+        QVERIFY2(name.contains(FromStd(info->unit)), qPrintable(name));
+    QCOMPARE(Accessible(widget, QAccessible::Description), FromStd(info->description));
+
+    // Every box has its label (a list or a drop-down may stand without); a label given for a control
+    // stands beside it, on its row to the left, or above it.
+    if (qobject_cast<QLineEdit *>(widget))
+        QCOMPARE(LabelsOf(widget).size(), 1);
+    for (const QLabel *label : LabelsOf(widget)) {
+        const QRect box = widget->geometry();
+        const QRect at = label->geometry();
+        const bool left = at.right() < box.left() && at.center().y() >= box.top() && at.center().y() <= box.bottom();
+        const bool above = at.bottom() < box.top() && at.right() >= box.left() && at.left() <= box.right();
+        QVERIFY2(left || above, qPrintable(label->objectName()));
+    }
+    m_ribs->hide();
+}
+
+void TestHelp::labelsAreTheBuddiesOfTheirBoxes_data()
+{
+    QTest::addColumn<QString>("caption"); // the page's caption, "" for the rib dialog
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("label"); // the label's text; "" for none
+    QTest::newRow("box") << QStringLiteral("充满系数") << "editDiameter" << QStringLiteral("筒体内径D[mm]:");
+    QTest::newRow("drop-down") << QStringLiteral("管法兰  ") << "comboType" << QStringLiteral("法兰名称：");
+    QTest::newRow("second drop-down") << QStringLiteral("容器支座") << "comboModel" << QStringLiteral("型号：");
+    QTest::newRow("list, label above") << QStringLiteral("补强圈 ") << "listDiameter" << QStringLiteral("直径：");
+    QTest::newRow("list beside a caption of another name") << QStringLiteral("补强圈 ") << "listCase" << QString();
+    QTest::newRow("result box") << QStringLiteral("椭圆封头") << "editWeight" << QStringLiteral("重量(Kg):");
+    QTest::newRow("under another column's heading") << QStringLiteral("零件") << "comboSectionKind" << QString();
+    QTest::newRow("dialog") << QString() << "editMeridionalSpacing" << QStringLiteral("经向肋与顶板在纬向间距L2(mm):");
+}
+
+void TestHelp::labelsAreTheBuddiesOfTheirBoxes()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, control);
+    QFETCH(QString, label);
+    int page = -1;
+    for (int i = 0; i < m_sheet->pageCount() && !caption.isEmpty(); ++i) {
+        if (m_sheet->page(i)->caption() == caption)
+            page = i;
+    }
+    QVERIFY(page >= 0 || caption.isEmpty());
+    if (page >= 0)
+        m_sheet->SetActivePage(page);
+    else
+        m_ribs->show();
+    auto *widget = Window(page)->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    const QList<QLabel *> labels = LabelsOf(widget);
+    if (label.isEmpty()) {
+        QVERIFY2(labels.isEmpty(), qPrintable(labels.value(0) ? labels.value(0)->objectName() : QString()));
+    } else {
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first()->text(), label);
+    }
+    // Where Qt gives labels by relation, the screen reader is given it.
+    if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        !label.isEmpty() && !qobject_cast<QListWidget *>(widget)) {
+        const auto relations = accessible->relations(QAccessible::Label);
+        QCOMPARE(relations.size(), 1);
+        QCOMPARE(relations.first().first->object(), labels.first());
+    }
+    m_ribs->hide();
+}
+
+void TestHelp::drawingsAndButtonsAreNamed()
+{
+    // Every drawing and every button of the sheet, its pages and the rib dialog, as each is shown:
+    // named, a drawing as a picture.
+    const auto check = [](QWidget *window) {
+        for (PictureWidget *picture : window->findChildren<PictureWidget *>()) {
+            QVERIFY2(!Accessible(picture, QAccessible::Name).isEmpty(), qPrintable(picture->objectName()));
+            QCOMPARE(QAccessible::queryAccessibleInterface(picture)->role(), QAccessible::Graphic);
+        }
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            if (button->isVisibleTo(window))
+                QVERIFY2(!Accessible(button, QAccessible::Name).isEmpty(), qPrintable(button->objectName()));
+        }
+    };
+    for (int page = 0; page < m_sheet->pageCount(); ++page) {
+        m_sheet->SetActivePage(page);
+        check(m_sheet.get());
+    }
+    m_ribs->show();
+    check(m_ribs);
+    m_ribs->hide();
+
+    // The name is the drawing's shown: another drawing, another name; none, none.
+    PictureWidget picture;
+    picture.SetPicture(QStringLiteral(":/sphere/orangepeel.svg"));
+    const QString first = picture.accessibleName();
+    picture.SetPicture(QStringLiteral(":/sphere/soccerball.svg"));
+    QVERIFY(!picture.accessibleName().isEmpty());
+    QVERIFY(picture.accessibleName() != first);
+    picture.SetPicture(QString());
+    QVERIFY(picture.accessibleName().isEmpty());
 }
 
 void TestHelp::formulaUsesSymbol_data()
