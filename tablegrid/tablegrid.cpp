@@ -82,7 +82,8 @@ QString TableOfGrid(GridCtrl *grid)
     return TableLoader::TableOfStatement(found->loader->GetSql());
 }
 
-// Whether the load being shown on grid is one whose box is left out; a load that is not the busy
+// Whether the load being shown on grid is the reload after a removal that found the table missing:
+// its box is left out (a server that did not answer still says so). A load that is not the busy
 // line ends the quiet.
 bool TakeQuiet(GridCtrl *grid, const TableLoad &loaded)
 {
@@ -93,7 +94,7 @@ bool TakeQuiet(GridCtrl *grid, const TableLoad &loaded)
         = found->quietNow || (found->quietLoad != 0 && found->loader && found->loader->Loads() == found->quietLoad);
     if (loaded.table.emptyNotice != GridNotice::Loading)
         found->quietLoad = 0;
-    return quiet;
+    return quiet && loaded.table.emptyNotice == GridNotice::MissingTable;
 }
 
 } // namespace
