@@ -1,15 +1,18 @@
 // davaro2000 - engineering calculator for process plant design.
 // The program's message box: OK only, warning icon, the program file's name without extension as
-// caption, the text selectable.
+// caption, the text selectable; and its question box, Yes and No with No the default.
 #pragma once
 
-class QString;
+#include <QString>
+
 class QWidget;
 
-// Shows the box now (modal).
-void ShowMessageBox(const QString &text, QWidget *parent = nullptr);
+// Shows the box now (modal); informative, when given, under the text.
+void ShowMessageBox(const QString &text, QWidget *parent = nullptr, const QString &informative = QString());
+// Asks now (modal); true for Yes.
+bool AskYesNoBox(const QString &question, QWidget *parent = nullptr);
 
-// Makes ShowMessage (message.h) open the box; the program calls it once at start.
+// Makes ShowMessage and AskYesNo (message.h) open the boxes; the program calls it once at start.
 void InstallMessageBoxHandler();
 
 // The caption of every box.

@@ -23,7 +23,10 @@ using TableReload = std::function<void(bool tableChanged)>;
 void SetUpTableGrid(GridCtrl *grid, const TableLoader *loader, TableReload reload);
 inline constexpr const char *kImportTableButton = "导入本单位的表…";
 // Shows the load's message, if any, to the user, then what the load brought in grid; not when the
-// user picked another table of the grid's loader while the message was up.
+// user picked another table of the grid's loader while the message was up. The box names the table
+// in its informative text. On a page being shown whose grid has not painted yet, the grid takes the
+// load at once and the box follows once the page is on the screen (none when the grid has loaded
+// again by then), so no stale window shows behind it.
 void ShowTableLoad(GridCtrl *grid, TableLoad loaded);
 // What adding a table means in the program (the shell sets it): page is the grid's page, table the
 // one it lacks (empty when none is known).
@@ -35,7 +38,10 @@ QString CurrentTableOf(const QWidget *page);
 const TableLoader *TableLoaderOf(const QWidget *page);
 // After an import or a removal of that table: every table page greys its entries anew, and the
 // pages showing that table (letter case aside) read it again. Others keep theirs, without a word.
-void ReloadTablePages(const QString &table);
+// After a removal the pages that no longer find the table show the grid's line without the box: the
+// user has just been told.
+enum class TableChange { Imported, Removed };
+void ReloadTablePages(const QString &table, TableChange change = TableChange::Imported);
 // Greys the entries of list whose table is missing (with a tooltip saying so) and ungreys the others;
 // texts, order and current entry stay.
 void MarkMissingTables(QComboBox *list, const std::function<bool(int index)> &missing);

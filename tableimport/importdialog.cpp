@@ -110,6 +110,28 @@ bool WriteFileInPlace(const QString &target, const QByteArray &bytes, QString &e
 
 } // namespace
 
+QString TableNameOfFile(const QString &path)
+{
+    const auto folded = [](QString text) {
+        text.replace(QLatin1Char('-'), QLatin1Char('_')).replace(QLatin1Char('.'), QLatin1Char('_'));
+        return text.toCaseFolded();
+    };
+    const QString base = folded(QFileInfo(path).completeBaseName());
+    QString found;
+    for (const std::string &name : PageTableNames()) {
+        const QString table = QString::fromStdString(name);
+        const QString key = folded(table);
+        if (table.size() <= found.size() || !base.startsWith(key))
+            continue;
+        // "PLPN1_6" is not the start of "PLPN1_60", nor "JB_T4712_92_表2" of "JB_T4712_92_表20".
+        const QChar next = base.size() > key.size() ? base.at(key.size()) : QChar();
+        const bool sameWord = next.unicode() < 0x80 && next.isLetterOrNumber();
+        if (!sameWord)
+            found = table;
+    }
+    return found;
+}
+
 CsvPreview ReadCsvPreview(const QString &path)
 {
     CsvPreview preview;
@@ -198,6 +220,8 @@ TableImportDialog::TableImportDialog(const QString &table, QWidget *parent)
     , m_warning(new QLabel(this))
     , m_grid(new GridCtrl(this))
     , m_import(nullptr)
+    , m_pageTable(table)
+    , m_proposedTable(table)
 {
     setObjectName(QStringLiteral("TableImportDialog"));
     setWindowTitle(QStringLiteral("导入标准表"));
@@ -297,6 +321,11 @@ void TableImportDialog::SetFile(const QString &path)
         m_file->setText(path);
     const QString trimmed = path.trimmed();
     m_preview = trimmed.isEmpty() ? CsvPreview() : ReadCsvPreview(trimmed);
+    if (!trimmed.isEmpty() && m_table->currentText() == m_proposedTable) {
+        const QString named = TableNameOfFile(trimmed);
+        m_proposedTable = named.isEmpty() ? m_pageTable : named;
+        m_table->setEditText(m_proposedTable);
+    }
     // The source names the file and the day, until the user writes one of his own.
     if (!trimmed.isEmpty() && (m_source->text().isEmpty() || m_source->text() == m_proposedSource)) {
         m_proposedSource
@@ -367,6 +396,10 @@ bool TableImportDialog::Import()
         ShowMessage(nameProblem);
         return false;
     }
+    // davaro-calc import replaces as a script expects; here the user is asked.
+    if (UserTables().contains(table, Qt::CaseInsensitive)
+        && !AskYesNo(QStringLiteral("本机已有表 %1，替换吗？").arg(table)))
+        return false;
     QString error;
     const QString database = UserDatabasePath();
     if (!MakeUserDataFolder(&error) || !CreateTablesFile(database, error)) {
@@ -431,14 +464,24 @@ bool RunTableRemoval(QWidget *parent)
         QStringLiteral("移除后显示单位服务器或随程序的同名表（若有）："), tables, 0, false, &chosen);
     if (!chosen || table.isEmpty())
         return false;
+    return RemoveUserTable(table);
+}
+
+bool RemoveUserTable(const QString &table)
+{
+    if (!AskYesNo(QStringLiteral("从本机移除表 %1？随程序或单位服务器的表（如有）将重新显示。").arg(table)))
+        return false;
     bool absent = false;
     TableWriteFailure failure;
     if (!RemoveTableFromFile(UserDatabasePath(), table, absent, failure)) {
         ShowMessage(QStringLiteral("无法移除表 %1，未作改动：%2").arg(table, failure.reason));
         return false;
     }
-    ReloadTablePages(table);
-    return true;
+    // The pages first, so the word on it stands over what they show now.
+    ReloadTablePages(table, TableChange::Removed);
+    ShowMessage(absent ? QStringLiteral("本机的数据库中已没有表 %1，未作改动。").arg(table)
+                       : QStringLiteral("已从本机移除表 %1。").arg(table));
+    return !absent;
 }
 
 bool ImportRingFile(const QString &path, QString &error)

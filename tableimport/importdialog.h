@@ -37,6 +37,12 @@ CsvPreview ReadCsvPreview(const QString &path);
 // its type, as one line for the dialog; empty when they agree or the table is no flange table.
 QString FlangeColumnDifference(const QString &table, const QStringList &header);
 
+// The page table a CSV's file name names, as the pages spell it: the longest page table its base
+// name begins with, letter case aside and "-" or "." standing for "_" (HG21516-95.csv), followed by
+// the end or by anything but an ASCII letter or digit ("HG21516_95_bom", "standard_其他"; not
+// "JB_T4712_92_表20"). Empty when it names none.
+QString TableNameOfFile(const QString &path);
+
 class TableImportDialog : public QDialog
 {
     Q_OBJECT
@@ -46,10 +52,13 @@ public:
     explicit TableImportDialog(const QString &table, QWidget *parent = nullptr);
     ~TableImportDialog() override;
 
-    // Reads the file and shows its preview (also on every edit of the path).
+    // Reads the file and shows its preview (also on every edit of the path). The table becomes the
+    // one the file name names (TableNameOfFile), else the page's again, until the user writes a
+    // name of his own.
     void SetFile(const QString &path);
     // Imports into the user's own database; on success the dialog is accepted, on failure the
-    // reason is shown and nothing is changed.
+    // reason is shown and nothing is changed. A table the user's database holds already is
+    // replaced only when the user says so.
     bool Import();
     QString tableName() const;
     const CsvPreview &preview() const { return m_preview; }
@@ -75,6 +84,8 @@ private:
     QPushButton *m_import;
     CsvPreview m_preview;
     QString m_proposedSource; // the source text last proposed: replaced while the user leaves it
+    QString m_pageTable;
+    QString m_proposedTable; // likewise for the table's name
 };
 
 // The whole flow of the menu entry and the grid's button: the dialog, then every table page reading
@@ -83,7 +94,10 @@ bool RunTableImport(QWidget *parent, const QString &table);
 
 // The tables in the user's own database (without the provenance table), as stored.
 QStringList UserTables();
-// "移除本机导入的表…": picks one of them and takes it out again; the pages read their tables anew.
+// Asks whether to take the table out of the user's own database, does so, lets the pages read
+// their tables anew (no box for the one gone) and says what it did. True when it was removed.
+bool RemoveUserTable(const QString &table);
+// "移除本机导入的表…": picks one of the user's tables and removes it so.
 bool RunTableRemoval(QWidget *parent);
 
 // Checks a ring.lib with the pad page's reader and copies it into the user folder (written beside

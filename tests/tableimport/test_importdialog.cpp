@@ -1,5 +1,6 @@
 // davaro2000 - engineering calculator for process plant design.
-// The import dialog offscreen over the shipped flange.dat and a user folder of the test's own.
+// The import dialog offscreen over the shipped flange.dat and a user folder of the test's own, and
+// what the table pages show and say around an import or a removal.
 #include "data/datasource.h"
 #include "data/tableloader.h"
 #include "data/tablesource.h"
@@ -15,18 +16,44 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
 const char *const kManholeCsv = "公称直径DN,人孔筒节外径D,筒节厚度b,盖板厚度\n450,480,8,16\n500,530,8,18\n";
+const char *const kOtherManholeCsv = "公称直径DN,人孔筒节外径D\n600,630\n";
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Counts the paint events of a widget.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -174,6 +201,195 @@ private slots:
         QCOMPARE(messages.messages().size(), said);
     }
 
+    // The table a file's name names, else none (the dialog keeps the page's).
+    void tableNameOfFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("exact") << "HG21516_95.csv"
+                               << "HG21516_95";
+        QTest::newRow("a suffix after a separator") << "HG21516_95_bom.csv"
+                                                    << "HG21516_95";
+        QTest::newRow("letter case") << "/data/desk/hg21516_95.CSV"
+                                     << "HG21516_95";
+        QTest::newRow("the standard's own spelling") << "HG21516-95.csv"
+                                                     << "HG21516_95";
+        QTest::newRow("a decimal point of the class") << "plpn1.6.csv"
+                                                      << "PLPN1_6";
+        QTest::newRow("Chinese after the name") << "HG21516_95人孔.csv"
+                                                << "HG21516_95";
+        QTest::newRow("dots after the name") << "PLPN1_6.2024.csv"
+                                             << "PLPN1_6";
+        QTest::newRow("no extension") << "JB_T4713_92_A"
+                                      << "JB_T4713_92_A";
+        QTest::newRow("the longest name wins") << "standard_GB_2020.csv"
+                                               << "standard_GB";
+        QTest::newRow("the prefix table") << "standard_其他.csv"
+                                          << "standard_";
+        QTest::newRow("two-digit table number") << "JB_T4712_92_表10.csv"
+                                                << "JB_T4712_92_表10";
+        QTest::newRow("not a longer number") << "JB_T4712_92_表20.csv"
+                                             << "";
+        QTest::newRow("no table 1") << "JB_T4712_92_表1.csv"
+                                    << "";
+        QTest::newRow("not a longer class") << "PLPN1_60.csv"
+                                            << "";
+        QTest::newRow("not a longer letter") << "JB_T4713_92_AN.csv"
+                                             << "";
+        QTest::newRow("not in the middle") << "bom_HG21516_95.csv"
+                                           << "";
+        QTest::newRow("half a name") << "HG21516.csv"
+                                     << "";
+    }
+    void tableNameOfFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, table);
+        QCOMPARE(TableNameOfFile(file), table);
+    }
+
+    // The dialog names the table after the file while the user has written no name of his own.
+    void dialogTakesTheFilesTable()
+    {
+        TableImportDialog dialog(QStringLiteral("HG21515_95"));
+        dialog.SetFile(Write(QStringLiteral("HG21516_95_bom.csv"), kManholeCsv));
+        QCOMPARE(dialog.tableName(), QStringLiteral("HG21516_95"));
+        dialog.SetFile(Write(QStringLiteral("manhole.csv"), kManholeCsv));
+        QCOMPARE(dialog.tableName(), QStringLiteral("HG21515_95"));
+        dialog.findChild<QComboBox *>(QStringLiteral("comboTable"))->setEditText(QStringLiteral("HG21517_95"));
+        dialog.SetFile(Write(QStringLiteral("HG21516_95_bom.csv"), kManholeCsv));
+        QCOMPARE(dialog.tableName(), QStringLiteral("HG21517_95"));
+    }
+
+    // Importing over a table of the user's own asks first: No leaves the database byte for byte,
+    // Yes replaces the table and its provenance. The first import asks nothing.
+    void importOverUserTableAsks_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << true;
+    }
+    void importOverUserTableAsks()
+    {
+        QFETCH(bool, replace);
+        const QString table = QStringLiteral("HG21515_95");
+        QuestionCapture questions(replace);
+        QVERIFY(Import(table, Write(QStringLiteral("first.csv"), kManholeCsv), QStringLiteral("第一次")));
+        QVERIFY(questions.questions().isEmpty());
+        const QByteArray before = FileBytes(UserDatabasePath());
+
+        MessageCapture messages;
+        TableImportDialog dialog(table);
+        dialog.SetFile(Write(QStringLiteral("second.csv"), kOtherManholeCsv));
+        dialog.findChild<QLineEdit *>(QStringLiteral("editSource"))->setText(QStringLiteral("第二次"));
+        QCOMPARE(dialog.Import(), replace);
+        QCOMPARE(questions.questions(), QStringList { QStringLiteral("本机已有表 HG21515_95，替换吗？") });
+        QVERIFY(messages.messages().isEmpty());
+        QCOMPARE(dialog.result(), replace ? QDialog::Accepted : QDialog::Rejected);
+
+        TableLoader loader;
+        const TableLoad loaded = loader.Load(table);
+        QCOMPARE(loaded.table.rows, replace ? 2 : 3);
+        QCOMPARE(loaded.table.At(1, 0).text, replace ? QStringLiteral("600") : QStringLiteral("450"));
+        QCOMPARE(loader.provenance().join(QLatin1Char('\n')).contains(QStringLiteral("第二次")), replace);
+        if (!replace)
+            QVERIFY(FileBytes(UserDatabasePath()) == before);
+    }
+
+    // "移除本机导入的表…" on the table the shown page reads: the pick, the question, the word on what
+    // was done, and the page's grid with its line and button but no missing table's box. No leaves
+    // the table.
+    void removalAsksAndSaysWhatItDid()
+    {
+        const QString table = QStringLiteral("HG21515_95");
+        QVERIFY(Import(table, Write(QStringLiteral("manhole.csv"), kManholeCsv), QString()));
+        CMan page;
+        page.resize(page.sizeHint());
+        MessageCapture messages;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *grid = page.findChild<GridCtrl *>();
+        QCOMPARE(grid->GetRowCount(), 3);
+
+        QuestionCapture questions(false);
+        QVERIFY(!RemoveUserTable(table));
+        QCOMPARE(questions.questions(),
+            QStringList { QStringLiteral("从本机移除表 HG21515_95？随程序或单位服务器的表（如有）将重新显示。") });
+        QCOMPARE(UserTables(), QStringList { table });
+        QCOMPARE(grid->GetRowCount(), 3);
+        QVERIFY(messages.messages().isEmpty());
+
+        questions.SetAnswer(true);
+        // The user picks the table in the list of his own.
+        QTimer pick;
+        QObject::connect(&pick, &QTimer::timeout, [&]() {
+            if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+                pick.stop();
+                QCOMPARE(dialog->comboBoxItems(), QStringList { table });
+                dialog->setTextValue(table);
+                dialog->accept();
+            }
+        });
+        pick.start(10);
+        ExpectMissingTable(table);
+        QVERIFY(RunTableRemoval(&page));
+        QVERIFY(QTest::qWaitFor([&]() { return !pick.isActive(); }));
+        QCOMPARE(questions.questions().size(), 2);
+        QVERIFY(UserTables().isEmpty());
+        // The page has painted its line: no box follows it.
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.messages(), QStringList { QStringLiteral("已从本机移除表 HG21515_95。") });
+        QCOMPARE(grid->GetRowCount(), 0);
+        QCOMPARE(grid->GetEmptyText(), TableLoader::MissingTableText(table));
+        QVERIFY(grid->emptyButton()->isVisible());
+    }
+
+    // A page first shown on a table the database lacks paints first, its grid empty but for the line
+    // that names the table; the box comes after, naming the table too. On a page that has painted it
+    // comes at once, over the table shown before.
+    void missingTableBoxAfterThePagePainted()
+    {
+        QStackedWidget sheet;
+        auto *first = new QLabel(QStringLiteral("另一页"), &sheet);
+        auto *page = new CMan(&sheet);
+        sheet.addWidget(first);
+        sheet.addWidget(page);
+        sheet.resize(page->sizeHint());
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        const PaintCount painted(page);
+        auto *grid = page->findChild<GridCtrl *>();
+
+        struct Box
+        {
+            QString text;
+            QString informative;
+            int paintsBefore;
+            QString lineBehind;
+        };
+        QList<Box> boxes;
+        const MessageHandler previous = SetMessageHandler([&](const QString &text, const QString &informative) {
+            boxes.append({ text, informative, painted.paints, grid->GetEmptyText() });
+        });
+        ExpectMissingTable(QStringLiteral("HG21515_95"));
+        sheet.setCurrentWidget(page);
+        QVERIFY(page->initialized());
+        QVERIFY(boxes.isEmpty());
+        QVERIFY(QTest::qWaitFor([&]() { return !boxes.isEmpty(); }));
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QStringLiteral("数据库中无此数据，请更新! "));
+        QCOMPARE(boxes[0].informative, QStringLiteral("HG21515_95"));
+        QVERIFY(boxes[0].paintsBefore > 0);
+        QCOMPARE(boxes[0].lineBehind, TableLoader::MissingTableText(QStringLiteral("HG21515_95")));
+
+        ExpectMissingTable(QStringLiteral("HG21516_95"));
+        page->findChild<QComboBox *>(QStringLiteral("comboManhole"))->setCurrentIndex(1);
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[1].informative, QStringLiteral("HG21516_95"));
+        QCOMPARE(boxes[1].lineBehind, TableLoader::MissingTableText(QStringLiteral("HG21515_95")));
+        SetMessageHandler(previous);
+    }
+
     // A ring.lib of the desk's own is checked with the page's reader and copied into the user folder;
     // the pad page then has its lists without a restart. A file the reader refuses changes nothing.
     void ringFileForThePadPage()
@@ -200,6 +416,16 @@ private slots:
     }
 
 private:
+    // An import as the dialog makes it, no question asked.
+    bool Import(const QString &table, const QString &csv, const QString &source)
+    {
+        TableImportDialog dialog(table);
+        dialog.SetFile(csv);
+        if (!source.isEmpty())
+            dialog.findChild<QLineEdit *>(QStringLiteral("editSource"))->setText(source);
+        return dialog.Import();
+    }
+
     QString Write(const QString &name, const QByteArray &bytes)
     {
         const QString path = m_dir.filePath(name);

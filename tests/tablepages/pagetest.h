@@ -98,11 +98,13 @@ inline QString TableShown(const QWidget *page)
     return Grid(page)->GetItemText(1, 1);
 }
 
-// What a missing table leaves: its message comes while the grid still shows the table before, then
-// the grid is empty (header and rows) but for the line that names the missing table.
+// What a missing table leaves: its message (the table named in its informative text) comes while the
+// grid still shows the table before, then the grid is empty (header and rows) but for the line that
+// names the missing table.
 struct MissingTableSeen
 {
     QStringList messages;
+    QStringList informative;
     QString shownAtMessage;
 };
 
@@ -111,8 +113,9 @@ template <typename Action> MissingTableSeen ChooseMissingTable(QWidget *page, Ac
     MissingTableSeen seen;
     // The table before is shown first.
     WaitForTables();
-    const MessageHandler previous = SetMessageHandler([&](const QString &text) {
+    const MessageHandler previous = SetMessageHandler([&](const QString &text, const QString &informative) {
         seen.messages.append(text);
+        seen.informative.append(informative);
         seen.shownAtMessage = TableShown(page);
     });
     choose();

@@ -151,6 +151,7 @@ private slots:
             = ChooseMissingTable(&page, [&]() { Choose(List(&page, "comboPressure"), QStringLiteral("1.6")); });
         QCOMPARE(TableAsked(page.loader()), QStringLiteral("PLPN1_6"));
         QCOMPARE(seen.messages, QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
+        QCOMPARE(seen.informative, QStringList { QStringLiteral("PLPN1_6") });
         QCOMPARE(seen.shownAtMessage, QStringLiteral("PLPN0_25"));
         VerifyCleared(&page, QStringLiteral("PLPN1_6"));
         // The next table that is there shows as before.

@@ -95,6 +95,7 @@ private slots:
         const MissingTableSeen seen
             = ChooseMissingTable(&page, [&]() { List(&page, "comboManhole")->setCurrentIndex(1); });
         QCOMPARE(seen.messages, QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
+        QCOMPARE(seen.informative, QStringList { QStringLiteral("HG21516_95") });
         QCOMPARE(seen.shownAtMessage, QStringLiteral("HG21515_95"));
         VerifyCleared(&page, QStringLiteral("HG21516_95"));
     }

@@ -59,6 +59,7 @@ private slots:
         } else {
             // A table the database lacks: the message over the table before, then an empty grid.
             QCOMPARE(seen.messages, QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
+            QCOMPARE(seen.informative, QStringList { table });
             QCOMPARE(seen.shownAtMessage, QStringLiteral("standard_"));
             VerifyCleared(&page, table);
         }

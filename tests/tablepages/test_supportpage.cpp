@@ -91,6 +91,7 @@ private slots:
             = ChooseMissingTable(&page, [&]() { Choose(List(&page, "comboModel"), QStringLiteral("B、BN")); });
         QCOMPARE(TableAsked(page.loader()), QStringLiteral("JB_T4713_92_B"));
         QCOMPARE(seen.messages, QStringList { QStringLiteral("数据库中无此数据，请更新! ") });
+        QCOMPARE(seen.informative, QStringList { QStringLiteral("JB_T4713_92_B") });
         QCOMPARE(seen.shownAtMessage, QStringLiteral("JB_T4713_92_A"));
         VerifyCleared(&page, QStringLiteral("JB_T4713_92_B"));
         Choose(List(&page, "comboKind"), QStringLiteral("鞍式支座"));
