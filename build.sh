@@ -17,7 +17,7 @@ PACKAGES=(cmake g++ make pkg-config
   fonts-wqy-microhei xvfb xauth libbenchmark-dev poppler-utils clang-format
   openbox trayer xdotool xclip x11-utils qt6-translations-l10n
   postgresql odbc-postgresql
-  python3-fluids locales util-linux scrot
+  python3-fluids python3-jsonschema locales util-linux scrot
   libxlsxwriter-dev python3-openpyxl
   dpkg-dev file lintian desktop-file-utils appstream man-db)
 

@@ -71,6 +71,9 @@ add_custom_target(davaro_changelog ALL DEPENDS ${package_out}/changelog.gz)
 install(FILES ${package_res}/copyright ${package_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${DAVARO_MANUAL} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The schema of davaro-calc's format=json, where its --help says it is.
+install(FILES ${package_res}/davaro-calc.schema.json DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 # The package. Depends: what the binaries link (dpkg-shlibdeps), and what they load at run time
 # without linking it: the ODBC driver manager and the SQLite driver (which registers "SQLite3"),
 # Qt's ODBC plugin, a CJK font and Qt's own translations.
