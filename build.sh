@@ -19,7 +19,7 @@ PACKAGES=(cmake g++ make pkg-config
   postgresql odbc-postgresql
   python3-fluids python3-jsonschema locales util-linux scrot
   libxlsxwriter-dev python3-openpyxl
-  dpkg-dev file lintian desktop-file-utils appstream man-db)
+  dpkg-dev file lintian devscripts desktop-file-utils appstream man-db)
 
 # Locales the tests run the program in: a Chinese desktop, and a comma-decimal one.
 LOCALES=(zh_CN de_DE)
