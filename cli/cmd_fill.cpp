@@ -132,7 +132,8 @@ std::vector<CliInput> FillTableInputs()
         { "stepV", CliInput::Double, FormatShortest(defaults.volumeStepM3), "volume step, m3; by=volume" });
     inputs.push_back({ "out", CliInput::Text, "", "write the table to this file instead of standard output" });
     inputs.push_back({ "format", CliInput::Text, "",
-        "csv or xlsx with out=; default from the file name, else csv; " + CliFormatHelp() });
+        "csv or xlsx with out=; default from the file name, else csv; " + CliFormatHelp(),
+        { "csv", "xlsx", kJsonFormat } });
     inputs.push_back(PdfInput());
     return inputs;
 }

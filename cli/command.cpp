@@ -127,7 +127,7 @@ std::string Alternatives(const std::vector<std::string> &choices)
 void PrintUsage(std::ostream &out)
 {
     out << "usage: davaro-calc COMMAND [NAME=VALUE ...]\n"
-           "       davaro-calc --help | COMMAND --help\n\n"
+           "       davaro-calc --help | --version | COMMAND --help\n\n"
            "commands:\n";
     std::vector<const CliCommand *> sorted;
     for (const CliCommand &command : Registry())
@@ -159,6 +159,8 @@ void PrintCommandHelp(std::ostream &out, const CliCommand &command)
             kind += ' ' + std::to_string(input.minimum) + " to " + std::to_string(input.maximum);
         if (input.kind == CliInput::Choice)
             kind = Alternatives(input.choices);
+        else if (!input.choices.empty())
+            kind += ": " + Alternatives(input.choices); // a text the command itself checks
         out << "  " << input.name << '=' << input.defaultText << "  (" << kind;
         if (!input.help.empty())
             out << "; " << input.help;

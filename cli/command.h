@@ -31,7 +31,7 @@ struct CliInput
     Kind kind;
     std::string defaultText; // the value the page shows when it opens
     std::string help = {};
-    std::vector<std::string> choices = {}; // Choice: the accepted texts
+    std::vector<std::string> choices = {}; // Choice: the accepted texts; Text: those the command knows
     bool ranged = false; // Int: minimum to maximum
     int minimum = 0;
     int maximum = 0;
