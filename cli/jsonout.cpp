@@ -1,15 +1,13 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "cli/jsonout.h"
 
-#include <QByteArray>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QString>
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
@@ -94,20 +92,128 @@ std::string SymbolOf(const std::string &formula)
     return equals == std::string::npos ? std::string() : formula.substr(0, equals);
 }
 
-QString Text(const std::string &text)
+// A JSON string: UTF-8 as it is (a byte sequence that is not UTF-8 as U+FFFD), quotes, backslashes
+// and control characters escaped.
+void WriteString(std::ostream &out, const std::string &text)
 {
-    return QString::fromStdString(text);
+    const bool ascii
+        = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::string utf8
+        = ascii ? std::string() : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toStdString();
+    const std::string &valid = ascii ? text : utf8;
+    out << '"';
+    for (const char c : valid) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out << '\\' << c;
+        } else if (c == '\n') {
+            out << "\\n";
+        } else if (c == '\t') {
+            out << "\\t";
+        } else if (c == '\r') {
+            out << "\\r";
+        } else if (byte < 0x20) {
+            static const char digits[] = "0123456789abcdef";
+            out << "\\u00" << digits[byte >> 4] << digits[byte & 15];
+        } else {
+            out << c;
+        }
+    }
+    out << '"';
 }
 
-QJsonArray Strings(const std::vector<std::string> &texts)
+void WriteStrings(std::ostream &out, const std::vector<std::string> &texts)
 {
-    QJsonArray array;
-    for (const std::string &text : texts)
-        array.append(Text(text));
-    return array;
+    out << '[';
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            out << ',';
+        WriteString(out, texts[i]);
+    }
+    out << ']';
 }
+
+// The shortest text that reads back as the same double.
+void WriteNumber(std::ostream &out, double number)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, number).ptr;
+    out.write(text, end - text);
+}
+
+// A table command's output as it is printed: the first line's cells are the columns, each further
+// line's a row, written on as the lines come, so a table of any length never waits in memory.
+class TableBuffer : public std::streambuf
+{
+public:
+    TableBuffer(std::ostream &out, std::function<void()> begin)
+        : m_out(out)
+        , m_begin(std::move(begin))
+    {
+    }
+    // Ends the last line and the rows; whether anything was printed.
+    bool finish()
+    {
+        if (!m_line.empty())
+            Line();
+        if (m_lines > 0)
+            m_out << ']';
+        return m_lines > 0;
+    }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char *data, std::streamsize size) override
+    {
+        for (std::streamsize i = 0; i < size; ++i) {
+            if (data[i] == '\n')
+                Line();
+            else
+                m_line += data[i];
+        }
+        return m_out ? size : 0;
+    }
+    int sync() override { return m_out.flush() ? 0 : -1; }
+
+private:
+    void Line()
+    {
+        if (m_lines == 0) {
+            m_begin();
+            m_out << ",\"columns\":";
+            WriteStrings(m_out, Cells(m_line));
+            m_out << ",\"rows\":[";
+        } else {
+            if (m_lines > 1)
+                m_out << ',';
+            WriteStrings(m_out, Cells(m_line));
+        }
+        ++m_lines;
+        m_line.clear();
+    }
+
+    std::ostream &m_out;
+    std::function<void()> m_begin;
+    std::string m_line;
+    std::int64_t m_lines = 0;
+};
 
 } // namespace
+
+namespace {
+CliJsonOutput *g_inProgress = nullptr;
+} // namespace
+
+CliJsonOutput *CliJsonInProgress()
+{
+    return g_inProgress;
+}
 
 std::string CliFormatHelp()
 {
@@ -202,43 +308,47 @@ int CliRunJson(const std::string &command, bool tabular, const std::vector<std::
     const std::function<int(std::ostream &out, std::ostream &err, CliJsonOutput &collected)> &run, std::ostream &out,
     std::ostream &err)
 {
+    // The object's keys in the order a reader looks for them: what was run, on what, then what came of it.
+    const auto begin = [&] {
+        out << "{\"command\":";
+        WriteString(out, command);
+        out << ",\"inputs\":[";
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            out << (i > 0 ? ",{\"name\":" : "{\"name\":");
+            WriteString(out, inputs[i].at(0));
+            out << ",\"value\":";
+            WriteString(out, inputs[i].at(1));
+            out << ",\"unit\":";
+            WriteString(out, inputs[i].at(2));
+            out << '}';
+        }
+        out << ']';
+    };
     CliJsonOutput collected;
-    std::ostringstream printed;
     std::string said;
     TeeBuffer tee(err, said);
     std::ostream teeErr(&tee);
-    const int status = run(printed, teeErr, collected);
+    std::ostringstream printed;
+    TableBuffer table(out, begin);
+    std::ostream tableOut(&table);
+    CliJsonOutput *const outer = g_inProgress;
+    g_inProgress = &collected;
+    const int status = run(tabular ? tableOut : static_cast<std::ostream &>(printed), teeErr, collected);
+    g_inProgress = outer;
     teeErr.flush();
     const std::string text = printed.str();
+    const bool begun = tabular && table.finish();
     // A refusal prints nothing: nor does its JSON.
-    if (status != 0 && text.empty())
+    if (status != 0 && !begun && text.empty() && collected.pages.empty())
         return status;
-
-    QJsonObject object;
-    object.insert(QStringLiteral("command"), Text(command));
-    QJsonArray inputArray;
-    for (const std::vector<std::string> &input : inputs) {
-        QJsonObject entry;
-        entry.insert(QStringLiteral("name"), Text(input.at(0)));
-        entry.insert(QStringLiteral("value"), Text(input.at(1)));
-        entry.insert(QStringLiteral("unit"), Text(input.at(2)));
-        inputArray.append(entry);
-    }
-    object.insert(QStringLiteral("inputs"), inputArray);
+    if (!begun)
+        begin();
 
     const std::vector<std::string> lines = Lines(text);
     std::vector<std::pair<std::string, std::string>> boxes;
     std::string report;
-    if (tabular) {
-        if (!lines.empty()) {
-            object.insert(QStringLiteral("columns"), Strings(Cells(lines[0])));
-            QJsonArray rows;
-            for (std::size_t r = 1; r < lines.size(); ++r)
-                rows.append(Strings(Cells(lines[r])));
-            object.insert(QStringLiteral("rows"), rows);
-        }
-    } else if (std::any_of(collected.sheets.begin(), collected.sheets.end(),
-                   [](const CalcSheet &sheet) { return !sheet.report.empty(); })) {
+    if (std::any_of(collected.sheets.begin(), collected.sheets.end(),
+            [](const CalcSheet &sheet) { return !sheet.report.empty(); })) {
         // A page's report is prose through and through, whatever its lines look like.
         report = text;
     } else {
@@ -250,24 +360,42 @@ int CliRunJson(const std::string &command, bool tabular, const std::vector<std::
                 report += line + '\n';
         }
     }
-    QJsonArray resultArray;
+    out << ",\"results\":[";
+    bool first = true;
     for (const CliJsonResult &r : CliJsonResults(boxes, collected.sheets)) {
-        QJsonObject entry;
-        entry.insert(QStringLiteral("name"), Text(r.name));
-        if (!r.label.empty() && r.label != r.name)
-            entry.insert(QStringLiteral("label"), Text(r.label));
-        entry.insert(QStringLiteral("symbol"), Text(r.symbol));
-        entry.insert(QStringLiteral("value"), Text(r.value));
+        out << (first ? "{\"name\":" : ",{\"name\":");
+        first = false;
+        WriteString(out, r.name);
+        if (!r.label.empty() && r.label != r.name) {
+            out << ",\"label\":";
+            WriteString(out, r.label);
+        }
+        out << ",\"symbol\":";
+        WriteString(out, r.symbol);
+        out << ",\"value\":";
+        WriteString(out, r.value);
+        out << ",\"number\":";
         double number = 0;
-        entry.insert(QStringLiteral("number"), CliJsonNumber(r.value, number) ? QJsonValue(number) : QJsonValue());
-        entry.insert(QStringLiteral("unit"), Text(r.unit));
-        resultArray.append(entry);
+        if (CliJsonNumber(r.value, number))
+            WriteNumber(out, number);
+        else
+            out << "null";
+        out << ",\"unit\":";
+        WriteString(out, r.unit);
+        out << '}';
     }
-    object.insert(QStringLiteral("results"), resultArray);
+    out << ']';
     // The report as the text prints it: the lines that are no result box.
-    if (report.find_first_not_of('\n') != std::string::npos)
-        object.insert(QStringLiteral("report"), Text(report));
-
+    if (report.find_first_not_of('\n') != std::string::npos) {
+        out << ",\"report\":";
+        WriteString(out, report);
+    }
+    if (!collected.pages.empty()) {
+        out << ",\"pages\":[";
+        for (std::size_t i = 0; i < collected.pages.size(); ++i)
+            out << (i > 0 ? "," : "") << collected.pages[i];
+        out << ']';
+    }
     std::vector<std::string> messages;
     for (const CalcSheet &sheet : collected.sheets)
         messages.insert(messages.end(), sheet.notes.begin(), sheet.notes.end());
@@ -275,8 +403,8 @@ int CliRunJson(const std::string &command, bool tabular, const std::vector<std::
         if (!line.empty())
             messages.push_back(line);
     }
-    object.insert(QStringLiteral("messages"), Strings(messages));
-
-    out << QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString() << '\n';
+    out << ",\"messages\":";
+    WriteStrings(out, messages);
+    out << "}\n";
     return status;
 }

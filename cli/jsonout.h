@@ -8,6 +8,7 @@
 //                    "unit": "kg"}, ...],
 //      "columns":  [...], "rows": [[...], ...],       (commands that print a table)
 //      "report":   "...",                             (the text a page shows as its report)
+//      "pages":    [{...}, ...],                      (a job: each page's object)
 //      "messages": ["...", ...]}
 //
 // The command runs as for its text; the object is made from what it printed and from the calculation
@@ -28,7 +29,11 @@
 struct CliJsonOutput
 {
     std::vector<CalcSheet> sheets; // the sheets of the calculation, as CliWriteSheet is handed them
+    std::vector<std::string> pages; // a job's: the JSON object of each page's command, as printed
 };
+
+// The collector of the command running with format=json, or null (davaro-calc job asks it).
+CliJsonOutput *CliJsonInProgress();
 
 // The input every command without one of its own takes, and its value for JSON.
 inline constexpr const char *kFormatInput = "format";

@@ -83,6 +83,13 @@ def check(args):
             match = re.search(r"(?<![\w\[])" + re.escape(r["symbol"]) + r"[=:]\s*([-+.\d]+)", obj["report"])
             if match and number_of(match.group(1)) != r["number"]:
                 problems.append(f"{where}: {r['symbol']}: {r['value']}, the report prints {match.group(1)}")
+    if command == "job":
+        # Each page that printed its report has its object, in the job's order.
+        sections = re.split(r"^== (\S+) ==\n", text, flags=re.M)[1:]
+        printed = [name for name, body in zip(sections[::2], sections[1::2]) if body]
+        if [p["command"] for p in obj.get("pages", [])] != printed:
+            problems.append(f"{where}: pages {[p['command'] for p in obj.get('pages', [])]}, the text prints {printed}")
+        return problems
     boxes = [l.split("=", 1) for l in text_lines if re.match(r"[A-Za-z]\w*=", l)]
     if "columns" not in obj and "report" not in obj:
         got = [[r["name"], r["value"]] for r in results[:len(boxes)]]
