@@ -98,6 +98,9 @@ install(FILES ${DAVARO_MANUAL} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # As Debian's own packages are: the programs without the compiler's .comment section (the strip of
 # the package keeps it), the manual registered with doc-base, and lintian's overrides, each with its
 # reason.
+if(NOT CMAKE_OBJCOPY)
+  message(FATAL_ERROR "no objcopy (package binutils) to take the .comment section out of the programs")
+endif()
 install(CODE "foreach(program davaro2000 davaro-calc)
   execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
     \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\" COMMAND_ERROR_IS_FATAL ANY)
