@@ -277,7 +277,7 @@ std::vector<CliJsonResult> CliJsonResults(
         }
         if (match) {
             match->used = true;
-            result.label = match->result.name;
+            result.label = match->result.label;
             result.symbol = match->result.symbol;
             result.unit = match->result.unit;
         }

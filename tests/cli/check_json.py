@@ -122,6 +122,16 @@ if [i["name"] for i in pipe["inputs"]] != [n for n in usage_inputs("pipe") if n 
     problems.append(f"pipe: inputs {pipe['inputs']}")
 if {i["name"]: (i["value"], i["unit"]) for i in pipe["inputs"]}.get("D") != ("108", "mm"):
     problems.append(f"pipe D=108: {pipe['inputs']}")
+# A printed box carries the symbol and unit of the sheet's result it shows, also where two boxes show
+# the same text (wall's 0.000) or the box more digits than the sheet (roof-ribs).
+for args, name, symbol, unit in [
+        (["pipe"], "weight", "W", "kg"), (["pipe"], "volume", "V", "m³"),
+        (["wall"], "shell", "δ", "mm"), (["wall"], "head", "δh", "mm"),
+        (["roof-ribs"], "e2", "e2", "mm"), (["insertion"], "depth", "h", "mm"),
+        (["head", "DN=1000", "thickness=10"], "weight", "", "kg")]:
+    box = next((r for r in json.loads(run(args + ["format=json"])[1])["results"] if r["name"] == name), {})
+    if (box.get("symbol"), box.get("unit"), bool(box.get("label"))) != (symbol, unit, True):
+        problems.append(f"{' '.join(args)}: {name}: {box}")
 fill = json.loads(run(["fill", "format=json"])[1])
 if {i["name"]: i["unit"] for i in fill["inputs"]}.get("density") != "kg/m³":
     problems.append(f"fill: density's unit: {fill['inputs']}")
