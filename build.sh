@@ -17,9 +17,9 @@ PACKAGES=(cmake g++ make pkg-config
   fonts-wqy-microhei xvfb xauth libbenchmark-dev poppler-utils clang-format
   openbox trayer xdotool xclip x11-utils qt6-translations-l10n
   postgresql odbc-postgresql
-  python3-fluids locales util-linux scrot
+  python3-fluids python3-jsonschema locales util-linux scrot
   libxlsxwriter-dev python3-openpyxl
-  dpkg-dev file lintian desktop-file-utils appstream man-db)
+  dpkg-dev binutils file lintian devscripts desktop-file-utils appstream man-db)
 
 # Locales the tests run the program in: a Chinese desktop, and a comma-decimal one.
 LOCALES=(zh_CN de_DE)
@@ -65,8 +65,9 @@ case "${1:-}" in
     install_packages
     generate_locales
     # Release, with warnings as errors: some of the optimiser's warnings show only at -O3; the
-    # sanitizer build below stays RelWithDebInfo.
-    build build -DCMAKE_BUILD_TYPE=Release -DDAVARO_WERROR=ON
+    # sanitizer build below stays RelWithDebInfo. Debian's hardening flags (cmake/Hardening.cmake)
+    # in this build and the package's, not in the sanitizer builds.
+    build build -DCMAKE_BUILD_TYPE=Release -DDAVARO_WERROR=ON -DDAVARO_HARDENING=ON
     # The offscreen suite, then the program on X servers of its own (label x11); the sanitizer
     # build runs the offscreen suite only.
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(jobs)" -LE x11)
@@ -81,7 +82,7 @@ case "${1:-}" in
     ;;
   package)
     install_packages
-    build build
+    build build -DDAVARO_HARDENING=ON
     package_deb
     ;;
   *)

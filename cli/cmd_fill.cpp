@@ -4,6 +4,7 @@
 // blocks on all cores (eight for a file) and written in order, so ten million rows take well under a
 // second and no more memory than a few blocks of text.
 #include "cli/cmd_fill.h"
+#include "cli/jsonout.h"
 #include "cli/progressline.h"
 #include "cli/sheetout.h"
 #include "core/textformat.h"
@@ -130,7 +131,9 @@ std::vector<CliInput> FillTableInputs()
     inputs.push_back(
         { "stepV", CliInput::Double, FormatShortest(defaults.volumeStepM3), "volume step, m3; by=volume" });
     inputs.push_back({ "out", CliInput::Text, "", "write the table to this file instead of standard output" });
-    inputs.push_back({ "format", CliInput::Text, "", "csv or xlsx; default from the file name, else csv" });
+    inputs.push_back({ "format", CliInput::Text, "",
+        "csv or xlsx with out=; default from the file name, else csv; " + CliFormatHelp(),
+        { "csv", "xlsx", kJsonFormat } });
     inputs.push_back(PdfInput());
     return inputs;
 }
@@ -140,7 +143,8 @@ std::vector<CliInput> FillTableInputs()
 std::vector<CliCommand> FillCommands()
 {
     return {
-        { "fill", "gauging table: fill coefficient, volume and weight per liquid level", FillTableInputs(), RunFill },
+        { "fill", "gauging table: fill coefficient, volume and weight per liquid level", FillTableInputs(), RunFill, {},
+            true },
     };
 }
 

@@ -3,6 +3,7 @@
 // davaro-calc job init: a job holding every command's defaults, for scripts to start from.
 #include "cli/command.h"
 #include "cli/commands.h"
+#include "cli/jsonout.h"
 #include "cli/progressline.h"
 #include "cli/sheetout.h"
 #include "job/jobfile.h"
@@ -146,6 +147,8 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
     }
     // With pdf=, the reports wait until the sheets are written: a sheet that cannot be written leaves
     // stdout empty, as the page commands do.
+    // format=json: the pages' objects go to the job's (cli/jsonout.h).
+    CliJsonOutput *const json = CliJsonInProgress();
     std::ostringstream reports;
     std::ostream &printed = pdfPath.empty() ? out : reports;
     std::unique_ptr<CliSheetCollector> collector;
@@ -173,6 +176,18 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
         }
         if (collector)
             commandArgs.push_back("pdf=job");
+        if (json) {
+            // Each page's object among the job's pages; a page that refuses its inputs has none.
+            commandArgs.push_back(std::string(kFormatInput) + '=' + kJsonFormat);
+            std::ostringstream object;
+            status = std::max(status, CliMain(commandArgs, object, err));
+            std::string text = object.str();
+            while (!text.empty() && text.back() == '\n')
+                text.pop_back();
+            if (!text.empty())
+                json->pages.push_back(std::move(text));
+            continue;
+        }
         if (pages.size() > 1)
             printed << "== " << page->name << " ==\n";
         status = std::max(status, CliMain(commandArgs, printed, err));

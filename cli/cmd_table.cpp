@@ -54,6 +54,6 @@ std::vector<CliCommand> TableCommands()
             "fields separated by TAB",
             { { "name", CliInput::Text, "",
                 "a table name of the standards database (reached by driver and file, no data source needed)" } },
-            RunTable },
+            RunTable, {}, true },
     };
 }

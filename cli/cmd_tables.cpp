@@ -111,6 +111,6 @@ std::vector<CliCommand> TablesCommands()
             "every table the flange, manhole, support and standards pages can ask for: name, 有 (present) or "
             "缺 (missing), where the table shown comes from (本机 the user's own, 单位服务器 the office server, "
             "随程序 shipped), row count and the first line of its provenance, fields separated by TAB",
-            {}, RunTables },
+            {}, RunTables, {}, true },
     };
 }

@@ -4,6 +4,7 @@
 // source exactly, within the case's tolerance, or by a known, explained difference.
 #include "cli/command.h"
 #include "cli/commands.h"
+#include "cli/jsonout.h"
 #include "cli/register.h"
 
 #include <algorithm>
@@ -206,7 +207,8 @@ std::vector<CliCommand> VerifyCommands()
         { "verify", "runs the verification register: each case against its source",
             { { "id", CliInput::Text, "", "case ids, separated by commas (default: every case)" },
                 { "format", CliInput::Text, "text",
-                    "text: one line per case and a summary; md: the readable register" },
+                    "text: one line per case and a summary; md: the readable register; " + CliFormatHelp(),
+                    { "text", "md", kJsonFormat } },
                 { "register", CliInput::Text, "", "a register file to run instead of the built-in one" } },
             RunVerify },
     };

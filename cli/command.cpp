@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "cli/command.h"
 #include "cli/commands.h"
+#include "cli/jsonout.h"
 
 #include "core/textformat.h"
 
@@ -34,6 +35,16 @@ std::vector<CliCommand> &Registry()
         std::vector<CliCommand> commands = CliBuiltinCommands();
         for (CliCommand &command : registry.commands)
             commands.push_back(std::move(command));
+        // format=json on every command; one with a format= of its own takes json there too.
+        for (CliCommand &command : commands) {
+            if (command.runArguments)
+                continue;
+            const auto own = std::find_if(command.inputs.begin(), command.inputs.end(),
+                [](const CliInput &input) { return input.name == kFormatInput; });
+            if (own == command.inputs.end())
+                command.inputs.push_back(
+                    { kFormatInput, CliInput::Choice, "text", CliFormatHelp(), { "text", kJsonFormat } });
+        }
         registry.commands = std::move(commands);
     }
     return registry.commands;
@@ -116,7 +127,7 @@ std::string Alternatives(const std::vector<std::string> &choices)
 void PrintUsage(std::ostream &out)
 {
     out << "usage: davaro-calc COMMAND [NAME=VALUE ...]\n"
-           "       davaro-calc --help | COMMAND --help\n\n"
+           "       davaro-calc --help | --version | COMMAND --help\n\n"
            "commands:\n";
     std::vector<const CliCommand *> sorted;
     for (const CliCommand &command : Registry())
@@ -130,7 +141,10 @@ void PrintUsage(std::ostream &out)
     out << "\nAn input given twice or a value that is not valid UTF-8 is refused (exit 2); output that cannot\n"
            "be written (a full disk, a closed pipe) fails the command (exit 1). The standards database is\n"
            "reached by the ODBC driver setting and the data folder's flange.dat (or DAVARO_DATABASE, else the\n"
-           "Database/Connection setting), never through the program's data source.\n";
+           "Database/Connection setting), never through the program's data source.\n\n"
+           "format=json on any command prints one JSON object in place of the text: the inputs as used, every\n"
+           "named result with its symbol, number and unit, a table's columns and rows, the messages (schema:\n"
+        << kJsonSchemaPath << ").\n";
 }
 
 void PrintCommandHelp(std::ostream &out, const CliCommand &command)
@@ -145,6 +159,8 @@ void PrintCommandHelp(std::ostream &out, const CliCommand &command)
             kind += ' ' + std::to_string(input.minimum) + " to " + std::to_string(input.maximum);
         if (input.kind == CliInput::Choice)
             kind = Alternatives(input.choices);
+        else if (!input.choices.empty())
+            kind += ": " + Alternatives(input.choices); // a text the command itself checks
         out << "  " << input.name << '=' << input.defaultText << "  (" << kind;
         if (!input.help.empty())
             out << "; " << input.help;
@@ -157,6 +173,7 @@ void PrintCommandHelp(std::ostream &out, const CliCommand &command)
 CliInput CliInputOf(const FieldInfo &field)
 {
     CliInput input { field.name, CliInput::Text, field.defaultText, field.help };
+    input.unit = field.unit;
     switch (field.kind) {
     case FieldKind::Integer:
         input.kind = CliInput::Int;
@@ -239,8 +256,24 @@ int Dispatch(const std::vector<std::string> &args, std::ostream &out, std::ostre
         err << "davaro-calc: unknown command '" << CliQuote(args[0]) << "'; see davaro-calc --help\n";
         return 2;
     }
-    if (command->runArguments)
-        return command->runArguments(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    if (command->runArguments) {
+        std::vector<std::string> own(args.begin() + 1, args.end());
+        const auto json = std::find(own.begin(), own.end(), std::string(kFormatInput) + '=' + kJsonFormat);
+        if (json == own.end() || CliAsksForHelp(own))
+            return command->runArguments(own, out, err);
+        own.erase(json);
+        std::vector<std::vector<std::string>> used;
+        for (const std::string &arg : own) {
+            const size_t equals = arg.find('=');
+            used.push_back(equals == std::string::npos
+                    ? std::vector<std::string> { "", arg, "" }
+                    : std::vector<std::string> { arg.substr(0, equals), arg.substr(equals + 1), "" });
+        }
+        return CliRunJson(
+            command->name, command->tabular, used,
+            [&](std::ostream &o, std::ostream &e, CliJsonOutput &) { return command->runArguments(own, o, e); }, out,
+            err);
+    }
     std::map<std::string, std::string> texts;
     for (const CliInput &input : command->inputs)
         texts[input.name] = input.defaultText;
@@ -249,6 +282,7 @@ int Dispatch(const std::vector<std::string> &args, std::ostream &out, std::ostre
         return 0;
     }
     std::set<std::string> given;
+    bool json = false;
     for (size_t a = 1; a < args.size(); ++a) {
         const std::string &arg = args[a];
         const size_t equals = arg.find('=');
@@ -296,9 +330,28 @@ int Dispatch(const std::vector<std::string> &args, std::ostream &out, std::ostre
                 << ", got '" << CliQuote(value) << "'\n";
             return 2;
         }
+        // json asks for the JSON object, also of a command whose format= is its own.
+        if (name == kFormatInput && value == kJsonFormat) {
+            json = true;
+            continue;
+        }
         texts[name] = value;
     }
-    return command->run(CliValues(std::move(texts)), out, err);
+    if (!json)
+        return command->run(CliValues(std::move(texts)), out, err);
+    std::vector<std::vector<std::string>> used;
+    for (const CliInput &input : command->inputs) {
+        if (input.name != kFormatInput)
+            used.push_back({ input.name, texts[input.name], input.unit });
+    }
+    return CliRunJson(
+        command->name, command->tabular, used,
+        [&](std::ostream &o, std::ostream &e, CliJsonOutput &collected) {
+            CliValues values(std::move(texts));
+            values.setJson(&collected);
+            return command->run(values, o, e);
+        },
+        out, err);
 }
 
 } // namespace

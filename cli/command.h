@@ -31,10 +31,11 @@ struct CliInput
     Kind kind;
     std::string defaultText; // the value the page shows when it opens
     std::string help = {};
-    std::vector<std::string> choices = {}; // Choice: the accepted texts
+    std::vector<std::string> choices = {}; // Choice: the accepted texts; Text: those the command knows
     bool ranged = false; // Int: minimum to maximum
     int minimum = 0;
     int maximum = 0;
+    std::string unit = {}; // from the field table, for format=json
 };
 
 // The command's inputs from a field table: every field but the page's own.
@@ -49,6 +50,8 @@ template <class Input> std::vector<CliInput> CliInputs(const FieldTable<Input> &
     return inputs;
 }
 
+struct CliJsonOutput;
+
 class CliValues
 {
 public:
@@ -61,9 +64,13 @@ public:
     int i(const std::string &name) const;
     const std::string &s(const std::string &name) const;
     bool has(const std::string &name) const { return m_texts.count(name) != 0; }
+    // With format=json: where the command's sheet goes for the JSON object (cli/jsonout.h); else null.
+    CliJsonOutput *json() const { return m_json; }
+    void setJson(CliJsonOutput *json) { m_json = json; }
 
 private:
     std::map<std::string, std::string> m_texts;
+    CliJsonOutput *m_json = nullptr;
 };
 
 // The table's input struct as the command was given it (the values are checked already).
@@ -87,6 +94,9 @@ struct CliCommand
     // Set instead of run by a command that takes arguments of its own form (davaro-calc job FILE ...):
     // it gets them as given, after the command's name.
     std::function<int(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)> runArguments = {};
+    // Prints a table (a line of column titles, then a line per row, fields apart by TAB): format=json
+    // gives it as columns and rows.
+    bool tabular = false;
 };
 
 // A command of a program's own beside the built-in ones (a test's probe), added at static

@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "cli/sheetout.h"
 
+#include "cli/jsonout.h"
 #include "cli/progressline.h"
 
 #include "core/calcsheet.h"
@@ -38,6 +39,8 @@ CliSheetCollector::~CliSheetCollector()
 
 int CliWriteSheet(const CliValues &in, const std::function<CalcSheet()> &sheet, std::ostream &err)
 {
+    if (in.json())
+        in.json()->sheets.push_back(sheet());
     const std::string &path = in.s("pdf");
     if (path.empty())
         return 0;

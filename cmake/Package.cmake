@@ -34,6 +34,30 @@ davaro_desktop_value("Comment[zh_CN]" DAVARO_SUMMARY_ZH)
 install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/res/app/davaro2000.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# The metainfo's release: the version, and the date and text of the changelog's entry.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${package_res}/changelog.in)
+file(STRINGS ${package_res}/changelog.in changelog_trailer REGEX "^ -- .*  [A-Z][a-z][a-z], " LIMIT_COUNT 1)
+if(NOT changelog_trailer MATCHES ", ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "${package_res}/changelog.in: no date in its first entry's trailer line")
+endif()
+set(day ${CMAKE_MATCH_1})
+set(year ${CMAKE_MATCH_3})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${CMAKE_MATCH_2} month)
+math(EXPR month "${month} + 1")
+if(month LESS 10)
+  set(month 0${month})
+endif()
+if(day LESS 10)
+  set(day 0${day})
+endif()
+set(DAVARO_RELEASE_DATE ${year}-${month}-${day})
+file(READ ${package_res}/changelog.in changelog_text)
+string(REGEX MATCH "\n\n(.*)\n\n -- " changelog_entry "${changelog_text}")
+string(REGEX REPLACE "^[ \n]*[*] " "" DAVARO_RELEASE_NOTES "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "[ \n]+[*] " " " DAVARO_RELEASE_NOTES "${DAVARO_RELEASE_NOTES}")
+string(REGEX REPLACE "[ \n]+" " " DAVARO_RELEASE_NOTES "${DAVARO_RELEASE_NOTES}")
+string(STRIP "${DAVARO_RELEASE_NOTES}" DAVARO_RELEASE_NOTES)
 configure_file(${package_res}/metainfo.xml.in ${package_out}/${DAVARO_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${package_out}/${DAVARO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
@@ -71,9 +95,34 @@ add_custom_target(davaro_changelog ALL DEPENDS ${package_out}/changelog.gz)
 install(FILES ${package_res}/copyright ${package_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${DAVARO_MANUAL} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The package. Depends: what the binaries link (dpkg-shlibdeps), and what they load at run time
-# without linking it: the ODBC driver manager and the SQLite driver (which registers "SQLite3"),
-# Qt's ODBC plugin, a CJK font and Qt's own translations.
+# As Debian's own packages are: the programs without the compiler's .comment section (the strip of
+# the package keeps it), the manual registered with doc-base, and lintian's overrides, each with its
+# reason.
+if(NOT CMAKE_OBJCOPY)
+  message(FATAL_ERROR "no objcopy (package binutils) to take the .comment section out of the programs")
+endif()
+install(CODE "foreach(program davaro2000 davaro-calc)
+  execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\" COMMAND_ERROR_IS_FATAL ANY)
+endforeach()")
+configure_file(${package_res}/doc-base.in ${package_out}/doc-base @ONLY)
+install(FILES ${package_out}/doc-base DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base RENAME davaro2000)
+install(FILES ${package_res}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME davaro2000)
+
+# bash-completion loads a command's completion by its name: the one file completes both programs.
+install(FILES ${package_out}/davaro-calc.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+  RENAME davaro2000)
+
+# The schema of davaro-calc's format=json, where its --help says it is.
+install(FILES ${package_res}/davaro-calc.schema.json DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The package. Depends: what the binaries link (dpkg-shlibdeps: Qt, the ODBC driver manager), and
+# what they load at run time without linking it: the SQLite driver (which registers "SQLite3"), Qt's
+# ODBC plugin and a CJK font. Recommends: Qt's own translations (the program runs without them, in
+# English dialogs), bash-completion (a login shell then completes davaro-calc) and the PostgreSQL
+# driver for an office server. Suggests: unixodbc, the driver manager's tools (isql) for looking at a
+# data source by hand.
 file(READ ${package_res}/metainfo.xml.in metainfo)
 # A ';' would split the lists of paragraphs and words: it travels as a control character of the same
 # length and comes back at the end.
@@ -120,7 +169,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${DAVARO_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "unixodbc, libsqliteodbc, libqt6sql6-odbc, fonts-wqy-microhei | fonts-noto-cjk, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "odbc-postgresql")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqliteodbc, libqt6sql6-odbc, fonts-wqy-microhei | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, bash-completion, odbc-postgresql")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "unixodbc")
 include(CPack)

@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -21,7 +23,11 @@ void BM_StartupToSheetShown(benchmark::State &state)
         return;
     }
     const std::string base(folder);
-    std::system(("cp /etc/odbcinst.ini " + base + "/ && touch " + base + "/odbc.ini " + base + "/user.ini").c_str());
+    // The system's drivers, no system data source, an empty user file.
+    std::error_code error;
+    std::filesystem::copy_file("/etc/odbcinst.ini", base + "/odbcinst.ini", error);
+    std::ofstream(base + "/odbc.ini").close();
+    std::ofstream(base + "/user.ini").close();
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("HOME", base.c_str(), 1);
     setenv("XDG_CONFIG_HOME", base.c_str(), 1);
@@ -42,7 +48,7 @@ void BM_StartupToSheetShown(benchmark::State &state)
             break;
         }
     }
-    std::system(("rm -rf " + base).c_str());
+    std::filesystem::remove_all(base, error);
 }
 
 } // namespace

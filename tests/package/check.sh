@@ -42,13 +42,35 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# lintian: no error; what else it says is printed for the log.
-if lintian --fail-on error --display-level ">=warning" "$deb" >"$work/lintian" 2>&1; then
-    pass "lintian: no error"
-else
-    fail "lintian"
-fi
+# lintian with every tag it knows (-I --pedantic): a tag is allowed only by an override the package
+# ships, each override with its reason on the comment lines above it.
+lintian -I --pedantic --show-overrides "$deb" >"$work/lintian" 2>&1 || true
 grep -v "^running with root privileges" "$work/lintian" | sed 's/^/    /' || true
+if grep -q "^[EWIPX]: " "$work/lintian"; then
+    fail "lintian -I --pedantic: tags without an override: $(grep -c "^[EWIPX]: " "$work/lintian")"
+else
+    pass "lintian -I --pedantic: no tag without an override"
+fi
+dpkg-deb -x "$deb" "$work/shipped"
+overrides=$work/shipped/usr/share/lintian/overrides/$package
+if [ -f "$overrides" ]; then
+    unreasoned=$(awk '/^#/ { reason = 1; next } /^[ \t]*$/ { reason = 0; next } { if (!reason) print; reason = 0 }' "$overrides")
+    [ -z "$unreasoned" ] && pass "every lintian override gives its reason" || fail "lintian overrides without a reason: $unreasoned"
+fi
+# Both programs built with Debian's hardening flags. Control-flow protection is compiled in
+# (-fcf-protection), but the linker marks a program only when every object in it is marked, and the C
+# start files of Debian 12 (crt1.o, crti.o) are not: no program of this release carries the mark, so
+# hardening-check asks for it only where the start files have the mark.
+cfprotection=--nocfprotection
+readelf -n /usr/lib/"$(dpkg-architecture -qDEB_HOST_MULTIARCH)"/Scrt1.o 2>/dev/null | grep -q "IBT, SHSTK" && cfprotection=""
+for program in davaro-calc davaro2000; do
+    if hardening-check $cfprotection "$work/shipped/usr/bin/$program" >"$work/hardening" 2>&1; then
+        pass "hardening-check $program"
+    else
+        fail "hardening-check $program: $(grep -v ": yes$" "$work/hardening" | tr '\n' ' ')"
+    fi
+    sed 's/^/    /' "$work/hardening"
+done
 
 # The desktop entry and the metainfo as shipped.
 dpkg-deb -x "$deb" "$work/unpacked"
@@ -122,6 +144,22 @@ complete_line() { # the line typed so far
 }
 [ "$(complete_line "davaro-calc fil")" = "fill fill-level" ] && pass "completion of commands" || fail "completion of 'davaro-calc fil': $(complete_line "davaro-calc fil")"
 [ "$(complete_line "davaro-calc import na")" = "name=" ] && pass "completion of inputs" || fail "completion of 'davaro-calc import na': $(complete_line "davaro-calc import na")"
+
+# Both manual pages have the sections a reader looks for; davaro-calc's synopsis has --version.
+for page in davaro-calc davaro2000; do
+    as_user env MANWIDTH=100 man -P cat "$page" >"$work/man-$page" 2>/dev/null || true
+    absent=""
+    for section in SYNOPSIS DESCRIPTION OPTIONS FILES ENVIRONMENT "EXIT STATUS" "SEE ALSO"; do
+        grep -qx "$section" "$work/man-$page" || absent+=" '$section'"
+    done
+    [ -z "$absent" ] && pass "man $page: every section" || fail "man $page lacks:$absent"
+done
+sed -n '/^SYNOPSIS$/,/^DESCRIPTION$/p' "$work/man-davaro-calc" | grep -q -- "--version" && pass "man davaro-calc: --version in the synopsis" || fail "man davaro-calc: no --version in the synopsis"
+# Completion of a choice input's values and of help's pages, from the file bash-completion loads.
+[ "$(complete_line "davaro-calc fill heads=")" = "elliptical hemispherical" ] && pass "completion of a choice's values" || fail "completion of 'davaro-calc fill heads=': $(complete_line "davaro-calc fill heads=")"
+pages=$(as_user /usr/bin/davaro-calc help | awk '/^  [a-z]/ { print $1 }' | tr '\n' ' ')
+[ "$(complete_line "davaro-calc help ")" = "--help ${pages% }" ] && pass "completion of help's pages" || fail "completion of 'davaro-calc help ': $(complete_line "davaro-calc help ")"
+[ -f /usr/share/bash-completion/completions/davaro2000 ] && pass "completion of davaro2000 installed" || fail "no completion for davaro2000"
 
 # The program starts offscreen on the shipped data, adds its data source to the user's ODBC file,
 # and takes it out again when it ends.
