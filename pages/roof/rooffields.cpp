@@ -33,8 +33,8 @@ std::vector<Field<R>> RibBoxes()
 std::vector<Field<RoofInputs>> RoofBoxes()
 {
     std::vector<Field<RoofInputs>> fields = LiftFields<RoofInputs>(PlateFields().fields(), &RoofInputs::roof);
-    fields.push_back(IntegerField<RoofInputs>(
-        "check", "罐顶加强筋计算", "", "", "1: check the stiffened roof (罐顶加强筋计算)", &RoofInputs::check)
+    fields.push_back(RangeField<RoofInputs>(
+        "check", "罐顶加强筋计算", "", "", "1: check the stiffened roof (罐顶加强筋计算)", &RoofInputs::check, 0, 1)
                          .Described("勾选后还校核带加强肋的拱顶能承受的外载荷。"));
     for (const FieldTable<R> *ribs : { &RibFields(), &CentroidFields() }) {
         for (Field<RoofInputs> &field : LiftFields<RoofInputs>(ribs->fields(), &RoofInputs::ribs))

@@ -6,8 +6,8 @@ const FieldTable<SphereInputs> &SphereFields()
     using S = SphereInputs;
     using O = OrangePeelInput;
     static const FieldTable<S> table(S(), [] {
-        std::vector<Field<S>> fields { IntegerField<S>(
-            "scheme", "方案", "", "", "0 orange-peel (纯桔瓣), 1 soccer-ball (足球瓣), 2 mixed (混合瓣)", &S::scheme)
+        std::vector<Field<S>> fields { RangeField<S>("scheme", "方案", "", "",
+            "0 orange-peel (纯桔瓣), 1 soccer-ball (足球瓣), 2 mixed (混合瓣)", &S::scheme, 0, 2)
                                            .Described(
                                                "分瓣方案：纯桔瓣、足球瓣或混合瓣（上下极为足球瓣、赤道带为桔瓣）。") };
         for (Field<S> &field : LiftFields<S>(
@@ -20,8 +20,8 @@ const FieldTable<SphereInputs> &SphereFields()
                      IntegerField<O>("N", "每带瓣数", "N", "",
                          "orange-peel: petals per belt; mixed: petals of the equator belt", &O::petalsPerBelt)
                          .Described("纯桔瓣：每带的瓣数；混合瓣：赤道带的瓣数。"),
-                     IntegerField<O>("layout", "布置", "", "", "orange-peel: 0 symmetric (对称), 1 asymmetric (非对称)",
-                         &O::layout, true)
+                     RangeField<O>("layout", "布置", "", "", "orange-peel: 0 symmetric (对称), 1 asymmetric (非对称)",
+                         &O::layout, 0, 1, true)
                          .Described("纯桔瓣中各带瓣片的布置：上下对称或不对称。"),
                      TextField<O>("angles", "夹角B", "B", "°",
                          "orange-peel: the angles B0,B1,B2,... in degrees, at most eight", &O::angles)
