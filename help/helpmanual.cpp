@@ -251,13 +251,25 @@ bool FormulaUses(const std::string &formula, const std::string &symbol)
 {
     if (symbol.empty())
         return false;
+    const auto letter = [](unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    // A subscript digit (₀ to ₉) or a prime after a symbol makes it another one: a₁ is not a.
+    const auto marked = [&](size_t at) {
+        return formula.compare(at, 2, "\xE2\x82") == 0 && at + 2 < formula.size()
+            && static_cast<unsigned char>(formula[at + 2]) >= 0x80
+            && static_cast<unsigned char>(formula[at + 2]) <= 0x89;
+    };
     for (size_t at = formula.find(symbol); at != std::string::npos; at = formula.find(symbol, at + 1)) {
-        // Only a symbol's letters or digits can run into the text around it ("[σ]" cannot).
-        const bool before = at > 0 && IsWordByte(static_cast<unsigned char>(symbol.front()))
-            && IsWordByte(static_cast<unsigned char>(formula[at - 1]));
+        // Only a symbol's letters or digits can run into the text around it ("[σ]" cannot). A digit
+        // before a symbol that starts with a letter is its factor: "2a" is two times a.
+        const auto first = static_cast<unsigned char>(symbol.front());
+        const bool before = at > 0 && IsWordByte(first)
+            && (letter(first) ? letter(static_cast<unsigned char>(formula[at - 1]))
+                              : IsWordByte(static_cast<unsigned char>(formula[at - 1])));
         const size_t end = at + symbol.size();
-        const bool after = end < formula.size() && IsWordByte(static_cast<unsigned char>(symbol.back()))
-            && IsWordByte(static_cast<unsigned char>(formula[end]));
+        const bool after = end < formula.size()
+            && ((IsWordByte(static_cast<unsigned char>(symbol.back()))
+                    && IsWordByte(static_cast<unsigned char>(formula[end])))
+                || marked(end) || formula.compare(end, 3, "′") == 0);
         if (!before && !after)
             return true;
     }
@@ -344,10 +356,15 @@ HelpManual BuildHelpManual(const std::string &registerCsv, const std::string &de
             }
             for (HelpInput &input : calculation.inputs) {
                 for (const CalcStep &step : calculation.steps) {
-                    const std::string line = step.description + "：" + step.formula;
-                    if (FormulaUses(step.formula, input.symbol)
-                        && std::find(input.formulas.begin(), input.formulas.end(), line) == input.formulas.end())
-                        input.formulas.push_back(line);
+                    std::vector<std::string> formulas { step.formula };
+                    for (const CalcResult &more : step.more)
+                        formulas.push_back(more.formula);
+                    for (const std::string &formula : formulas) {
+                        const std::string line = step.description + "：" + formula;
+                        if (FormulaUses(formula, input.symbol)
+                            && std::find(input.formulas.begin(), input.formulas.end(), line) == input.formulas.end())
+                            input.formulas.push_back(line);
+                    }
                 }
                 if (input.description.empty())
                     manual.problems.push_back(input.jobPage + "." + input.name + "：没有说明");
@@ -433,6 +450,12 @@ std::string ManualHtml(const HelpManual &manual)
                     html += "<tr><td>" + Escape(step.description) + "</td><td>" + Escape(step.formula) + "</td><td>"
                         + Escape(step.substituted) + "</td><td>" + Escape(step.value)
                         + (step.unit.empty() ? "" : " " + Escape(step.unit)) + "</td></tr>";
+                    // The step's further results, each on a row of its own under it.
+                    for (const CalcResult &more : step.more) {
+                        html += "<tr><td></td><td>" + Escape(more.formula) + "</td><td>" + Escape(more.substituted)
+                            + "</td><td>" + Escape(more.value) + (more.unit.empty() ? "" : " " + Escape(more.unit))
+                            + "</td></tr>";
+                    }
                 }
                 html += "</table>";
             }
@@ -493,6 +516,10 @@ std::string ChapterText(const HelpChapter &chapter)
             for (const CalcStep &step : calculation.steps) {
                 text += "  " + step.description + "\n    " + step.formula + "\n    " + step.substituted + " = "
                     + step.value + (step.unit.empty() ? "" : " " + step.unit) + "\n";
+                for (const CalcResult &more : step.more) {
+                    text += "    " + more.formula + "\n    " + more.substituted + " = " + more.value
+                        + (more.unit.empty() ? "" : " " + more.unit) + "\n";
+                }
             }
         }
     }

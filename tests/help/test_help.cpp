@@ -6,6 +6,7 @@
 #include "core/textformat.h"
 #include "data/csv.h"
 #include "data/tablesource.h"
+#include "help/helpinputs.h"
 #include "help/helpmanual.h"
 #include "pages/inputpages.h"
 #include "pages/roof/roofribdlg.h"
@@ -205,6 +206,12 @@ void TestHelp::formulaUsesSymbol_data()
     QTest::newRow("Greek symbol") << QStringLiteral("G = V(h)·ρ") << QStringLiteral("ρ") << true;
     QTest::newRow("bracketed") << QStringLiteral("S = p·D/(2[σ]φ − p)") << QStringLiteral("[σ]") << true;
     QTest::newRow("no symbol") << QStringLiteral("V = a") << QString() << false;
+    QTest::newRow("after its factor") << QStringLiteral("θ1 = arcsin((D − 2a)/2/Rn)") << QStringLiteral("a") << true;
+    QTest::newRow("a subscript makes another symbol")
+        << QStringLiteral("J1 = te³ + 12·(h1·b1/a₁)") << QStringLiteral("a") << false;
+    QTest::newRow("a prime makes another symbol")
+        << QStringLiteral("DC = √(C² + RC·RC′)") << QStringLiteral("RC") << true;
+    QTest::newRow("only the primed one") << QStringLiteral("x = RC′·2") << QStringLiteral("RC") << false;
 }
 
 void TestHelp::formulaUsesSymbol()
@@ -260,6 +267,35 @@ void TestHelp::chaptersHoldEveryInputAndCase()
     }
     QVERIFY(reader.error().isEmpty());
     QCOMPARE(static_cast<int>(declared->cases.size()), cases);
+
+    // Every result each worked example's sheet names, its own and the further ones of a step, with its
+    // formula, its numbers and its value: in the manual and in davaro-calc help's text.
+    const QString text = QString::fromStdString(ChapterText(*declared));
+    for (const HelpCalculation &calculation : declared->calculations) {
+        const HelpSheetMaker make = HelpSheetOf(calculation.jobPage);
+        if (!make)
+            continue;
+        for (const QString &example : QString::fromStdString(calculation.example).split(QStringLiteral("；"))) {
+            std::vector<std::string> words;
+            if (example != QStringLiteral("默认值")) {
+                for (const QString &word : example.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    words.push_back(word.toStdString());
+            }
+            for (const CalcStep &step : make(words).steps) {
+                std::vector<CalcResult> results { { step.formula, step.substituted, step.value, step.unit } };
+                results.insert(results.end(), step.more.begin(), step.more.end());
+                for (const CalcResult &result : results) {
+                    const QString formula = QString::fromStdString(result.formula);
+                    const QString line = QString::fromStdString(result.substituted + " = " + result.value);
+                    QVERIFY2(chapter.contains(formula.toHtmlEscaped()), qPrintable(formula));
+                    QVERIFY2(
+                        chapter.contains(QString::fromStdString(result.substituted).toHtmlEscaped()), qPrintable(line));
+                    QVERIFY2(text.contains(formula), qPrintable(formula));
+                    QVERIFY2(text.contains(line), qPrintable(line));
+                }
+            }
+        }
+    }
 }
 
 void TestHelp::linkOpensItsChapter()
