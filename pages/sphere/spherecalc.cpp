@@ -179,7 +179,7 @@ OrangePeelResult ComputeOrangePeel(const OrangePeelInput &in, CalcTrace *trace)
                 beltSteps.Also("RC" + n + " = sin(ΣB)·D·sin(π/N)",
                     "RC" + n + " = sin(" + above + ")×" + Ds + "×sin(3.141593/" + Ns + ")",
                     Printf("%.3f", belt.upperChord), "mm");
-                beltSteps.Add("第 " + is + " 带对角线（RC′" + n + " 为下口宽弦长）",
+                beltSteps.Add("第 " + is + " 带下口宽与对角线（RC′" + n + " 为下口宽弦长）",
                     "RC′" + n + " = sin(ΣB + B" + is + ")·D·sin(π/N)",
                     "RC′" + n + " = sin(" + TraceOperand(colatitude) + ")×" + Ds + "×sin(3.141593/" + Ns + ")",
                     Printf("%.3f", y), "mm");

@@ -15,8 +15,12 @@ const FieldTable<SphereInputs> &SphereFields()
                      NumberField<O>("D", "罐体直径", "D", "mm", "inner diameter of the sphere, mm", &O::diameter)
                          .Described("球罐的内径。"),
                      NumberField<O>("belts", "带数", "", "",
-                         "orange-peel: number of belts; mixed: strip angle β, degrees", &O::belts)
-                         .Described("纯桔瓣：带数；混合瓣：赤道带的带角 β（度）。"),
+                         "orange-peel: number of belts; mixed: strip angle β of the soccer-ball caps, degrees (the "
+                         "equator belt "
+                         "spans 180 − 5β)",
+                         &O::belts)
+                         .Described("纯桔瓣：带数。混合瓣：上下极足球瓣部分的瓣片夹角 β（度）；赤道带的带角为 "
+                                    "E = 180° − 5β，β 应小于 36°（β = 30 时赤道带为 30°）。"),
                      IntegerField<O>("N", "每带瓣数", "N", "",
                          "orange-peel: petals per belt; mixed: petals of the equator belt", &O::petalsPerBelt)
                          .Described("纯桔瓣：每带的瓣数；混合瓣：赤道带的瓣数。"),

@@ -7,7 +7,8 @@ const FieldTable<StairwayInput> &StairwayFields()
     static const FieldTable<S> table(S(),
         {
             NumberField<S>("H1", "罐壁高度", "H1", "mm", "shell height, mm", &S::shellHeight)
-                .Described("罐壁的高度，即盘梯要升到的高度。"),
+                .Described("罐壁的高度（罐底上表面至罐壁包边角钢顶面）。盘梯升到平台高度 Hp = H1 + t，"
+                           "t 为平台上表面至包边角钢顶面的高度，由拱顶外半径 R、拱顶高度 h、Ro 和 l 算出。"),
             NumberField<S>("Ro", "罐内半径", "Ro", "mm", "inner radius of the shell, mm", &S::tankRadius)
                 .Described("储罐罐壁的内半径。"),
             NumberField<S>("B", "梯子宽度", "B", "mm", "stair width, mm", &S::stairWidth)
