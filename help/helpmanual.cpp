@@ -194,6 +194,23 @@ std::string Escape(const std::string &text)
     return out;
 }
 
+// What a case's expected value comes from, in the manual's words (the register's source column stays
+// as written beside it).
+const char *KindText(const std::string &kind)
+{
+    if (kind == "example")
+        return "页面算例";
+    if (kind == "independent")
+        return "独立计算";
+    if (kind == "peer")
+        return "python3-fluids 对照";
+    if (kind == "published")
+        return "公布值";
+    if (kind == "table")
+        return "标准表值";
+    return "";
+}
+
 const char *AgreementText(const std::string &agreement)
 {
     if (agreement == "exact")
@@ -487,12 +504,13 @@ std::string ManualHtml(const HelpManual &manual)
         if (!chapter.cases.empty()) {
             html += "<h4>验证案例（" + std::to_string(chapter.cases.size())
                 + " 个，davaro-calc verify 逐个运行）</h4><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">"
-                  "<tr><th>案例</th><th>命令与输入</th><th>输出</th><th>期望值</th><th>一致性</th><th>来源</th></tr>";
+                  "<tr><th>案例</th><th>命令与输入</th><th>输出</th><th>期望值</th><th>一致性</th><th>依据</"
+                  "th><th>来源</th></tr>";
             for (const HelpCase &c : chapter.cases) {
                 html += "<tr><td>" + Escape(c.id) + "</td><td>" + Escape(c.command + " " + c.inputs) + "</td><td>"
                     + Escape(c.output) + "</td><td>" + Escape(c.expected) + "</td><td>" + AgreementText(c.agreement)
-                    + (c.tolerance.empty() ? "" : "（±" + Escape(c.tolerance) + "）") + "</td><td>" + Escape(c.source)
-                    + "</td></tr>";
+                    + (c.tolerance.empty() ? "" : "（±" + Escape(c.tolerance) + "）") + "</td><td>" + KindText(c.kind)
+                    + "</td><td>" + Escape(c.source) + "</td></tr>";
             }
             html += "</table>";
         }
@@ -548,7 +566,7 @@ std::string ChapterText(const HelpChapter &chapter)
         text += "\n验证案例（" + std::to_string(chapter.cases.size()) + " 个）：\n";
         for (const HelpCase &c : chapter.cases) {
             text += "  " + c.id + "  " + c.command + (c.inputs.empty() ? "" : " " + c.inputs) + "  " + c.output + " = "
-                + c.expected + "  " + AgreementText(c.agreement) + "\n";
+                + c.expected + "  " + AgreementText(c.agreement) + "  " + KindText(c.kind) + "\n";
         }
     }
     return text;
