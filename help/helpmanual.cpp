@@ -170,7 +170,14 @@ bool IsWordByte(unsigned char c)
 std::string Escape(const std::string &text)
 {
     std::string out;
+    char previous = 0;
     for (const char c : text) {
+        // Blanks in a row stay as many as the page shows ("球    罐").
+        if (c == ' ' && previous == ' ') {
+            out += "&nbsp;";
+            continue;
+        }
+        previous = c;
         switch (c) {
         case '&':
             out += "&amp;";

@@ -9,7 +9,8 @@ const FieldTable<SphereInputs> &SphereFields()
         std::vector<Field<S>> fields { RangeField<S>("scheme", "方案", "", "",
             "0 orange-peel (纯桔瓣), 1 soccer-ball (足球瓣), 2 mixed (混合瓣)", &S::scheme, 0, 2)
                                            .Described(
-                                               "分瓣方案：纯桔瓣、足球瓣或混合瓣（上下极为足球瓣、赤道带为桔瓣）。") };
+                                               "分瓣方案：纯桔瓣、足球瓣或混合瓣（上下极为足球瓣、赤道带为桔瓣）。")
+                                           .Listed({ "纯桔瓣", "足球瓣", "混合瓣" }) };
         for (Field<S> &field : LiftFields<S>(
                  std::vector<Field<O>> {
                      NumberField<O>("D", "罐体直径", "D", "mm", "inner diameter of the sphere, mm", &O::diameter)
@@ -26,7 +27,8 @@ const FieldTable<SphereInputs> &SphereFields()
                          .Described("纯桔瓣：每带的瓣数；混合瓣：赤道带的瓣数。"),
                      RangeField<O>("layout", "布置", "", "", "orange-peel: 0 symmetric (对称), 1 asymmetric (非对称)",
                          &O::layout, 0, 1, true)
-                         .Described("纯桔瓣中各带瓣片的布置：上下对称或不对称。"),
+                         .Described("纯桔瓣中各带瓣片的布置：上下对称或不对称。")
+                         .Listed({ "对称", "非对称" }),
                      TextField<O>("angles", "夹角B", "B", "°",
                          "orange-peel: the angles B0,B1,B2,... in degrees, at most eight", &O::angles)
                          .Described("纯桔瓣各带分界的角度 B0、B1、B2……（度，逗号隔开，至多八个）。"),
