@@ -30,12 +30,13 @@ const FieldTable<PadInput> &PadFields()
 {
     static const FieldTable<P> table(P(),
         {
-            IntegerField<P>("row", "接管直径", "dN", "mm", "index in the nozzle size list", &P::nozzleRow, true)
+            IntegerField<P>("row", "接管直径", "dN", "mm",
+                "row of the nozzle size dN in ring.lib, 0 the first (a position, not a diameter)", &P::nozzleRow, true)
                 .Described("补强圈表（ring.lib）中接管公称直径 dN 的行：取的是行的位置（第一行为 0），不是直径；"
                            "默认 5 即表中第 6 行。计算书和页面显示所选行的直径。")
                 .Listed(),
             IntegerField<P>("thickness", "壁厚", "δ", "mm",
-                "index in the pad thickness list (thickness 4 + 2*index mm)", &P::thicknessIndex, true)
+                "column of the pad thickness δ, 0 the first (a position: δ = 4 + 2*index mm)", &P::thicknessIndex, true)
                 .Described("补强圈的厚度 δ，按表头的厚度列选：取的是列的位置 i（第一列为 0），不是厚度；"
                            "δ = 4 + 2·i mm，默认 5 即 14 mm。")
                 .Listed(),
