@@ -30,7 +30,10 @@ const FieldTable<SphereInputs> &SphereFields()
                          .Described("纯桔瓣中各带瓣片的布置：上下对称或不对称。")
                          .Listed({ "对称", "非对称" }),
                      TextField<O>("angles", "夹角B", "B", "°",
-                         "orange-peel: the angles B0,B1,B2,... in degrees, at most eight", &O::angles)
+                         "orange-peel: the angles B0,B1,B2,... in degrees, at most eight; a count that does not fit "
+                         "the belts "
+                         "is refused with the page's message, exit 2",
+                         &O::angles)
                          .Described("纯桔瓣各带分界的角度 B0、B1、B2……（度，逗号隔开，至多八个）。"),
                  },
                  &S::peel))

@@ -13,7 +13,10 @@ const FieldTable<StairwayInput> &StairwayFields()
                 .Described("储罐罐壁的内半径。"),
             NumberField<S>("B", "梯子宽度", "B", "mm", "stair width, mm", &S::stairWidth)
                 .Described("盘梯的宽度（内外侧板之间）。"),
-            NumberField<S>("R", "拱顶外径", "R", "mm", "outer radius of the dome roof, mm", &S::roofRadius)
+            NumberField<S>("R", "拱顶外径", "R", "mm",
+                "outer radius of the dome roof, mm. One that leaves the platform height without a real value (R below "
+                "Ro − l) prints the report and the page's message on stderr, exit 1",
+                &S::roofRadius)
                 .Described("拱顶球面的外半径，用来算平台上表面到罐壁顶的高度。"),
             NumberField<S>("h", "拱顶高度", "h", "mm", "height of the dome roof, mm", &S::roofHeight)
                 .Described("拱顶高出罐壁顶的高度。"),
