@@ -32,9 +32,7 @@ bool EndsWith(const std::string &text, const std::string &end)
 
 int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
 {
-    FillInput input;
-    if (!ReadFillInput(in, "fill", input, err))
-        return 2;
+    FillInput input = ReadFillInput(in);
     const std::string &by = in.s("by");
     if (by != "level" && by != "volume") {
         err << "davaro-calc: fill: by must be level or volume, got '" << CliQuote(by) << "'\n";
@@ -82,6 +80,10 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
         rows = RowsOf(table);
     } else {
         rows = RowsOf(levels);
+        // The page's list stays empty; a script is told why it got no row.
+        if (levels.rowCount() == 0)
+            err << "davaro-calc: fill: the level step " << input.stepMm << " mm is longer than the diameter "
+                << input.diameterMm << " mm: the table has no row\n";
     }
 
     if (!path.empty()) {
@@ -153,16 +155,10 @@ std::vector<CliInput> FillCliInputs()
     return CliInputs(FillFields());
 }
 
-bool ReadFillInput(const CliValues &in, const char *command, FillInput &input, std::ostream &err)
+FillInput ReadFillInput(const CliValues &in)
 {
-    input = CliRead(FillFields(), in);
-    if (input.vessel != FillInput::Horizontal && input.vessel != FillInput::Sphere) {
-        err << "davaro-calc: " << command << ": vessel must be 0 (horizontal) or 1 (sphere), got '"
-            << CliQuote(in.s("vessel")) << "'\n";
-        return false;
-    }
-    // heads and step are checked with the other inputs (step's range: the page shows its message and
-    // still computes; a script is better served by a refusal than by a table from a step the page
-    // itself calls wrong).
-    return true;
+    // vessel, heads and step are checked with the other inputs against their fields (step's range: the
+    // page shows its message and still computes; a script is better served by a refusal than by a
+    // table from a step the page itself calls wrong).
+    return CliRead(FillFields(), in);
 }

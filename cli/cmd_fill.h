@@ -10,6 +10,5 @@
 
 std::vector<CliInput> FillCliInputs();
 
-// The inputs given (or their defaults) into input; false, with the reason on err, for a vessel kind
-// that the page does not offer.
-bool ReadFillInput(const CliValues &values, const char *command, FillInput &input, std::ostream &err);
+// The inputs given (or their defaults), checked already against the page's fields.
+FillInput ReadFillInput(const CliValues &values);

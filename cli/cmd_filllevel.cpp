@@ -4,6 +4,7 @@
 #include "cli/cmd_fill.h"
 #include "pages/fill/filllevel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ostream>
@@ -13,9 +14,7 @@ namespace {
 
 int RunFillLevel(const CliValues &in, std::ostream &out, std::ostream &err)
 {
-    FillInput input;
-    if (!ReadFillInput(in, "fill-level", input, err))
-        return 2;
+    const FillInput input = ReadFillInput(in);
     const bool byVolume = !in.s("V").empty();
     const bool byWeight = !in.s("W").empty();
     if (byVolume == byWeight) {
@@ -28,20 +27,30 @@ int RunFillLevel(const CliValues &in, std::ostream &out, std::ostream &err)
         return 2;
     }
     double volume = in.d("V");
+    double amount = volume;
+    double factor = 1;
     if (byWeight) {
         if (!(input.densityKgPerM3 > 0) || !std::isfinite(input.densityKgPerM3)) {
             err << "davaro-calc: fill-level: a level from a weight needs a density above 0\n";
             return 2;
         }
-        volume = in.d("W") / input.densityKgPerM3;
+        amount = in.d("W");
+        factor = input.densityKgPerM3;
+        volume = std::min(amount / factor, vessel.MostAccepted());
     }
-    if (!vessel.Holds(volume)) {
+    // The range the message states is the one taken.
+    const double most = vessel.MostAccepted(factor);
+    if (!(amount >= 0 && amount <= most) || !vessel.Holds(volume)) {
         const char *what = byWeight ? "W" : "V";
-        const double full = byWeight ? vessel.fullVolumeM3() * input.densityKgPerM3 : vessel.fullVolumeM3();
-        char limit[64];
-        char *end = std::to_chars(limit, limit + sizeof limit, full, std::chars_format::general, 9).ptr;
+        const auto digits9 = [](double value) {
+            char text[64];
+            char *end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 9).ptr;
+            return std::string(text, static_cast<std::size_t>(end - text));
+        };
+        const char *unit = byWeight ? " kg" : " m3";
         err << "davaro-calc: fill-level: " << what << '=' << CliQuote(in.s(what)) << " lies outside the vessel: 0 to "
-            << std::string(limit, static_cast<std::size_t>(end - limit)) << (byWeight ? " kg" : " m3") << '\n';
+            << digits9(most) << unit << " (the full " << digits9(vessel.fullVolumeM3() * factor)
+            << " and the list's rounding to six digits)\n";
         return 2;
     }
     char text[400];

@@ -16,17 +16,13 @@ int RunSphere(const CliValues &v, std::ostream &out, std::ostream &err)
 {
     const SphereInputs inputs = CliRead(SphereFields(), v);
     const int scheme = inputs.scheme;
-    if (scheme < 0 || scheme > 2) {
-        err << "davaro-calc: scheme: 0 (纯桔瓣), 1 (足球瓣) or 2 (混合瓣)\n";
-        return 2;
-    }
     if (scheme == static_cast<int>(PetalScheme::OrangePeel)) {
         const OrangePeelInput &in = inputs.peel;
         const OrangePeelResult result = ComputeOrangePeel(in);
         if (result.error != AngleListError::None) {
-            // The page refuses the list with this message and computes nothing.
+            // The page refuses the list with this message and computes nothing: a refused input.
             err << "davaro-calc: angles: " << AngleListMessage(result) << '\n';
-            return 1;
+            return 2;
         }
         if (CliWriteSheet(
                 v, [&] { return OrangePeelSheet(in); }, err))

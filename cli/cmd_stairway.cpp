@@ -19,14 +19,10 @@ int RunStairway(const CliValues &v, std::ostream &out, std::ostream &err)
             v, [&] { return StairwaySheet(in); }, err))
         return 1;
     const StairwayResult result = ComputeStairway(in);
-    // Counts of nothing are refused, not printed as the conversion gave them.
-    if (result.countsUndefined) {
-        err << "davaro-calc: stairway: " << StairwayBracketLimitMessage(result) << '\n';
-        return 1;
-    }
+    // The report as the page shows it, also when the platform height cannot be computed.
     CliPrintReport(out, FormatStairwayReport(result));
     if (result.tooManyBrackets) {
-        // The page shows this in a box; the positions are missing, so it is no success.
+        // The page shows this in a box; the positions (or the counts) are missing, so it is no success.
         err << "davaro-calc: stairway: " << StairwayBracketLimitMessage(result) << '\n';
         return 1;
     }

@@ -174,6 +174,9 @@ CliInput CliInputOf(const FieldInfo &field)
 {
     CliInput input { field.name, CliInput::Text, field.defaultText, field.help };
     input.unit = field.unit;
+    // The symbol the page, the sheet and the manual give the input, where the name is another.
+    if (!field.symbol.empty() && field.symbol != field.name && field.help.find(field.symbol) == std::string::npos)
+        input.help = field.symbol + ": " + field.help;
     switch (field.kind) {
     case FieldKind::Integer:
         input.kind = CliInput::Int;

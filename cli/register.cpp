@@ -223,9 +223,10 @@ bool LeadingNumber(const std::string &text, double &value)
 }
 
 // The tolerance rule. A tolerance may not be wider than half a unit of the last digit the program
-// printed for the compared figure plus 2e-7 of the value (the program's π = 3.141593 lies 1.1e-7
-// above π); a wider one needs its reason in the case's notes. Checked on the figure the program
-// printed, since that is what carries the digits.
+// printed for the compared figure; a wider one needs its reason in the case's notes (the program's
+// π = 3.141593, 1.1e-7 above π, among them: its share is allowed only where π enters, and named).
+// Checked on the figure the program printed, since that is what carries the digits. A tolerance as
+// wide as the expected value itself is refused whatever the notes: a result of zero would pass.
 
 // The unit of the last digit of the leading number of a text ("3422.0mm" gives 0.1, "1.5e-005"
 // gives 1e-6, "50." gives 1), or false when the text does not begin with a number.
@@ -254,16 +255,22 @@ double AllowedTolerance(const std::string &printed, double expected)
     if (!LastDigitUnit(printed, unit))
         return -1;
     // Tolerances are written with six significant digits: that much above the exact bound passes.
-    return (0.5 * unit + 2e-7 * std::fabs(expected)) * (1 + 1e-5);
+    (void)expected;
+    return 0.5 * unit * (1 + 1e-5);
 }
 
 // Why a case breaks the rule, or empty when it keeps it (or gives its reason in the notes).
 std::string ToleranceBreach(const RegisterCase &c, const std::string &printed)
 {
-    if (c.tolerance.empty() || !c.notes.empty())
+    if (c.tolerance.empty())
         return {};
     double tolerance = 0, expected = 0;
     if (!LeadingNumber(c.tolerance, tolerance) || !LeadingNumber(c.expected, expected))
+        return {};
+    if (tolerance >= std::fabs(expected))
+        return "case '" + c.id + "': the tolerance " + c.tolerance + " is as wide as the expected " + c.expected
+            + " itself: a result of zero would pass";
+    if (!c.notes.empty())
         return {};
     const double allowed = AllowedTolerance(printed, expected);
     if (allowed < 0 || tolerance <= allowed)
@@ -271,7 +278,7 @@ std::string ToleranceBreach(const RegisterCase &c, const std::string &printed)
     char text[64];
     std::snprintf(text, sizeof text, "%.3g", allowed);
     return "case '" + c.id + "': the tolerance " + c.tolerance + " is wider than the printed " + printed + " allows ("
-        + text + ": half a unit of its last digit and 2e-7 of the value); give the reason in notes";
+        + text + ": half a unit of its last digit); give the reason in notes";
 }
 
 CaseOutcome RunCase(const RegisterCase &c)

@@ -12,3 +12,8 @@ std::string TraceValue(double value)
 {
     return Printf("%.6g", value);
 }
+
+std::string TraceOperand(double value)
+{
+    return Printf("%.10g", value);
+}

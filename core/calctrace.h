@@ -48,3 +48,10 @@ struct CalcTrace
 // page shows a field), six significant digits for values in between.
 std::string TraceInput(double value);
 std::string TraceValue(double value);
+// A value in between put into a later step whose result is printed to more digits than six carry (a
+// radian, a chord of a few metres to the millimetre's thousandth): ten significant digits, so that
+// the step's numbers as shown give its printed result.
+std::string TraceOperand(double value);
+// The note of a sheet whose steps take such values.
+inline constexpr const char *kOperandDigitsNote = "代入式中前面步骤算得的中间值取十位有效数字（各步骤的结果栏仍按页面显"
+                                                  "示的位数），按代入的数字重算即得所列结果的末位。";

@@ -46,6 +46,9 @@ struct FieldInfo
     bool optional = false; // may be unset (nothing chosen): left out, never written empty
     std::string defaultText; // the command's default, from the table's default input
     std::string description; // what it is for, one or two sentences in the program's words (the help)
+    bool position = false; // a position in a list or drop-down of the page, the first 0 (not a length)
+    std::vector<std::string> entries; // position: the list's texts in its order, where the list is fixed
+    std::string opening; // an optional field's value when the page opens on a selection of its own
 };
 
 template <class Input> struct Field
@@ -55,6 +58,20 @@ template <class Input> struct Field
     Field Described(std::string text) &&
     {
         info.description = std::move(text);
+        return std::move(*this);
+    }
+    // What the page shows when it opens, for a field whose default is the page's own selection.
+    Field Opening(std::string text) &&
+    {
+        info.opening = std::move(text);
+        return std::move(*this);
+    }
+    // The field as a position in a list of the page, with the list's texts where they are fixed (the
+    // help names the entries, not the numbers).
+    Field Listed(std::vector<std::string> texts = {}) &&
+    {
+        info.position = true;
+        info.entries = std::move(texts);
         return std::move(*this);
     }
     // The value as text; "" for an optional field that is unset.

@@ -46,6 +46,12 @@ const char *KindText(FieldKind kind)
 
 std::string Accepted(const FieldInfo &info)
 {
+    if (!info.entries.empty()) {
+        std::string text;
+        for (size_t i = 0; i < info.entries.size(); ++i)
+            text += (i == 0 ? "" : "、") + std::to_string(i) + "：" + info.entries[i];
+        return text;
+    }
     if (!info.choices.empty()) {
         std::string text;
         for (const std::string &choice : info.choices)
@@ -65,8 +71,16 @@ HelpInput MakeHelpInput(const std::string &jobPage, const InputPage &page, const
     input.label = info.label;
     input.symbol = info.symbol;
     input.unit = info.unit;
-    input.kind = KindText(info.kind);
+    input.kind = info.position ? "列表中的位置（第一项为 0）" : KindText(info.kind);
     input.defaultText = info.defaultText;
+    if (input.defaultText.empty() && !info.opening.empty())
+        input.defaultText = "页面打开时为 " + info.opening;
+    else if (input.defaultText.empty() && info.kind == FieldKind::Text && !info.optional)
+        input.defaultText = "（空）";
+    int at = -1;
+    if (!info.entries.empty() && ParseInt(info.defaultText, at) && at >= 0
+        && static_cast<size_t>(at) < info.entries.size())
+        input.defaultText += "（" + info.entries[static_cast<size_t>(at)] + "）";
     input.accepted = Accepted(info);
     input.description = info.description;
     input.refusal = Refusal(info);
@@ -149,9 +163,11 @@ HelpSheetMaker HelpSheetOf(const std::string &jobPage)
         return [](const std::vector<std::string> &words) {
             const RoofInputs in = Made(RoofFields(), words);
             CalcSheet sheet = TankRoofSheet(in.roof, in.ribs, in.check != 0);
-            // The rib dialog's own sheet: its boxes are this page's inputs too.
-            const CalcSheet ribs = RibCentroidSheet(in.ribs);
-            sheet.steps.insert(sheet.steps.end(), ribs.steps.begin(), ribs.steps.end());
+            // The rib dialog's own sheet first: its boxes are this page's inputs too, and it gives the e1
+            // and e2 the check takes.
+            CalcSheet ribs = RibCentroidSheet(in.ribs);
+            ribs.steps.insert(ribs.steps.end(), sheet.steps.begin(), sheet.steps.end());
+            sheet.steps = std::move(ribs.steps);
             return sheet;
         };
     }

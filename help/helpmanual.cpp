@@ -15,6 +15,9 @@ struct CalculationDecl
     const char *jobPage;
     // The worked examples' inputs, each "" for the command's defaults; the steps of all are shown.
     std::vector<const char *> examples;
+    // The heading where the sheet's title does not fit (a table page, a sheet that needs a user's file,
+    // examples of several sheets); empty: the sheet's title.
+    const char *title = "";
 };
 
 struct ChapterDecl
@@ -45,12 +48,13 @@ const std::vector<ChapterDecl> &Chapters()
             "接管或裙座插入曲面壁的最小插入深度，以及 JB/T 4736 补强圈的外径与重量（补强圈表 ring.lib 由用户导入）。",
             "ring.lib：JB/T 4736 补强圈尺寸表，每种接管直径一行、每种厚度一列重量。",
             { "JB/T 4736 补强圈。", "插入深度：圆与直线相交的几何关系。" },
-            { { "insertion", { "case=0 Di=1000 d=219" } }, { "pad", {} } } },
+            { { "insertion", { "case=0 Di=1000 d=219" } }, { "pad", {}, "补强圈外径与重量（查 ring.lib）" } } },
         { "head", "椭圆封头",
             "标准椭圆封头（2:1）的总深度、重量、容积和内表面积：按公称直径和厚度查 JB/T 4746-2002 表（标准数据库）或 "
             "JB/T 4737-95 表（ft.lib）。",
             "EHA（以内径为基准）、EHB（以外径为基准）：JB/T 4746-2002 椭圆封头表；ft.lib：JB/T 4737-95 表。",
-            { "JB/T 4746-2002 钢制压力容器用封头。", "JB/T 4737-95 椭圆形封头。" }, { { "head", {} } } },
+            { "JB/T 4746-2002 钢制压力容器用封头。", "JB/T 4737-95 椭圆形封头。" },
+            { { "head", {}, "椭圆封头的深度、重量、容积和内表面积" } } },
         { "fill", "充满系数",
             "卧式容器（两端标准椭圆或半球形封头）和球罐的液位表：从满液位往下每隔一个液位高度间隔，列出充满系数、液体容"
             "积和液体重量。",
@@ -59,28 +63,31 @@ const std::vector<ChapterDecl> &Chapters()
             "按法兰类型和公称压力查管法兰尺寸表：法兰外径、螺栓孔中心圆直径、螺栓孔径与数量、螺纹、法兰厚度等。",
             "管法兰尺寸表（板式平焊 PL、带颈平焊 SO、带颈对焊 WN、法兰盖 BL，各压力等级一表）：按 HG 20592-97 的排列，"
             "随程序提供的数据取自 EN 1092-1:2018。",
-            { "HG 20592-97 钢制管法兰。", "EN 1092-1:2018 法兰尺寸（随程序提供的数据）。" }, { { "flange", {} } } },
+            { "HG 20592-97 钢制管法兰。", "EN 1092-1:2018 法兰尺寸（随程序提供的数据）。" },
+            { { "flange", {}, "管法兰尺寸表" } } },
         { "manhole", "人孔", "按人孔型式和公称压力查 HG 21515~21524-95 人孔尺寸表。",
             "人孔尺寸表：HG 21515~21524-95。随程序不提供，由用户导入或由办公室服务器提供。",
-            { "HG 21515~21524-95 钢制人孔和手孔。" }, { { "manhole", {} } } },
+            { "HG 21515~21524-95 钢制人孔和手孔。" }, { { "manhole", {}, "人孔尺寸表" } } },
         { "support", "容器支座", "按支座类型和型号查鞍式支座（JB/T 4712-92）和腿式支座（JB/T 4713-92）尺寸表。",
             "支座尺寸表：JB/T 4712-92 鞍式支座、JB/T 4713-92 腿式支座。随程序不提供，由用户导入或由办公室服务器提供。",
-            { "JB/T 4712-92 鞍式支座。", "JB/T 4713-92 腿式支座。" }, { { "support", {} } } },
+            { "JB/T 4712-92 鞍式支座。", "JB/T 4713-92 腿式支座。" }, { { "support", {}, "支座尺寸表" } } },
         { "standards", "标准大全", "按类别（GB、HG、JB、其他）列出化工设备设计常用标准的编号与名称。",
             "标准目录表：每类一表，列标准编号、名称和出处。", { "各标准的编号与名称见表中“来源”列。" },
-            { { "standards", {} } } },
+            { { "standards", {}, "标准目录表" } } },
         { "roof", "罐顶设计",
             "立式储罐拱顶的顶板下料：顶板夹角、展开尺寸、每块重量和总重；需要时校核带加强肋的拱顶的许用外载荷。", "",
-            { "GB 50341 立式圆筒形钢制焊接油罐设计规范（拱顶与加强肋的稳定校核）。" }, { { "roof", { "check=1" } } } },
+            { "GB 50341 立式圆筒形钢制焊接油罐设计规范（拱顶与加强肋的稳定校核）。" },
+            { { "roof", { "check=1 e1=1.07552870090634 e2=0.935611038107753" } } } },
         { "stairway", "盘梯",
             "立式储罐的螺旋盘梯：平台高度、踏步数与踏步间距、内外侧板的展开尺寸、包角，以及罐壁上三角架的位置。", "",
-            { "螺旋线与圆柱面的几何关系。" }, { { "stairway", {} } } },
+            { "螺旋线与圆柱面的几何关系。" }, { { "stairway", { "", "A=40" } } } },
         { "sphere", "球罐设计",
             "球罐壳板（瓣片）的下料尺寸：纯桔瓣、足球瓣和混合瓣三种分瓣方案，每个尺寸给出球面弧长（A）和弦长（C）。",
             "", { "球面几何：大圆弧长与弦长。" },
             { { "sphere",
                 { "scheme=0 D=12300 belts=5 layout=0 N=18 angles=12,22,38,60", "scheme=1 D=12300",
-                    "scheme=2 belts=30 N=24 D=12300" } } } },
+                    "scheme=2 belts=30 N=24 D=12300" },
+                "球罐瓣片尺寸：纯桔瓣、足球瓣、混合瓣" } } },
     };
     return chapters;
 }
@@ -163,7 +170,14 @@ bool IsWordByte(unsigned char c)
 std::string Escape(const std::string &text)
 {
     std::string out;
+    char previous = 0;
     for (const char c : text) {
+        // Blanks in a row stay as many as the page shows ("球    罐").
+        if (c == ' ' && previous == ' ') {
+            out += "&nbsp;";
+            continue;
+        }
+        previous = c;
         switch (c) {
         case '&':
             out += "&amp;";
@@ -185,6 +199,23 @@ std::string Escape(const std::string &text)
         }
     }
     return out;
+}
+
+// What a case's expected value comes from, in the manual's words (the register's source column stays
+// as written beside it).
+const char *KindText(const std::string &kind)
+{
+    if (kind == "example")
+        return "页面算例";
+    if (kind == "independent")
+        return "独立计算";
+    if (kind == "peer")
+        return "python3-fluids 对照";
+    if (kind == "published")
+        return "公布值";
+    if (kind == "table")
+        return "标准表值";
+    return "";
 }
 
 const char *AgreementText(const std::string &agreement)
@@ -251,13 +282,25 @@ bool FormulaUses(const std::string &formula, const std::string &symbol)
 {
     if (symbol.empty())
         return false;
+    const auto letter = [](unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    // A subscript digit (₀ to ₉) or a prime after a symbol makes it another one: a₁ is not a.
+    const auto marked = [&](size_t at) {
+        return formula.compare(at, 2, "\xE2\x82") == 0 && at + 2 < formula.size()
+            && static_cast<unsigned char>(formula[at + 2]) >= 0x80
+            && static_cast<unsigned char>(formula[at + 2]) <= 0x89;
+    };
     for (size_t at = formula.find(symbol); at != std::string::npos; at = formula.find(symbol, at + 1)) {
-        // Only a symbol's letters or digits can run into the text around it ("[σ]" cannot).
-        const bool before = at > 0 && IsWordByte(static_cast<unsigned char>(symbol.front()))
-            && IsWordByte(static_cast<unsigned char>(formula[at - 1]));
+        // Only a symbol's letters or digits can run into the text around it ("[σ]" cannot). A digit
+        // before a symbol that starts with a letter is its factor: "2a" is two times a.
+        const auto first = static_cast<unsigned char>(symbol.front());
+        const bool before = at > 0 && IsWordByte(first)
+            && (letter(first) ? letter(static_cast<unsigned char>(formula[at - 1]))
+                              : IsWordByte(static_cast<unsigned char>(formula[at - 1])));
         const size_t end = at + symbol.size();
-        const bool after = end < formula.size() && IsWordByte(static_cast<unsigned char>(symbol.back()))
-            && IsWordByte(static_cast<unsigned char>(formula[end]));
+        const bool after = end < formula.size()
+            && ((IsWordByte(static_cast<unsigned char>(symbol.back()))
+                    && IsWordByte(static_cast<unsigned char>(formula[end])))
+                || marked(end) || formula.compare(end, 3, "′") == 0);
         if (!before && !after)
             return true;
     }
@@ -324,6 +367,7 @@ HelpManual BuildHelpManual(const std::string &registerCsv, const std::string &de
         for (const CalculationDecl &calc : decl.calculations) {
             HelpCalculation calculation;
             calculation.jobPage = calc.jobPage;
+            calculation.title = calc.title;
             calculation.inputs = HelpInputsOf(calc.jobPage);
             const std::vector<const char *> examples
                 = calc.examples.empty() ? std::vector<const char *> { "" } : calc.examples;
@@ -344,10 +388,15 @@ HelpManual BuildHelpManual(const std::string &registerCsv, const std::string &de
             }
             for (HelpInput &input : calculation.inputs) {
                 for (const CalcStep &step : calculation.steps) {
-                    const std::string line = step.description + "：" + step.formula;
-                    if (FormulaUses(step.formula, input.symbol)
-                        && std::find(input.formulas.begin(), input.formulas.end(), line) == input.formulas.end())
-                        input.formulas.push_back(line);
+                    std::vector<std::string> formulas { step.formula };
+                    for (const CalcResult &more : step.more)
+                        formulas.push_back(more.formula);
+                    for (const std::string &formula : formulas) {
+                        const std::string line = step.description + "：" + formula;
+                        if (FormulaUses(formula, input.symbol)
+                            && std::find(input.formulas.begin(), input.formulas.end(), line) == input.formulas.end())
+                            input.formulas.push_back(line);
+                    }
                 }
                 if (input.description.empty())
                     manual.problems.push_back(input.jobPage + "." + input.name + "：没有说明");
@@ -372,12 +421,15 @@ HelpManual BuildHelpManual(const std::string &registerCsv, const std::string &de
                 record["tolerance"], record["agreement"], record["kind"], record["source"], record["notes"] });
     }
     for (auto &record : CsvRecords(departuresCsv)) {
+        // The manual is Chinese: each departure's Chinese texts, beside the register's English ones.
+        if (record["source_zh"].empty() || record["program_zh"].empty() || record["reason_zh"].empty())
+            manual.problems.push_back("与原始资料不同 " + record["id"] + "：没有中文说明");
         // A departure may concern several pages ("pad manhole support").
         for (const std::string &page : Words(record["page"])) {
             for (HelpChapter &chapter : manual.chapters) {
                 if (chapter.id == page)
                     chapter.departures.push_back(
-                        { record["id"], record["source"], record["program"], record["reason"] });
+                        { record["id"], record["source_zh"], record["program_zh"], record["reason_zh"] });
             }
         }
     }
@@ -433,6 +485,12 @@ std::string ManualHtml(const HelpManual &manual)
                     html += "<tr><td>" + Escape(step.description) + "</td><td>" + Escape(step.formula) + "</td><td>"
                         + Escape(step.substituted) + "</td><td>" + Escape(step.value)
                         + (step.unit.empty() ? "" : " " + Escape(step.unit)) + "</td></tr>";
+                    // The step's further results, each on a row of its own under it.
+                    for (const CalcResult &more : step.more) {
+                        html += "<tr><td></td><td>" + Escape(more.formula) + "</td><td>" + Escape(more.substituted)
+                            + "</td><td>" + Escape(more.value) + (more.unit.empty() ? "" : " " + Escape(more.unit))
+                            + "</td></tr>";
+                    }
                 }
                 html += "</table>";
             }
@@ -453,12 +511,13 @@ std::string ManualHtml(const HelpManual &manual)
         if (!chapter.cases.empty()) {
             html += "<h4>验证案例（" + std::to_string(chapter.cases.size())
                 + " 个，davaro-calc verify 逐个运行）</h4><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">"
-                  "<tr><th>案例</th><th>命令与输入</th><th>输出</th><th>期望值</th><th>一致性</th><th>来源</th></tr>";
+                  "<tr><th>案例</th><th>命令与输入</th><th>输出</th><th>期望值</th><th>一致性</th><th>依据</"
+                  "th><th>来源</th></tr>";
             for (const HelpCase &c : chapter.cases) {
                 html += "<tr><td>" + Escape(c.id) + "</td><td>" + Escape(c.command + " " + c.inputs) + "</td><td>"
                     + Escape(c.output) + "</td><td>" + Escape(c.expected) + "</td><td>" + AgreementText(c.agreement)
-                    + (c.tolerance.empty() ? "" : "（±" + Escape(c.tolerance) + "）") + "</td><td>" + Escape(c.source)
-                    + "</td></tr>";
+                    + (c.tolerance.empty() ? "" : "（±" + Escape(c.tolerance) + "）") + "</td><td>" + KindText(c.kind)
+                    + "</td><td>" + Escape(c.source) + "</td></tr>";
             }
             html += "</table>";
         }
@@ -493,6 +552,10 @@ std::string ChapterText(const HelpChapter &chapter)
             for (const CalcStep &step : calculation.steps) {
                 text += "  " + step.description + "\n    " + step.formula + "\n    " + step.substituted + " = "
                     + step.value + (step.unit.empty() ? "" : " " + step.unit) + "\n";
+                for (const CalcResult &more : step.more) {
+                    text += "    " + more.formula + "\n    " + more.substituted + " = " + more.value
+                        + (more.unit.empty() ? "" : " " + more.unit) + "\n";
+                }
             }
         }
     }
@@ -510,7 +573,7 @@ std::string ChapterText(const HelpChapter &chapter)
         text += "\n验证案例（" + std::to_string(chapter.cases.size()) + " 个）：\n";
         for (const HelpCase &c : chapter.cases) {
             text += "  " + c.id + "  " + c.command + (c.inputs.empty() ? "" : " " + c.inputs) + "  " + c.output + " = "
-                + c.expected + "  " + AgreementText(c.agreement) + "\n";
+                + c.expected + "  " + AgreementText(c.agreement) + "  " + KindText(c.kind) + "\n";
         }
     }
     return text;

@@ -23,7 +23,8 @@ COLUMNS = ["id", "page", "command", "inputs", "output", "expected", "tolerance",
 GENERATED = ("independent", "peer")
 PAGE_ORDER = ["parts", "pad", "head", "fill", "flange", "manhole", "support", "standards", "roof", "stairway", "sphere"]
 
-# The program computes with pi = 3.141593 in most places: 1.1e-7 of a value above the true pi.
+# Where the program computes with its stored pi = 3.141593 (1.1e-7 of a value above the true pi),
+# a figure may lie up to 2e-7 of its value from the true one: allowed only where pi enters, with PI.
 PI_SHARE = 2e-7
 
 
@@ -35,15 +36,16 @@ def simpson(f, a, b, n=4000):
     return s * h / 3
 
 
-def printed(value, decimals):
-    """Tolerance of a figure printed with that many decimals: half its last unit and pi's share."""
-    return 0.5 * 10.0 ** -decimals + PI_SHARE * abs(value)
+def printed(value, decimals, pi=False):
+    """Tolerance of a figure printed with that many decimals: half its last unit, and pi's share where
+    the figure is computed with the stored pi."""
+    return 0.5 * 10.0 ** -decimals + (PI_SHARE * abs(value) if pi else 0.0)
 
 
-def sig6(value):
-    """Tolerance of a figure printed with six significant digits."""
+def sig6(value, pi=False):
+    """Tolerance of a figure printed with six significant digits (and pi's share, as printed)."""
     exponent = math.floor(math.log10(abs(value)))
-    return 0.5 * 10.0 ** (exponent - 5) + PI_SHARE * abs(value)
+    return 0.5 * 10.0 ** (exponent - 5) + (PI_SHARE * abs(value) if pi else 0.0)
 
 
 def cylinder_share(cylinder):
@@ -52,6 +54,7 @@ def cylinder_share(cylinder):
     return 1e-7 * cylinder
 
 
+PI = "and 2e-7 of the value: computed with the stored pi = 3.141593, 1.1e-7 above pi"
 PIPE_PI = "and 3e-6 of the value: the pipe weight computes with pi = 3.1416, 2.3e-6 above pi"
 ROOTS = "and 1e-9 mm: the depth is the difference of two square roots near R, rounded in the last bits"
 CYLINDER = ("and 1e-7 of the cylinder's volume: the list's stored pi in asin(a) / pi moves the cylinder's share "
@@ -63,9 +66,11 @@ def num(value):
 
 
 def case(id, page, command, inputs, output, expected, tolerance, source, agreement="tolerance", kind="independent",
-         notes=""):
-    """A row of the register. A tolerance wider than the printed digits and pi's share allow
-    (davaro-calc verify refuses it otherwise) needs its reason in notes."""
+         notes="", pi=False):
+    """A row of the register. A tolerance wider than the printed digits allow (davaro-calc verify
+    refuses it otherwise) needs its reason in notes; pi: the figure takes pi's share (PI)."""
+    if pi:
+        notes = PI if not notes else notes + "; " + PI
     return {"id": id, "page": page, "command": command, "inputs": inputs, "output": output,
             "expected": num(expected) if isinstance(expected, float) else str(expected),
             "tolerance": "" if tolerance is None else f"{tolerance:.6g}",
@@ -97,9 +102,10 @@ def parts_cases():
         weight = area * tr / 1000 * 7850
         inputs = f"D1={D1} D2={D2} Lr={Lr} tr={tr}"
         rows.append(case(f"parts-reducer-weight-{D1}-{D2}", "parts", "reducer", inputs, "weight", weight,
-                         printed(weight, 2), "cone surface integrated along the slant, times tr and 7850 kg/m3"))
+                         printed(weight, 2, pi=True), "cone surface integrated along the slant, times tr and 7850 kg/m3",
+                         pi=True))
         rows.append(case(f"parts-reducer-volume-{D1}-{D2}", "parts", "reducer", inputs, "volume", volume,
-                         printed(volume, 2), "cone volume integrated along the axis"))
+                         printed(volume, 2, pi=True), "cone volume integrated along the axis", pi=True))
     # Thickness s from the hoop stress on the mean diameter, p (Di + s) / (2 s) = sigma phi, solved by
     # bisection; the 2:1 head from its own equation p Di / (2 s) + p / 4 = sigma phi.
     # The last, a pressure near the allowed stress, weighs the head's p/4 enough to be seen.
@@ -248,15 +254,17 @@ def fill_cases():
     for heads in ("elliptical", "hemispherical"):
         for level in (10, 650, 1300, 1950, 2590):
             v = horizontal_volume(2600, 8630, heads == "elliptical", level)
-            tol = sig6(v) + cylinder_share(math.pi * 2600 ** 2 / 4 * 8630 * 1e-9)
+            tol = sig6(v, pi=True) + cylinder_share(math.pi * 2600 ** 2 / 4 * 8630 * 1e-9)
             rows.append(case(f"fill-integrated-{heads}-{level}", "fill", "fill", f"heads={heads}", f"row:{level}:2", v,
                              tol, "horizontal slices integrated over the level (Simpson, 4000 intervals)",
-                             notes=CYLINDER))
-    for level in (10, 650, 1300, 2600):
+                             notes=CYLINDER, pi=True))
+    # The sphere's list prints volumes to 0.001 m3: at 10 mm (0.0004 m3) any small figure would pass,
+    # so the lowest level checked is a tenth of the diameter.
+    for level in (260, 650, 1300, 2600):
         r = 1300
         v = simpson(lambda y: math.pi * (r * r - (y - r) ** 2), 0, level) * 1e-9
         rows.append(case(f"fill-integrated-sphere-{level}", "fill", "fill", "vessel=1", f"row:{level}:2", v,
-                         printed(v, 3), "horizontal discs integrated over the level (Simpson)"))
+                         printed(v, 3, pi=True), "horizontal discs integrated over the level (Simpson)", pi=True))
     return rows
 
 
@@ -281,23 +289,25 @@ def peer_cases():
                     bare = TANK(D=D / 1000, L=L / 1000, horizontal=True).V_from_h(level / 1000)
                     heads_only = v - bare
                     rows.append(case(f"fill-peer-{heads}-{D}-{level}", "fill", "fill", inputs, f"row:{level}:2",
-                                     heads_only, sig6(heads_only),
+                                     heads_only, sig6(heads_only, pi=True),
                                      src + f" less TANK(D={D / 1000:g}, L={L / 1000:g}, horizontal=True)"
                                      f".V_from_h({level / 1000:g}) ({bare:.4g} m3): the list zeroes the cylinder's "
                                      f"share below 0.00001 (here {share:.2g}) and shows the heads' liquid alone",
-                                     agreement="known", kind="peer"))
+                                     agreement="known", kind="peer", pi=True))
                 else:
                     rows.append(case(f"fill-peer-{heads}-{D}-{level}", "fill", "fill", inputs, f"row:{level}:2", v,
-                                     sig6(v) + cylinder_share(cylinder), src, kind="peer", notes=CYLINDER))
+                                     sig6(v, pi=True) + cylinder_share(cylinder), src, kind="peer", notes=CYLINDER,
+                                     pi=True))
     for D in (500, 1200, 2600, 5000):
         tank = TANK(D=D / 1000, L=0, horizontal=False, sideA="spherical", sideB="spherical",
                     sideA_a=D / 2000, sideB_a=D / 2000)
-        for level in sorted({1, D // 4, D // 2, 3 * D // 4, D}):
+        # Not the lowest levels: the list's 0.001 m3 would let any figure near zero pass there.
+        for level in sorted({D // 10, D // 4, D // 2, 3 * D // 4, D}):
             v = tank.V_from_h(level / 1000)
             src = (f"python3-fluids {version}: TANK(D={D / 1000:g}, L=0, horizontal=False, sideA=sideB='spherical', "
                    f"sideA_a=sideB_a={D / 2000:g}).V_from_h({level / 1000:g})")
             rows.append(case(f"fill-peer-sphere-{D}-{level}", "fill", "fill", f"vessel=1 D={D} step=1",
-                             f"row:{level}:2", v, printed(v, 3), src, kind="peer"))
+                             f"row:{level}:2", v, printed(v, 3, pi=True), src, kind="peer", pi=True))
     return rows
 
 
@@ -358,12 +368,13 @@ def stairway_cases():
         inner, outer = helix(R1), helix(R1 + B)
         src = "helix of the stringer's radius through the rise, length as the sum of 20000 chords"
         rows.append(case(f"stairway-inner-helix-{H1}", "stairway", "stairway", inputs, "after:内侧板展开长度:",
-                         inner, printed(inner, 0), src))
+                         inner, printed(inner, 0, pi=True), src, pi=True))
         rows.append(case(f"stairway-outer-helix-{H1}", "stairway", "stairway", inputs, "after:外侧板展开长度:",
-                         outer, printed(outer, 0), src + " (radius R1 + B)"))
+                         outer, printed(outer, 0, pi=True), src + " (radius R1 + B)", pi=True))
         wrap = math.degrees(turn)
         rows.append(case(f"stairway-wrap-{H1}", "stairway", "stairway", inputs, "after:盘梯包角:", wrap,
-                         printed(wrap, 2), "the inner helix's horizontal run over its radius, in degrees"))
+                         printed(wrap, 2, pi=True), "the inner helix's horizontal run over its radius, in degrees",
+                         pi=True))
     return rows
 
 
@@ -373,8 +384,8 @@ def sphere_cases():
     rows = []
     for D in (12300, 15700):
         v = math.pi / 6 * (D / 1000) ** 3
-        rows.append(case(f"sphere-volume-{D}", "sphere", "sphere", f"scheme=1 D={D}", "after:V=", v, printed(v, 3),
-                         "pi D3 / 6"))
+        rows.append(case(f"sphere-volume-{D}", "sphere", "sphere", f"scheme=1 D={D}", "after:V=", v, printed(v, 3, pi=True),
+                         "pi D3 / 6", pi=True))
     # Each petal edge is an arc of a great circle with its chord: both lie on the sphere, so the
     # radius they imply, c = 2 R sin(s / 2R), is the sphere's own.
     pairs = {
@@ -432,14 +443,14 @@ def roof_formula_cases():
                f"integrated, times t and 7850 kg/m3 (the dome's own surface per plate is "
                f"{(1 - surface / area) * 100:.1f}% smaller: the page weighs the development)")
         rows.append(case(f"roof-plate-weight-{name}", "roof", "roof", inputs, "after:单重W=", plate,
-                         printed(plate, 1), src))
+                         printed(plate, 1, pi=True), src, pi=True))
         rows.append(case(f"roof-plates-weight-{name}", "roof", "roof", inputs, "after:总重", n * plate,
-                         printed(n * plate, 1), src + f", {n} plates"))
+                         printed(n * plate, 1, pi=True), src + f", {n} plates", pi=True))
         rows.append(case(f"roof-centre-weight-{name}", "roof", "roof", inputs, "after:中心顶板重m=", centre,
-                         printed(centre, 1), "the centre plate's cap integrated along the meridian, times t and "
-                         "7850 kg/m3"))
-        rows.append(case(f"roof-weight-{name}", "roof", "roof", inputs, "after:Wo=", roof, printed(roof, 1),
-                         "the plates and the centre plate, as integrated above"))
+                         printed(centre, 1, pi=True), "the centre plate's cap integrated along the meridian, times t "
+                         "and 7850 kg/m3", pi=True))
+        rows.append(case(f"roof-weight-{name}", "roof", "roof", inputs, "after:Wo=", roof, printed(roof, 1, pi=True),
+                         "the plates and the centre plate, as integrated above", pi=True))
         # The edge angle, cut to whole seconds; the case is kept only away from a whole second, where
         # pi's share (1.1e-7 of the angle) cannot move it.
         seconds = math.degrees(theta1) * 3600
@@ -450,8 +461,8 @@ def roof_formula_cases():
                              f"the edge point's angle from the axis, atan2(edge, height above the centre), "
                              f"{seconds:.3f} seconds in all"))
         P = 1.15 * roof / (math.pi * D * D / 4 * 1e-6) + 1200
-        rows.append(case(f"roof-load-{name}", "roof", "roof", inputs + " check=1", "after:P=", P, printed(P, 1),
-                         "design load: 1.15 times the roof's weight over the tank's plan area, plus 1200 Pa"))
+        rows.append(case(f"roof-load-{name}", "roof", "roof", inputs + " check=1", "after:P=", P, printed(P, 1, pi=True),
+                         "design load: 1.15 times the roof's weight over the tank's plan area, plus 1200 Pa", pi=True))
     for ribs in [dict(RIBS), dict(RIBS, E=206000, te=5, h1=60, b1=10, S1=1200, h2=50, b2=8, S2=1500)]:
         for Rn, e1, e2 in [(9000, 1.5223, 1.4253), (15000, 2.0, 1.2)]:
             te = ribs["te"]
@@ -507,8 +518,8 @@ def sphere_point_cases():
     src = "corner points on the sphere in 3D"
 
     def add(id, inputs, label, value, how):
-        rows.append(case(id, "sphere", "sphere", inputs, f"after:{label}", value, printed(value, 3),
-                         f"{src}: {how}"))
+        rows.append(case(id, "sphere", "sphere", inputs, f"after:{label}", value, printed(value, 3, pi=True),
+                         f"{src}: {how}", pi=True))
 
     # Soccer-ball and mixed: a cube face centred on the pole, its edges the great circles tilted 3b/2
     # from the pole, the strips' sides those tilted b/2; the cap of the mixed scheme ends at the

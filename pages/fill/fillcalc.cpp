@@ -222,7 +222,7 @@ FillTable FillTable::Horizontal(
             elliptical ? "Vh = π·D³/12·10⁻⁹" : "Vh = π·D³/6·10⁻⁹",
             "Vh = 3.141593×" + D + (elliptical ? "³/12×10⁻⁹" : "³/6×10⁻⁹"), FormatSig6(table.m_heads), "m³");
         trace->Add("容器总容积", "V = Vt + Vh",
-            "V = " + FormatSig6(table.m_cylinder) + " + " + FormatSig6(table.m_heads),
+            "V = " + TraceOperand(table.m_cylinder) + " + " + TraceOperand(table.m_heads),
             FormatSig6(table.m_cylinder + table.m_heads), "m³");
         trace->Add("液面高度 h 处的容积（x = h/D，a = 2x − 1，c 为圆截面的充满份额，c < 0.00001 时取 0）",
             "V(h) = Vt·c + Vh·x²(3 − 2x)，c = arcsin(a)/π + 2a·√((1 − x)x)/π + 0.5",

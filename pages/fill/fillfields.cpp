@@ -28,8 +28,9 @@ const FieldTable<FillInput> &FillFields()
 {
     static const FieldTable<F> table(F(),
         {
-            IntegerField<F>("vessel", "容器类型", "", "", "0 horizontal vessel, 1 spherical tank", &F::vessel)
-                .Described("容器的型式：卧式容器（圆筒加两个封头）或球罐。"),
+            RangeField<F>("vessel", "容器类型", "", "", "0 horizontal vessel, 1 spherical tank", &F::vessel, 0, 1)
+                .Described("容器的型式：卧式容器（圆筒加两个封头）或球罐。")
+                .Listed({ "卧式容器", "球    罐" }),
             IntegerField<F>("D", "直径", "D", "mm", "inside diameter, mm", &F::diameterMm)
                 .Described("卧式容器筒体的内径，或球罐的内径。"),
             IntegerField<F>(

@@ -102,7 +102,22 @@ double FillVessel::CoefficientAt(double levelMm) const
 
 bool FillVessel::Holds(double volumeM3) const
 {
-    return m_valid && volumeM3 >= 0 && volumeM3 <= fullVolumeM3() * (1 + kListRounding);
+    return m_valid && volumeM3 >= 0 && volumeM3 <= MostAccepted();
+}
+
+double FillVessel::MostAccepted(double factor) const
+{
+    const double most = fullVolumeM3() * (1 + kListRounding) * factor;
+    if (!(most > 0) || !std::isfinite(most))
+        return most;
+    // Cut, then taken back from its nine digits: the double that text reads as, never above most.
+    const double scale = std::pow(10.0, 8 - std::floor(std::log10(most)));
+    const double cut = std::floor(most * scale) / scale;
+    char text[64];
+    const char *end = std::to_chars(text, text + sizeof text, cut, std::chars_format::general, 9).ptr;
+    double value = cut;
+    std::from_chars(text, end, value);
+    return std::min(value, most);
 }
 
 // The level g in [0, D/2] with LowerVolume(g) = volume (volume in [0, full/2]). LowerVolume is convex

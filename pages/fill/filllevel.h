@@ -32,11 +32,15 @@ public:
     double VolumeAt(double levelMm) const;
     double CoefficientAt(double levelMm) const;
 
-    // The level (mm, in [0, D]) that holds that volume (m³). volumeM3 must lie in [0, full]; a volume
-    // above full by no more than the list's rounding to six digits is the full vessel.
+    // The level (mm, in [0, D]) that holds that volume (m³). volumeM3 must lie in [0, mostAccepted()];
+    // a volume above full (by no more than the list's rounding to six digits) is the full vessel.
     double LevelFor(double volumeM3) const;
     // True when LevelFor accepts the volume.
     bool Holds(double volumeM3) const;
+    // The most an entry may name, as a refusal states it: the full volume with the list's rounding to
+    // six digits, times factor (1 for m³, the density for a weight in kg), cut to nine significant
+    // digits, so that the bound as printed with nine digits is accepted and anything above it is not.
+    double MostAccepted(double factor = 1) const;
 
 private:
     double LowerVolume(double g) const;

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -184,11 +185,15 @@ void FillLevelDialog::OnSolve()
         ShowMessage(QStringLiteral("由液体重量求液位需要大于 0 的流体密度。"));
         return;
     }
-    const double volume = byWeight ? value / density : value;
-    if (!m_vessel.Holds(volume)) {
+    // The range the message states is the one taken.
+    const double most = m_vessel.MostAccepted(byWeight ? density : 1);
+    const double volume = byWeight ? std::min(value / density, m_vessel.MostAccepted()) : value;
+    if (!(value >= 0 && value <= most) || !m_vessel.Holds(volume)) {
         const double full = m_vessel.fullVolumeM3() * (byWeight ? density : 1);
-        ShowMessage(byWeight ? QStringLiteral("液体重量应在 0 至 %1 kg 之间。").arg(QString::number(full, 'g', 9))
-                             : QStringLiteral("容积应在 0 至 %1 m³ 之间。").arg(QString::number(full, 'g', 9)));
+        ShowMessage(
+            (byWeight ? QStringLiteral("液体重量应在 0 至 %1 kg 之间（满罐 %2 kg，另加液位表六位有效数字的舍入）。")
+                      : QStringLiteral("容积应在 0 至 %1 m³ 之间（满罐 %2 m³，另加液位表六位有效数字的舍入）。"))
+                .arg(QString::number(most, 'g', 9), QString::number(full, 'g', 9)));
         m_value->setFocus();
         m_value->selectAll();
         return;

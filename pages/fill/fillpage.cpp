@@ -35,6 +35,9 @@ CVolumn::CVolumn(QWidget *parent)
     , ui(std::make_unique<Ui::CVolumn>())
 {
     ui->setupUi(this);
+    // The vessel drop-down's texts are its field's entries.
+    for (const std::string &text : FillFields().Find("vessel")->info.entries)
+        ui->comboVesselKind->addItem(QString::fromStdString(text));
     GrowWithSheet(ui->listTable);
     m_list = ui->listTable;
     m_chooseColor = [](QWidget *owner, const QColor &initial) { return QColorDialog::getColor(initial, owner); };

@@ -22,6 +22,8 @@ CalcSheet FillSheet(const FillInput &input, const FillTable &table, std::vector<
         sheet.inputs.push_back(std::move(line));
     sheet.steps = std::move(steps);
     sheet.drawings = { horizontal ? ":/sheet/fill/horizontal.svg" : ":/sheet/fill/sphere.svg" };
+    if (horizontal)
+        sheet.notes = { kOperandDigitsNote };
     SheetTable rows;
     rows.title = "液位表";
     rows.columns = { "液面高度 [mm]", "充满系数", "容积 [m³]", "液体重量 [kg]" };

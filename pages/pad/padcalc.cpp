@@ -66,6 +66,13 @@ double Depth(int insertionCase, double shellDiameterMm, double nozzleDiameterMm,
 
 } // namespace
 
+const std::vector<std::string> &InsertionCaseTexts()
+{
+    static const std::vector<std::string> texts { "1.接管与筒体", "2.偏心接管与筒体", "3.接管与封头",
+        "4.偏心接管与封头", "5.裙座与封头切线", "who am I ?" };
+    return texts;
+}
+
 std::optional<double> ComputeInsertionDepth(
     int insertionCase, double shellDiameterMm, double nozzleDiameterMm, int eccentricityMm, CalcTrace *trace)
 {

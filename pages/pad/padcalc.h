@@ -36,6 +36,9 @@ struct PadInput
 // in case 4, the head thickness, e the eccentricity); nothing for any other case. Geometry without a
 // real solution gives not-a-number, as the formulas do.
 // The steps go into trace when one is given.
+// The case list's texts, in InsertionCase order: the page's numbered pictures and the sixth item.
+const std::vector<std::string> &InsertionCaseTexts();
+
 std::optional<double> ComputeInsertionDepth(
     int insertionCase, double shellDiameterMm, double nozzleDiameterMm, int eccentricityMm, CalcTrace *trace = nullptr);
 // "%f" of the depth; empty when no formula applies.

@@ -10,7 +10,10 @@ const FieldTable<PadInput> &InsertionFields()
             RangeField<P>("case", "情况", "", "",
                 "0 nozzle/shell, 1 eccentric nozzle/shell, 2 nozzle/head, 3 eccentric nozzle/head, 4 skirt/head",
                 &P::insertionCase, kNozzleShell, kNoCase, true)
-                .Described("接管或裙座与哪种壁相接：筒体、封头，接管是否偏心，或裙座与封头切线。"),
+                .Described("接管或裙座与哪种壁相接：页面上编号 1 至 5 的图（接管与筒体、偏心接管与筒体、接管与封头、"
+                           "偏心接管与封头、裙座与封头切线），davaro-calc 的 case 取图在列表中的位置 0 至 4；"
+                           "第 6 项“who am I ?”不计算。")
+                .Listed(InsertionCaseTexts()),
             NumberField<P>("Di", "筒体内径", "Di", "mm", "inner diameter of the shell, mm", &P::shellDiameter)
                 .Described("筒体或封头的内径。"),
             NumberField<P>("d", "接管外径", "d", "mm", "outer diameter of the nozzle (case 4: head thickness), mm",
@@ -27,11 +30,16 @@ const FieldTable<PadInput> &PadFields()
 {
     static const FieldTable<P> table(P(),
         {
-            IntegerField<P>("row", "接管直径", "dN", "mm", "index in the nozzle size list", &P::nozzleRow, true)
-                .Described("补强圈表中的接管公称直径，一行一种。"),
+            IntegerField<P>("row", "接管直径", "dN", "mm",
+                "row of the nozzle size dN in ring.lib, 0 the first (a position, not a diameter)", &P::nozzleRow, true)
+                .Described("补强圈表（ring.lib）中接管公称直径 dN 的行：取的是行的位置（第一行为 0），不是直径；"
+                           "默认 5 即表中第 6 行。计算书和页面显示所选行的直径。")
+                .Listed(),
             IntegerField<P>("thickness", "壁厚", "δ", "mm",
-                "index in the pad thickness list (thickness 4 + 2*index mm)", &P::thicknessIndex, true)
-                .Described("补强圈的厚度，按表头的厚度列选（4 mm 起每 2 mm 一档）。"),
+                "column of the pad thickness δ, 0 the first (a position: δ = 4 + 2*index mm)", &P::thicknessIndex, true)
+                .Described("补强圈的厚度 δ，按表头的厚度列选：取的是列的位置 i（第一列为 0），不是厚度；"
+                           "δ = 4 + 2·i mm，默认 5 即 14 mm。")
+                .Listed(),
         });
     return table;
 }

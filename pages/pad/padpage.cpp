@@ -178,11 +178,11 @@ bool CRing::LoadRingTable()
 
 void CRing::FillCaseList()
 {
-    static const char *const texts[]
-        = { "1.接管与筒体", "2.偏心接管与筒体", "3.接管与封头", "4.偏心接管与封头", "5.裙座与封头切线", "who am I ?" };
+    const std::vector<std::string> &texts = InsertionCaseTexts();
     const qreal ratio = devicePixelRatioF();
-    for (int i = 0; i < 6; ++i) {
-        auto *item = new QListWidgetItem(QIcon(CasePicture(i, ratio)), QString::fromUtf8(texts[i]));
+    for (int i = 0; i < static_cast<int>(texts.size()); ++i) {
+        auto *item
+            = new QListWidgetItem(QIcon(CasePicture(i, ratio)), QString::fromStdString(texts[static_cast<size_t>(i)]));
         item->setForeground(QColor(255, 0, 255));
         item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
         m_ui->listCase->addItem(item);

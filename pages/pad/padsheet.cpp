@@ -7,8 +7,6 @@
 
 CalcSheet InsertionSheet(int c, double Di, double d, int e)
 {
-    static const char *const cases[]
-        = { "1.接管与筒体", "2.偏心接管与筒体", "3.接管与封头", "4.偏心接管与封头", "5.裙座与封头切线" };
     CalcSheet sheet;
     sheet.page = "补强圈";
     sheet.title = "最小插入深度";
@@ -19,7 +17,8 @@ CalcSheet InsertionSheet(int c, double Di, double d, int e)
     in.nozzleDiameter = d;
     in.eccentricity = e;
     const FieldTable<PadInput> &fields = InsertionFields();
-    sheet.inputs = { SheetInputOf(fields.Find("case")->info, known ? cases[c] : "") };
+    sheet.inputs
+        = { SheetInputOf(fields.Find("case")->info, known ? InsertionCaseTexts()[static_cast<size_t>(c)] : "") };
     for (SheetField &line : SheetInputsOf(fields, in, { "Di", "d" }))
         sheet.inputs.push_back(std::move(line));
     if (c == kSkirtHead) {

@@ -240,10 +240,11 @@ ReducerResult ComputeReducer(double bigEndMm, double smallEndMm, double lengthMm
         trace->Also("R2 = D2/2", "R2 = " + TraceInput(smallEndMm) + "/2", R2s, "mm");
         trace->Add("母线长", "l = √((R1 − R2)² + Lr²)", "l = √((" + R1s + " − " + R2s + ")² + " + Lrs + "²)",
             TraceValue(slant), "mm");
-        trace->Add("侧面积", "A = π·l·(R1 + R2)", "A = 3.141593×" + TraceValue(slant) + "×(" + R1s + " + " + R2s + ")",
-            TraceValue(area), "mm²");
+        trace->Add("侧面积", "A = π·l·(R1 + R2)",
+            "A = 3.141593×" + TraceOperand(slant) + "×(" + R1s + " + " + R2s + ")", TraceValue(area), "mm²");
         trace->Add("重量（钢密度 ρ = 7850 kg/m³）", "W = ρ·A·tr·10⁻⁹",
-            "W = 7850×" + TraceValue(area) + "×" + TraceInput(thicknessMm) + "×10⁻⁹", Printf("%.2f", r.weightKg), "kg");
+            "W = 7850×" + TraceOperand(area) + "×" + TraceInput(thicknessMm) + "×10⁻⁹", Printf("%.2f", r.weightKg),
+            "kg");
         trace->Add("容积（圆台）", "V = π·Lr·(R1² + R1·R2 + R2²)·10⁻⁹/3",
             "V = 3.141593×" + Lrs + "×(" + R1s + "² + " + R1s + "×" + R2s + " + " + R2s + "²)×10⁻⁹/3",
             Printf("%.2f", r.volumeM3), "m³");

@@ -36,7 +36,8 @@ const FieldTable<PartsInput> &PipeFields()
     static const FieldTable<P> table(CommandDefaults(), [] {
         Field<P> row = RangeField<P>(
             "row", "无缝钢管", "", "", "the pipe list's entry", &P::pipeRow, 0, LastIndex(PipeNames().size()), true)
-                           .Described("从无缝钢管规格表中选一根管子（外径×壁厚），外径和壁厚随之填好。");
+                           .Described("从无缝钢管规格表中选一根管子（外径×壁厚），外径和壁厚随之填好。")
+                           .Listed(PipeNames());
         row.info.pageOnly = true;
         return std::vector<Field<P>> {
             row,
@@ -72,9 +73,11 @@ const FieldTable<PartsInput> &SectionFields()
         {
             RangeField<P>("kind", "型钢类别", "", "", "0 angle, 1 channel, 2 elbow, 3 flat bar, 4 round bar",
                 &P::sectionKind, 0, kSectionKindCount - 1)
-                .Described("型钢的种类：等边角钢、槽钢、弯头、扁钢或圆钢；选定后列表中列出这一类的规格。"),
+                .Described("型钢的种类：等边角钢、槽钢、弯头、扁钢或圆钢；选定后列表中列出这一类的规格。")
+                .Listed(),
             IntegerField<P>("index", "规格", "", "", "position in that family's list", &P::sectionIndex, true)
-                .Described("所选类别中的规格，按列表中的顺序（第一项为 0）。"),
+                .Described("所选类别中的规格，按列表中的顺序（第一项为 0），例如等边角钢的 0 为列表第一项。")
+                .Listed(),
             IntegerField<P>("Ls", "长度", "Ls", "mm", "length, mm", &P::sectionLength)
                 .Described("型钢的长度；弯头按个数计重时不用。"),
         });
@@ -86,7 +89,13 @@ const FieldTable<PartsInput> &WallFields()
     static const FieldTable<P> table(CommandDefaults(), [] {
         Field<P> material = RangeField<P>(
             "material", "材料", "", "", "the material list's entry", &P::material, 0, LastIndex(Materials().size()))
-                                .Described("从材料表中选一种钢材，许用应力随之填入。");
+                                .Described("从材料表中选一种钢材，许用应力随之填入。")
+                                .Listed([] {
+                                    std::vector<std::string> names;
+                                    for (const Material &m : Materials())
+                                        names.push_back(m.name);
+                                    return names;
+                                }());
         material.info.pageOnly = true;
         return std::vector<Field<P>> {
             material,

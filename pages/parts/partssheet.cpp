@@ -44,7 +44,7 @@ CalcSheet ReducerSheet(double D1, double D2, double Lr, double tr)
     const WeightVolumeTexts texts = FormatReducerResult(ComputeReducer(D1, D2, Lr, tr, &trace));
     sheet.steps = std::move(trace.steps);
     sheet.results = { SheetResult("重量", "W", texts.weight, "kg"), SheetResult("容积", "V", texts.volume, "m³") };
-    sheet.notes = { kSteelNote };
+    sheet.notes = { kSteelNote, kOperandDigitsNote };
     return sheet;
 }
 

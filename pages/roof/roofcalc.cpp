@@ -117,14 +117,14 @@ TankRoofResult ComputeTankRoof(
             "W = (" + Printf("%.1f", r.bigArc) + "×" + R1s + " − " + Printf("%.1f", r.smallArc) + "×" + R2s + ")/2×"
                 + ts + "×7850×10⁻⁹",
             Printf("%.1f", r.plateWeight), "kg");
-        trace->Add("顶板总重", "Wn = n·W", "Wn = " + ns + "×" + TraceValue(r.plateWeight),
+        trace->Add("顶板总重", "Wn = n·W", "Wn = " + ns + "×" + TraceOperand(r.plateWeight),
             Printf("%.1f", r.platesWeight), "kg");
         trace->Add("中心顶板重", "m = 2π·(Rn + t)·(1 − cos((D2/2 + s)/(Rn + t)))·Rn·t·7850·10⁻⁹",
             "m = 6.283186×(" + Rns + " + " + ts + ")×(1 − cos((" + D2s + "/2 + " + ss + ")/(" + Rns + " + " + ts
                 + ")))×" + Rns + "×" + ts + "×7850×10⁻⁹",
             Printf("%.1f", r.centrePlateWeight), "kg");
         trace->Add("罐顶总重", "Wo = n·W + m",
-            "Wo = " + ns + "×" + TraceValue(r.plateWeight) + " + " + TraceValue(r.centrePlateWeight),
+            "Wo = " + ns + "×" + TraceOperand(r.plateWeight) + " + " + TraceOperand(r.centrePlateWeight),
             Printf("%.1f", r.roofWeight), "kg");
     }
 
@@ -146,8 +146,10 @@ TankRoofResult ComputeTankRoof(
         * (std::pow(tm / Rn, 2.0) * ribs.elasticModulusMPa * DAVARO_CONSTANT("roof.buckling-factor", 0.1)) * 1000000;
     if (trace) {
         const std::string tes = TraceInput(te), J1s = TraceValue(J1), J2s = TraceValue(J2), tms = TraceValue(tm);
+        // J1, J2 and tm as later steps take them, with the digits their results need.
+        const std::string J1o = TraceOperand(J1), J2o = TraceOperand(J2), tmo = TraceOperand(tm);
         trace->Add("设计载荷（罐顶自重的 1.15 倍加 1200 Pa）", "P = 1.15·Wo/(π·D²/4)·10⁶ + 1200",
-            "P = 1.15×" + TraceValue(r.roofWeight) + "/(3.141593×" + TraceInput(D) + "²/4)×10⁶ + 1200",
+            "P = 1.15×" + TraceOperand(r.roofWeight) + "/(3.141593×" + TraceInput(D) + "²/4)×10⁶ + 1200",
             Printf("%.1f", r.designLoad), "Pa");
         const auto inertia = [&](double h, double b, int S, double e) {
             const std::string hs = TraceInput(h), bs = TraceInput(b), Ss = TraceInput(S), es = TraceValue(e);
@@ -163,9 +165,9 @@ TankRoofResult ComputeTankRoof(
             "J2 = " + inertia(ribs.meridionalHeight, ribs.meridionalThickness, ribs.meridionalSpacing, r.e2), J2s,
             "mm³");
         trace->Add("折算厚度", "tm = ((2te³ + J1 + J2)/4)^(1/3)",
-            "tm = ((2×" + tes + "³ + " + J1s + " + " + J2s + ")/4)^(1/3)", tms, "mm");
+            "tm = ((2×" + tes + "³ + " + J1o + " + " + J2o + ")/4)^(1/3)", tms, "mm");
         trace->Add("许用载荷", "[P] = √(te/tm)·(tm/Rn)²·E·0.1·10⁶",
-            "[P] = √(" + tes + "/" + tms + ")×(" + tms + "/" + TraceInput(Rn) + ")²×"
+            "[P] = √(" + tes + "/" + tmo + ")×(" + tmo + "/" + TraceInput(Rn) + ")²×"
                 + TraceInput(ribs.elasticModulusMPa) + "×0.1×10⁶",
             Printf("%.1f", r.allowableLoad), "Pa");
     }

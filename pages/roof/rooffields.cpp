@@ -17,24 +17,24 @@ std::vector<Field<R>> RibBoxes()
             .Described("纬向加强肋（扁钢）的宽度，即垂直于顶板的高度。"),
         NumberField<R>("b1", "纬向肋厚度", "b1", "mm", "thickness of a latitudinal rib, mm", &R::latitudinalThickness)
             .Described("纬向加强肋（扁钢）的厚度。"),
-        IntegerField<R>(
-            "S1", "纬向肋与顶板在经向间距", "a₁", "mm", "spacing of the latitudinal ribs, mm", &R::latitudinalSpacing)
-            .Described("相邻两道纬向加强肋沿经向的间距。"),
+        IntegerField<R>("S1", "纬向肋与顶板在经向间距", "a₁", "mm",
+            "spacing a₁ of the latitudinal ribs (L1 in the rib dialog), mm", &R::latitudinalSpacing)
+            .Described("相邻两道纬向加强肋沿经向的间距 a₁（加强筋对话框中标为 L1，davaro-calc 中为 S1）。"),
         NumberField<R>("h2", "经向肋宽度", "h2", "mm", "height of a meridional rib, mm", &R::meridionalHeight)
             .Described("经向加强肋（扁钢）的宽度，即垂直于顶板的高度。"),
         NumberField<R>("b2", "经向肋厚度", "b2", "mm", "thickness of a meridional rib, mm", &R::meridionalThickness)
             .Described("经向加强肋（扁钢）的厚度。"),
-        IntegerField<R>(
-            "S2", "经向肋与顶板在纬向间距", "a₂", "mm", "spacing of the meridional ribs, mm", &R::meridionalSpacing)
-            .Described("相邻两道经向加强肋沿纬向的间距。"),
+        IntegerField<R>("S2", "经向肋与顶板在纬向间距", "a₂", "mm",
+            "spacing a₂ of the meridional ribs (L2 in the rib dialog), mm", &R::meridionalSpacing)
+            .Described("相邻两道经向加强肋沿纬向的间距 a₂（加强筋对话框中标为 L2，davaro-calc 中为 S2）。"),
     };
 }
 
 std::vector<Field<RoofInputs>> RoofBoxes()
 {
     std::vector<Field<RoofInputs>> fields = LiftFields<RoofInputs>(PlateFields().fields(), &RoofInputs::roof);
-    fields.push_back(IntegerField<RoofInputs>(
-        "check", "罐顶加强筋计算", "", "", "1: check the stiffened roof (罐顶加强筋计算)", &RoofInputs::check)
+    fields.push_back(RangeField<RoofInputs>(
+        "check", "罐顶加强筋计算", "", "", "1: check the stiffened roof (罐顶加强筋计算)", &RoofInputs::check, 0, 1)
                          .Described("勾选后还校核带加强肋的拱顶能承受的外载荷。"));
     for (const FieldTable<R> *ribs : { &RibFields(), &CentroidFields() }) {
         for (Field<RoofInputs> &field : LiftFields<RoofInputs>(ribs->fields(), &RoofInputs::ribs))
@@ -73,10 +73,14 @@ const FieldTable<RoofStiffenerInput> &CentroidFields()
         {
             NumberField<R>("e1", "纬向形心距", "e1", "mm", "centroid offset of the latitudinal section, mm",
                 &R::latitudinalCentroid)
-                .Described("纬向肋与顶板组合截面的形心到顶板中面的距离，由加强肋对话框算出。"),
+                .Described("纬向肋与顶板组合截面的形心到顶板中面的距离，由加强肋对话框按所填肋的尺寸算出"
+                           "（davaro-calc roof-ribs 同）。页面打开时的值不是由默认肋尺寸算出的，校核前应先在对话框中"
+                           "按“确定”。"),
             NumberField<R>(
                 "e2", "经向形心距", "e2", "mm", "centroid offset of the meridional section, mm", &R::meridionalCentroid)
-                .Described("经向肋与顶板组合截面的形心到顶板中面的距离，由加强肋对话框算出。"),
+                .Described("经向肋与顶板组合截面的形心到顶板中面的距离，由加强肋对话框按所填肋的尺寸算出"
+                           "（davaro-calc roof-ribs 同）。页面打开时的值不是由默认肋尺寸算出的，校核前应先在对话框中"
+                           "按“确定”。"),
         });
     return table;
 }

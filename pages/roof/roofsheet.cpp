@@ -29,6 +29,7 @@ CalcSheet TankRoofSheet(const TankRoofInput &in, const RoofStiffenerInput &ribs,
         sheet.notes = { result.allowableLoad >= result.designLoad ? "许用载荷不小于设计载荷：[P] ≥ P，满足要求。"
                                                                   : "许用载荷小于设计载荷：[P] < P，不满足要求。" };
     }
+    sheet.notes.push_back(kOperandDigitsNote);
     return sheet;
 }
 

@@ -44,8 +44,8 @@ void ChordAndArc(CalcTrace &trace, const std::string &Ds, const char *descriptio
 {
     const std::string cs = Printf("%.3f", chordValue);
     trace.Add(description, chord + " = " + formula, chord + " = " + substituted, cs, "mm");
-    trace.Also(arc + " = D·arcsin(" + chord + "/D)", arc + " = " + Ds + "×arcsin(" + cs + "/" + Ds + ")",
-        Printf("%.3f", arcValue), "mm");
+    trace.Also(arc + " = D·arcsin(" + chord + "/D)",
+        arc + " = " + Ds + "×arcsin(" + TraceOperand(chordValue) + "/" + Ds + ")", Printf("%.3f", arcValue), "mm");
 }
 
 double ReadAngle(std::string_view piece)
@@ -167,8 +167,8 @@ OrangePeelResult ComputeOrangePeel(const OrangePeelInput &in, CalcTrace *trace)
             if (trace) {
                 // The belt's number as a subscript keeps its symbols apart from the other belts'.
                 const std::string is = Printf("%d", i), n = Subscript(i), Ds = TraceInput(D);
-                const std::string Bi = TraceValue(alpha[static_cast<size_t>(i)]), Ns = TraceInput(N);
-                const std::string above = TraceValue(colatitude - alpha[static_cast<size_t>(i)]);
+                const std::string Bi = TraceOperand(alpha[static_cast<size_t>(i)]), Ns = TraceInput(N);
+                const std::string above = TraceOperand(colatitude - alpha[static_cast<size_t>(i)]);
                 const std::string arc = Printf("%.3f", belt.arc), chord = Printf("%.3f", belt.chord);
                 beltSteps.Add(
                     "第 " + is + " 带弧长", "A" + n + " = D/2·B" + is, "A" + n + " = " + Ds + "/2×" + Bi, arc, "mm");
@@ -179,41 +179,41 @@ OrangePeelResult ComputeOrangePeel(const OrangePeelInput &in, CalcTrace *trace)
                 beltSteps.Also("RC" + n + " = sin(ΣB)·D·sin(π/N)",
                     "RC" + n + " = sin(" + above + ")×" + Ds + "×sin(3.141593/" + Ns + ")",
                     Printf("%.3f", belt.upperChord), "mm");
-                beltSteps.Add("第 " + is + " 带对角线（RC′" + n + " 为下口宽弦长）",
+                beltSteps.Add("第 " + is + " 带下口宽与对角线（RC′" + n + " 为下口宽弦长）",
                     "RC′" + n + " = sin(ΣB + B" + is + ")·D·sin(π/N)",
-                    "RC′" + n + " = sin(" + TraceValue(colatitude) + ")×" + Ds + "×sin(3.141593/" + Ns + ")",
+                    "RC′" + n + " = sin(" + TraceOperand(colatitude) + ")×" + Ds + "×sin(3.141593/" + Ns + ")",
                     Printf("%.3f", y), "mm");
-                const std::string diagonal = Printf("%.3f", belt.diagonalChord);
                 beltSteps.Also("DC" + n + " = √(C" + n + "² + RC" + n + "·RC′" + n + ")",
-                    "DC" + n + " = √(" + chord + "² + " + Printf("%.3f", belt.upperChord) + "×" + Printf("%.3f", y)
-                        + ")",
-                    diagonal, "mm");
+                    "DC" + n + " = √(" + TraceOperand(belt.chord) + "² + " + TraceOperand(belt.upperChord) + "×"
+                        + TraceOperand(y) + ")",
+                    Printf("%.3f", belt.diagonalChord), "mm");
                 beltSteps.Also("DA" + n + " = D·arcsin(DC" + n + "/D)",
-                    "DA" + n + " = " + Ds + "×arcsin(" + diagonal + "/" + Ds + ")", Printf("%.3f", belt.diagonalArc),
-                    "mm");
+                    "DA" + n + " = " + Ds + "×arcsin(" + TraceOperand(belt.diagonalChord) + "/" + Ds + ")",
+                    Printf("%.3f", belt.diagonalArc), "mm");
             }
         }
         previousX = x;
         previousY = y;
     }
     if (trace) {
-        const std::string Ds = TraceInput(D), B1 = TraceValue(alpha[1]);
-        trace->Add("球罐容积", "V = π/6·(D/1000)³", "V = 0.5235988×(" + Ds + "/1000)³", Printf("%.4f", r.volume), "m³");
+        const std::string Ds = TraceInput(D), B1 = TraceOperand(alpha[1]);
+        trace->Add(
+            "球罐容积", "V = π/6·(D/1000)³", "V = 0.5235988333×(" + Ds + "/1000)³", Printf("%.4f", r.volume), "m³");
         trace->Add(
             "极板（i = 1）弧长，B 为夹角（弧度）", "A = D·B1", "A = " + Ds + "×" + B1, Printf("%.3f", r.capArc), "mm");
         trace->Add("极板（i = 1）弦长", "C = D·sin B1", "C = " + Ds + "×sin " + B1, Printf("%.3f", r.capChord), "mm");
         if (r.hasMiddlePlate) {
-            const std::string B0 = TraceValue(alpha[0]);
-            const std::string C = Printf("%.3f", r.capChord), OC = Printf("%.3f", r.offsetChord);
-            const std::string C1 = Printf("%.3f", r.sideChord);
+            const std::string B0 = TraceOperand(alpha[0]);
+            const std::string C = TraceOperand(r.capChord), OC = TraceOperand(r.offsetChord);
+            const std::string C1 = TraceOperand(r.sideChord);
             trace->Add("极中板弧长", "A0 = D·B0", "A0 = " + Ds + "×" + B0, Printf("%.3f", r.middleArc), "mm");
             trace->Also("C0 = D·sin B0", "C0 = " + Ds + "×sin " + B0, Printf("%.3f", r.middleChord), "mm");
             trace->Add("极边板偏移弦长", "OC = D·√(1 − (cos B1/cos B0)²)",
-                "OC = " + Ds + "×√(1 − (cos " + B1 + "/cos " + B0 + ")²)", OC, "mm");
+                "OC = " + Ds + "×√(1 − (cos " + B1 + "/cos " + B0 + ")²)", Printf("%.3f", r.offsetChord), "mm");
             trace->Also("OA = D·arcsin(OC/D)", "OA = " + Ds + "×arcsin(" + OC + "/" + Ds + ")",
                 Printf("%.3f", r.offsetArc), "mm");
             trace->Add("极边板弦长（在直径为 C 的极板边缘圆上）", "C1 = √(C² − OC²)",
-                "C1 = √(" + C + "² − " + OC + "²)", C1, "mm");
+                "C1 = √(" + C + "² − " + OC + "²)", Printf("%.3f", r.sideChord), "mm");
             trace->Also(
                 "A1 = C·arcsin(C1/C)", "A1 = " + C + "×arcsin(" + C1 + "/" + C + ")", Printf("%.3f", r.sideArc), "mm");
         }
@@ -296,25 +296,26 @@ SoccerBallResult ComputeSoccerBall(const SoccerBallInput &in, CalcTrace *trace)
     r.RA2 = Arc(r.RC2, D);
     r.DC2 = std::sqrt((y1 + g) * (y1 + g) + (x1 - g) * (x1 - g) + (z1 - z2) * (z1 - z2));
     r.DA2 = Arc(r.DC2, D);
-    const std::string Ds = TraceInput(D), Rs = TraceValue(R), bs = TraceValue(beta);
+    const std::string Ds = TraceInput(D), Rs = TraceOperand(R), bs = TraceOperand(beta);
     if (trace) {
-        trace->Add("球罐容积", "V = π/6·(D/1000)³", "V = 0.5235988×(" + Ds + "/1000)³", Printf("%.3f", r.volume), "m³");
+        trace->Add(
+            "球罐容积", "V = π/6·(D/1000)³", "V = 0.5235988333×(" + Ds + "/1000)³", Printf("%.3f", r.volume), "m³");
         trace->Add("瓣片夹角（弧度）", "β = β°·π/180",
             "β = " + TraceInput(r.mixed ? in.stripAngleDeg : 30) + "×3.141593/180", bs, "rad");
         trace->Add("带宽弧长", "BA = D·β/2", "BA = " + Ds + "×" + bs + "/2", Printf("%.3f", r.BA), "mm");
         trace->Add("带宽弦长", "BC = D·sin(β/2)", "BC = " + Ds + "×sin(" + bs + "/2)", Printf("%.3f", r.BC), "mm");
         trace->Add("面中心弧长", "HA = 3·R·β", "HA = 3×" + Rs + "×" + bs, Printf("%.3f", r.HA), "mm");
         trace->Add("面中心弦长", "HC = D·sin(1.5β)", "HC = " + Ds + "×sin(1.5×" + bs + ")", Printf("%.3f", r.HC), "mm");
-        const std::string us = TraceValue(u), ws = TraceValue(w);
-        const std::string y1s = TraceValue(y1), x1s = TraceValue(x1), z1s = TraceValue(z1);
-        const std::string gs = TraceValue(g), z2s = TraceValue(z2);
+        const std::string us = TraceOperand(u), ws = TraceOperand(w);
+        const std::string y1s = TraceOperand(y1), x1s = TraceOperand(x1), z1s = TraceOperand(z1);
+        const std::string gs = TraceOperand(g), z2s = TraceOperand(z2);
         trace->Add("辅助量", "u = tan(β/2)", "u = tan(" + bs + "/2)", us);
         trace->Also("w = tan(3β/2)", "w = tan(3×" + bs + "/2)", ws);
         trace->Add("中间板角点坐标", "y1 = R·√(w²/(u² + w² + 1))",
             "y1 = " + Rs + "×√(" + ws + "²/(" + us + "² + " + ws + "² + 1))", y1s, "mm");
         trace->Also("x1 = u·y1/w", "x1 = " + us + "×" + y1s + "/" + ws, x1s, "mm");
         trace->Also("z1 = y1/w", "z1 = " + y1s + "/" + ws, z1s, "mm");
-        const std::string C1s = Printf("%.3f", r.C1), RC1s = Printf("%.3f", r.RC1);
+        const std::string C1s = TraceOperand(r.C1), RC1s = TraceOperand(r.RC1);
         ChordAndArc(*trace, Ds, "中间板弦长", "C1", "2·x1", "2×" + x1s, r.C1, "A1", r.A1);
         ChordAndArc(*trace, Ds, "中间板宽弦长", "RC1", "2·y1", "2×" + y1s, r.RC1, "RA1", r.RA1);
         ChordAndArc(*trace, Ds, "中间板对角线弦长", "DC1", "√(C1² + RC1²)", "√(" + C1s + "² + " + RC1s + "²)", r.DC1,
@@ -354,8 +355,8 @@ SoccerBallResult ComputeSoccerBall(const SoccerBallInput &in, CalcTrace *trace)
     r.DC = std::sqrt(r.C * r.C + r.RC * r.RC);
     r.DA = Arc(r.DC, D);
     if (trace) {
-        const std::string Ns = TraceInput(N), Es = TraceValue(E);
-        const std::string gs = TraceValue(g), z2s = TraceValue(z2), hs = TraceValue(h), z3s = TraceValue(z3);
+        const std::string Ns = TraceInput(N), Es = TraceOperand(E);
+        const std::string gs = TraceOperand(g), z2s = TraceOperand(z2), hs = TraceOperand(h), z3s = TraceOperand(z3);
         trace->Add("过渡板角点（余纬度 5β/2）", "h = R·√((1 − cos²(5β/2))/2)",
             "h = " + Rs + "×√((1 − cos²(2.5×" + bs + "))/2)", hs, "mm");
         trace->Also("z3 = R·cos(5β/2)", "z3 = " + Rs + "×cos(2.5×" + bs + ")", z3s, "mm");
@@ -377,7 +378,7 @@ SoccerBallResult ComputeSoccerBall(const SoccerBallInput &in, CalcTrace *trace)
         trace->Add("赤道处瓣宽", "OA = πD/N", "OA = 3.141593×" + Ds + "/" + Ns, Printf("%.3f", r.OA), "mm");
         trace->Also("OC = D·sin(π/N)", "OC = " + Ds + "×sin(3.141593/" + Ns + ")", Printf("%.3f", r.OC), "mm");
         ChordAndArc(*trace, Ds, "赤道带瓣对角线", "DC", "√(C² + RC²)",
-            "√(" + Printf("%.3f", r.C) + "² + " + Printf("%.3f", r.RC) + "²)", r.DC, "DA", r.DA);
+            "√(" + TraceOperand(r.C) + "² + " + TraceOperand(r.RC) + "²)", r.DC, "DA", r.DA);
     }
     return r;
 }

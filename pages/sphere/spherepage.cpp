@@ -29,6 +29,12 @@ CQTKDLG::CQTKDLG(QWidget *parent)
 
     m_ui->setupUi(this);
     GrowWithSheet(m_ui->editResult);
+    // The drop-down's and the radio buttons' texts are their fields' entries.
+    for (const std::string &text : SphereFields().Find("scheme")->info.entries)
+        m_ui->comboScheme->addItem(QString::fromStdString(text));
+    const std::vector<std::string> &layouts = SphereFields().Find("layout")->info.entries;
+    m_ui->radioSymmetric->setText(QString::fromStdString(layouts.at(0)));
+    m_ui->radioAsymmetric->setText(QString::fromStdString(layouts.at(1)));
     m_ui->editAngles->setText(QString::fromStdString(defaults.angles));
     m_ui->pictureScheme->SetPicture(QString::fromLatin1(kOrangePeelPicture));
 

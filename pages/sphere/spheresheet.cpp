@@ -20,6 +20,7 @@ CalcSheet OrangePeelSheet(const OrangePeelInput &in)
         sheet.notes = { AngleListMessage(result) };
     sheet.drawings = { ":/sheet/sphere/orangepeel.svg" };
     sheet.notes.push_back("A 为球面上的弧长，C 为同两点间的弦长（mm）。");
+    sheet.notes.push_back(kOperandDigitsNote);
     return sheet;
 }
 
@@ -50,6 +51,6 @@ CalcSheet SoccerBallSheet(const SoccerBallInput &in)
     sheet.report = FormatSoccerBallReport(ComputeSoccerBall(in, &trace));
     sheet.steps = std::move(trace.steps);
     sheet.drawings = { ":/sheet/sphere/soccerball.svg" };
-    sheet.notes = { "弧长 A = D·arcsin(C/D)：A 为球面上的弧长，C 为同两点间的弦长（mm）。" };
+    sheet.notes = { "弧长 A = D·arcsin(C/D)：A 为球面上的弧长，C 为同两点间的弦长（mm）。", kOperandDigitsNote };
     return sheet;
 }

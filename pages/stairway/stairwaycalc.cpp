@@ -97,19 +97,20 @@ StairwayResult ComputeStairway(const StairwayInput &in, CalcTrace *trace)
         trace->Add("内侧板展开长度", "Li = V/sin α", "Li = " + V + "/sin " + as, Printf("%.0f", r.innerLength), "mm");
         if (in.riseAngleDeg == 45) {
             // At 45 degrees the run equals the rise: the closed forms the lengths are computed by.
-            trace->Add("外侧板展开长度", "Lo = V·√(1 + (1 + B/R1)²)",
+            trace->Add("外侧板展开长度（A = 45° 时）", "Lo = V·√(1 + (1 + B/R1)²)",
                 "Lo = " + V + "×√(1 + (1 + " + TraceInput(in.stairWidth) + "/" + R1 + ")²)",
                 Printf("%.0f", r.outerLength), "mm");
-            trace->Add("盘梯包角", "θ = V·180/R1/π", "θ = " + V + "×180/" + R1 + "/3.141593",
+            trace->Add("盘梯包角（A = 45° 时）", "θ = V·180/R1/π", "θ = " + V + "×180/" + R1 + "/3.141593",
                 Printf("%.2f", r.wrapAngleDeg), "°");
         } else {
             const double run = r.rise / std::tan(a);
-            trace->Add("内侧板水平投影长", "S = V/tan α", "S = " + V + "/tan " + as, TraceValue(run), "mm");
-            trace->Add("外侧板展开长度", "Lo = √(V² + (S·(1 + B/R1))²)",
+            trace->Add(
+                "内侧板水平投影长（A ≠ 45° 时）", "S = V/tan α", "S = " + V + "/tan " + as, TraceValue(run), "mm");
+            trace->Add("外侧板展开长度（A ≠ 45° 时）", "Lo = √(V² + (S·(1 + B/R1))²)",
                 "Lo = √(" + V + "² + (" + TraceValue(run) + "×(1 + " + TraceInput(in.stairWidth) + "/" + R1 + "))²)",
                 Printf("%.0f", r.outerLength), "mm");
-            trace->Add("盘梯包角", "θ = S/R1·180/π", "θ = " + TraceValue(run) + "/" + R1 + "×180/3.141593",
-                Printf("%.2f", r.wrapAngleDeg), "°");
+            trace->Add("盘梯包角（A ≠ 45° 时）", "θ = S/R1·180/π",
+                "θ = " + TraceValue(run) + "/" + R1 + "×180/3.141593", Printf("%.2f", r.wrapAngleDeg), "°");
         }
         trace->Add("三角架个数", "m = [(Hp − 1100)/l3] + 1",
             "m = [(" + hps + " − 1100)/" + TraceInput(in.bracketSpacing) + "] + 1", Printf("%d", r.bracketCount));
@@ -130,7 +131,7 @@ StairwayResult ComputeStairway(const StairwayInput &in, CalcTrace *trace)
     }
     if (trace && !r.bracketPositions.empty()) {
         const std::string as = TraceValue(a);
-        trace->Add("三角架水平位置（yi = [Hp + 1] − 1100 − (i − 1)·l3，i = 1 时）",
+        trace->Add("三角架水平位置（yi = [Hp + 1] − 1100 − (i − 1)·[l3]，[l3] 为 l3 的整数部分；i = 1 时）",
             "ni = (yi − b1/cos α)·(R2/R1)/tan α",
             "n1 = (" + TraceInput(Trunc32(hp + 1) - 1100.0) + " − " + TraceInput(in.plateWidth) + "/cos " + as + ")×("
                 + TraceInput(in.bottomShellRadius) + "/" + TraceInput(in.innerRadius) + ")/tan " + as,

@@ -7,12 +7,16 @@ const FieldTable<StairwayInput> &StairwayFields()
     static const FieldTable<S> table(S(),
         {
             NumberField<S>("H1", "罐壁高度", "H1", "mm", "shell height, mm", &S::shellHeight)
-                .Described("罐壁的高度，即盘梯要升到的高度。"),
+                .Described("罐壁的高度（罐底上表面至罐壁包边角钢顶面）。盘梯升到平台高度 Hp = H1 + t，"
+                           "t 为平台上表面至包边角钢顶面的高度，由拱顶外半径 R、拱顶高度 h、Ro 和 l 算出。"),
             NumberField<S>("Ro", "罐内半径", "Ro", "mm", "inner radius of the shell, mm", &S::tankRadius)
                 .Described("储罐罐壁的内半径。"),
             NumberField<S>("B", "梯子宽度", "B", "mm", "stair width, mm", &S::stairWidth)
                 .Described("盘梯的宽度（内外侧板之间）。"),
-            NumberField<S>("R", "拱顶外径", "R", "mm", "outer radius of the dome roof, mm", &S::roofRadius)
+            NumberField<S>("R", "拱顶外径", "R", "mm",
+                "outer radius of the dome roof, mm. One that leaves the platform height without a real value (R below "
+                "Ro − l) prints the report and the page's message on stderr, exit 1",
+                &S::roofRadius)
                 .Described("拱顶球面的外半径，用来算平台上表面到罐壁顶的高度。"),
             NumberField<S>("h", "拱顶高度", "h", "mm", "height of the dome roof, mm", &S::roofHeight)
                 .Described("拱顶高出罐壁顶的高度。"),

@@ -1,5 +1,6 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "pages/standards/standardsfields.h"
+#include "pages/standards/standardscalc.h"
 
 const FieldTable<StandardsChoice> &StandardsFields()
 {
@@ -7,7 +8,8 @@ const FieldTable<StandardsChoice> &StandardsFields()
     static const FieldTable<C> table(C(),
         {
             TextField<C>("group", "标准类别", "", "", "", &C::group, true)
-                .Described("标准的类别：国家标准、化工行业标准、机械行业标准或其他。"),
+                .Described("标准的类别：国家标准、化工行业标准、机械行业标准或其他。")
+                .Opening(StandardGroups().front()),
         });
     return table;
 }

@@ -30,8 +30,6 @@ private slots:
         QTest::newRow("100 KB value") << QStringList { "fill", "by=" + huge } << 2 << QString(60, u'x') + "…'";
         QTest::newRow("value with a line break") << QStringList { "fill", "by=level\nvolume" } << 2 << "level\\nvolume";
         QTest::newRow("100 KB input name") << QStringList { "pipe", huge + "=1" } << 2 << QString(60, u'x') + "…'";
-        QTest::newRow("stairway without a real platform height")
-            << QStringList { "stairway", "R=1000" } << 1 << "踏步数量和三角架个数无法计算";
         const QString longName(300, u'p');
         QTest::newRow("pdf= of a name too long")
             << QStringList { "pipe", "pdf=" + longName } << 1 << "…: File name too long";

@@ -76,15 +76,21 @@ void TestFillCli::prints_data()
                                 << "500\t0.192\t4.01236\t4012.36";
     QTest::newRow("diameter below the step") << QStringList { "D=5" } << 0 << ""
                                              << "";
+    QTest::newRow("sphere below the step") << QStringList { "vessel=1", "D=999", "step=1000" } << 0 << ""
+                                           << "";
 }
 
 void TestFillCli::prints()
 {
     QFETCH(QStringList, args);
     const Run run = RunFill(args);
-    QCOMPARE(run.errors, QString());
-    QCOMPARE(run.status, 0);
     QFETCH(int, rows);
+    // No row at all is said on stderr (what the page shows is still printed: the column titles).
+    if (rows == 0)
+        QVERIFY2(run.errors.contains(QStringLiteral(" is longer than the diameter ")), qPrintable(run.errors));
+    else
+        QCOMPARE(run.errors, QString());
+    QCOMPARE(run.status, 0);
     QCOMPARE(run.lines.size(), rows + 1);
     QCOMPARE(run.lines.first(), QStringLiteral("液面高度\t充满系数\t容积\t液体重量"));
     if (rows == 0)
@@ -105,8 +111,7 @@ void TestFillCli::refuses_data()
     QTest::newRow("density not a number")
         << QStringList { "density=heavy" } << QStringLiteral("davaro-calc: density: 请键入一个数。\n");
     QTest::newRow("vessel 2") << QStringList { "vessel=2" }
-                              << QStringLiteral(
-                                     "davaro-calc: fill: vessel must be 0 (horizontal) or 1 (sphere), got '2'\n");
+                              << QStringLiteral("davaro-calc: vessel: “请填入一个在0和1之间的整数。”\n");
     QTest::newRow("unknown heads") << QStringList { "heads=flat" }
                                    << QStringLiteral(
                                           "davaro-calc: fill: heads must be elliptical or hemispherical, got 'flat'\n");
@@ -157,6 +162,8 @@ void TestFillCli::level_data()
                                        << "level=1300.00";
     QTest::newRow("empty") << QStringList { "V=0" } << "level=0.00";
     QTest::newRow("the list's full volume") << QStringList { "V=50.4206" } << "level=2600.00";
+    QTest::newRow("the bound a refusal states") << QStringList { "V=50.4208245" } << "level=2600.00";
+    QTest::newRow("the weight bound a refusal states") << QStringList { "W=43866.1173" } << "level=2600.00";
     QTest::newRow("1 m3 by weight") << QStringList { "W=870" }
                                     << "level=" + QString::number(vessel.LevelFor(1), 'f', 2);
     QTest::newRow("sphere, half") << QStringList { "vessel=1", "D=2000", "V=2.0943951023931953" } << "level=1000.00";
@@ -189,12 +196,20 @@ void TestFillCli::levelRefuses_data()
     const QString either = QStringLiteral("davaro-calc: fill-level: give either V= (m3) or W= (kg)\n");
     QTest::newRow("neither") << QStringList() << either;
     QTest::newRow("both") << QStringList { "V=1", "W=870" } << either;
-    QTest::newRow("negative") << QStringList { "V=-0.5" }
-                              << "davaro-calc: fill-level: V=-0.5 lies outside the vessel: 0 to 50.4205724 m3\n";
-    QTest::newRow("above full") << QStringList { "V=51" }
-                                << "davaro-calc: fill-level: V=51 lies outside the vessel: 0 to 50.4205724 m3\n";
+    const QString volumes = QStringLiteral(
+        " lies outside the vessel: 0 to 50.4208245 m3 (the full 50.4205724 and the list's rounding to six digits)\n");
+    QTest::newRow("negative") << QStringList { "V=-0.5" } << "davaro-calc: fill-level: V=-0.5" + volumes;
+    QTest::newRow("above full") << QStringList { "V=51" } << "davaro-calc: fill-level: V=51" + volumes;
+    // The bound the message states is the last value taken.
+    QTest::newRow("just above the bound stated")
+        << QStringList { "V=50.4208246" } << "davaro-calc: fill-level: V=50.4208246" + volumes;
     QTest::newRow("weight above full") << QStringList { "W=1e6" }
-                                       << "davaro-calc: fill-level: W=1e6 lies outside the vessel: 0 to 43865.898 kg\n";
+                                       << "davaro-calc: fill-level: W=1e6 lies outside the vessel: 0 to 43866.1173 kg "
+                                          "(the full 43865.898 and the list's rounding to six digits)\n";
+    QTest::newRow("weight just above the bound stated")
+        << QStringList { "W=43866.1174" }
+        << "davaro-calc: fill-level: W=43866.1174 lies outside the vessel: 0 to 43866.1173 kg (the full 43865.898 and "
+           "the list's rounding to six digits)\n";
     QTest::newRow("weight without density") << QStringList { "W=10",
         "density=0" } << "davaro-calc: fill-level: a level from a weight needs a density above 0\n";
     QTest::newRow("no diameter") << QStringList { "D=0", "V=1" }

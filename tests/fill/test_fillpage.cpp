@@ -811,8 +811,14 @@ void TestFillPage::levelFromVolumeDialog()
         value->setText(QStringLiteral("1e9"));
         solve->click();
         QCOMPARE(messages.last(),
-            QStringLiteral("液体重量应在 0 至 %1 kg 之间。").arg(vessel.fullVolumeM3() * 870, 0, 'g', 9));
+            QStringLiteral("液体重量应在 0 至 %1 kg 之间（满罐 %2 kg，另加液位表六位有效数字的舍入）。")
+                .arg(vessel.MostAccepted(870), 0, 'g', 9)
+                .arg(vessel.fullVolumeM3() * 870, 0, 'g', 9));
         QCOMPARE(label->text(), QString());
+        // The bound the message states is taken.
+        value->setText(QString::number(vessel.MostAccepted(870), 'g', 9));
+        solve->click();
+        QCOMPARE(label->text(), QStringLiteral("液面高度h：2600.00 mm"));
         value->setText(QStringLiteral("heavy"));
         solve->click();
         QCOMPARE(messages.last(), QStringLiteral("请键入一个数。"));

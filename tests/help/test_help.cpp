@@ -6,6 +6,7 @@
 #include "core/textformat.h"
 #include "data/csv.h"
 #include "data/tablesource.h"
+#include "help/helpinputs.h"
 #include "help/helpmanual.h"
 #include "pages/inputpages.h"
 #include "pages/roof/roofribdlg.h"
@@ -115,6 +116,9 @@ private slots:
 
     void formulaUsesSymbol_data();
     void formulaUsesSymbol();
+    void statements_data();
+    void statements();
+    void inputsListTheFormulasOfTheirSymbol();
     void chaptersHoldEveryInputAndCase_data();
     void chaptersHoldEveryInputAndCase();
     void f1ShowsTheFieldTablesEntry_data();
@@ -178,8 +182,12 @@ void TestHelp::f1ShowsTheFieldTablesEntry()
     const QString text = help->browser()->toPlainText();
     const auto shows
         = [&](const std::string &part) { return part.empty() || text.contains(QString::fromStdString(part)); };
-    const std::string range
-        = info->ranged ? std::to_string(info->minimum) + " 至 " + std::to_string(info->maximum) : std::string();
+    // A list of fixed texts is described by its entries, any other range by its bounds.
+    const std::string range = info->ranged && info->entries.empty()
+        ? std::to_string(info->minimum) + " 至 " + std::to_string(info->maximum)
+        : std::string();
+    for (size_t i = 0; i < info->entries.size(); ++i)
+        QVERIFY2(shows(std::to_string(i) + "：" + info->entries[i]), info->entries[i].c_str());
     for (const std::string &part :
         { info->label, info->symbol, info->unit, info->defaultText, info->description, range })
         QVERIFY2(shows(part),
@@ -379,6 +387,12 @@ void TestHelp::formulaUsesSymbol_data()
     QTest::newRow("Greek symbol") << QStringLiteral("G = V(h)·ρ") << QStringLiteral("ρ") << true;
     QTest::newRow("bracketed") << QStringLiteral("S = p·D/(2[σ]φ − p)") << QStringLiteral("[σ]") << true;
     QTest::newRow("no symbol") << QStringLiteral("V = a") << QString() << false;
+    QTest::newRow("after its factor") << QStringLiteral("θ1 = arcsin((D − 2a)/2/Rn)") << QStringLiteral("a") << true;
+    QTest::newRow("a subscript makes another symbol")
+        << QStringLiteral("J1 = te³ + 12·(h1·b1/a₁)") << QStringLiteral("a") << false;
+    QTest::newRow("a prime makes another symbol")
+        << QStringLiteral("DC = √(C² + RC·RC′)") << QStringLiteral("RC") << true;
+    QTest::newRow("only the primed one") << QStringLiteral("x = RC′·2") << QStringLiteral("RC") << false;
 }
 
 void TestHelp::formulaUsesSymbol()
@@ -387,6 +401,81 @@ void TestHelp::formulaUsesSymbol()
     QFETCH(QString, symbol);
     QFETCH(bool, uses);
     QCOMPARE(FormulaUses(formula.toStdString(), symbol.toStdString()), uses);
+}
+
+void TestHelp::statements_data()
+{
+    QTest::addColumn<QString>("chapter");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<bool>("stated");
+    const auto row = [](const char *tag, const char *chapter, const char *statement, bool stated) {
+        QTest::newRow(tag) << QString::fromLatin1(chapter) << QString::fromUtf8(statement) << stated;
+    };
+    // What an engineer would enter wrongly after reading the old texts, and what they say now.
+    row("mixed belts: not the equator belt's angle", "sphere", "混合瓣：赤道带的带角 β", false);
+    row("mixed belts: the caps' strip angle", "sphere", "赤道带的带角为 E = 180° − 5β", true);
+    row("head outer surface: not a + t, b + t", "head", "approximated by the ellipsoid", false);
+    row("head outer surface: the parallel surface", "head", "内椭球面在板厚处的精确平行曲面", true);
+    row("head: EHB by the diameter's digits", "head", "没有数字“0”的", true);
+    row("pad row: a position, not a length", "pad", "取的是行的位置（第一行为 0），不是直径", true);
+    row("pad thickness: a position, not a length", "pad", "取的是列的位置 i（第一列为 0），不是厚度", true);
+    row("insertion cases by the page's pictures", "pad", "0：1.接管与筒体、1：2.偏心接管与筒体", true);
+    row("insertion cases not by number alone", "pad", "可取值：0 至 5", false);
+    row("pipe list by its entries", "parts", "5（Φ45x4）", true);
+    row("pipe list not by number alone", "parts", "可取值：0 至 17", false);
+    row("stairway: 45 degrees branch", "stairway", "外侧板展开长度（A = 45° 时）", true);
+    row("stairway: other angles branch", "stairway", "外侧板展开长度（A ≠ 45° 时）", true);
+    row("stairway: bracket step by the whole l3", "stairway", "(i − 1)·[l3]", true);
+    row("stairway: not the raw l3", "stairway", "(i − 1)·l3，", false);
+    row("stairway: H1 is not the height climbed", "stairway", "即盘梯要升到的高度", false);
+    row("stairway: the height climbed", "stairway", "盘梯升到平台高度 Hp = H1 + t", true);
+    row("roof example: the ribs' own e1 and e2", "roof", "14794.4", true);
+    row("roof example: not the opening e1 and e2", "roof", "14511.8", false);
+    row("rib spacing: one name", "roof", "加强筋对话框中标为 L1，davaro-calc 中为 S1", true);
+    row("departure names a file that exists", "flange", "data/standards/README.md", true);
+    row("no file that does not exist", "flange", "SOURCES.md", false);
+    row("table page: what it opens on", "flange", "页面打开时为 ", true);
+    row("table page: not unpicked", "flange", "（未选）", false);
+    row("angle list: empty, not unpicked", "sphere", "（未选）", false);
+    row("heading of a table page", "flange", "flange (flange)", false);
+    row("heading of the pad lookup", "pad", "pad (pad)", false);
+    row("departures in Chinese", "flange", "找不到公开的 HG 20592-97 表", true);
+    row("departures not in English", "flange", "No public copy", false);
+    row("secondary result: an arc", "sphere", "A1 = D·arcsin(C1/D)", true);
+    row("secondary result: the gauging weight", "fill", "G = V(h)·ρ", true);
+    row("secondary result: the reducer's small end", "parts", "R2 = D2/2", true);
+}
+
+// Each statement as davaro-calc help prints it and as the manual's HTML holds it (its text, the
+// markup taken out).
+void TestHelp::statements()
+{
+    QFETCH(QString, chapter);
+    QFETCH(QString, statement);
+    QFETCH(bool, stated);
+    const HelpChapter *declared = Manual().Find(chapter.toStdString());
+    QVERIFY(declared);
+    const QString text = QString::fromStdString(ChapterText(*declared));
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+    const QString html = ChapterHtml(QString::fromStdString(ManualHtml(Manual())), chapter).remove(markup);
+    QCOMPARE(text.contains(statement), stated);
+    QCOMPARE(html.contains(statement.toHtmlEscaped()), stated);
+}
+
+// The roof's gap a is in the formulas that take a (2a), not in those of the spacings a₁ and a₂.
+void TestHelp::inputsListTheFormulasOfTheirSymbol()
+{
+    const HelpInput *gap = Manual().FindInput("roof", "a");
+    QVERIFY(gap);
+    const auto lists = [&](const char *start) {
+        return std::any_of(gap->formulas.begin(), gap->formulas.end(),
+            [&](const std::string &line) { return line.find(start) != std::string::npos; });
+    };
+    QVERIFY(lists("θ1 = arcsin((D − 2a)/2/Rn)"));
+    QVERIFY(lists("AB = (D − 2a)·π/n + s"));
+    QVERIFY(lists("L2 = 2·R1·sin"));
+    for (const char *other : { "J1 = ", "J2 = ", "e1 = ", "e2 = " })
+        QVERIFY2(!lists(other), other);
 }
 
 void TestHelp::chaptersHoldEveryInputAndCase_data()
@@ -434,6 +523,35 @@ void TestHelp::chaptersHoldEveryInputAndCase()
     }
     QVERIFY(reader.error().isEmpty());
     QCOMPARE(static_cast<int>(declared->cases.size()), cases);
+
+    // Every result each worked example's sheet names, its own and the further ones of a step, with its
+    // formula, its numbers and its value: in the manual and in davaro-calc help's text.
+    const QString text = QString::fromStdString(ChapterText(*declared));
+    for (const HelpCalculation &calculation : declared->calculations) {
+        const HelpSheetMaker make = HelpSheetOf(calculation.jobPage);
+        if (!make)
+            continue;
+        for (const QString &example : QString::fromStdString(calculation.example).split(QStringLiteral("；"))) {
+            std::vector<std::string> words;
+            if (example != QStringLiteral("默认值")) {
+                for (const QString &word : example.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    words.push_back(word.toStdString());
+            }
+            for (const CalcStep &step : make(words).steps) {
+                std::vector<CalcResult> results { { step.formula, step.substituted, step.value, step.unit } };
+                results.insert(results.end(), step.more.begin(), step.more.end());
+                for (const CalcResult &result : results) {
+                    const QString formula = QString::fromStdString(result.formula);
+                    const QString line = QString::fromStdString(result.substituted + " = " + result.value);
+                    QVERIFY2(chapter.contains(formula.toHtmlEscaped()), qPrintable(formula));
+                    QVERIFY2(
+                        chapter.contains(QString::fromStdString(result.substituted).toHtmlEscaped()), qPrintable(line));
+                    QVERIFY2(text.contains(formula), qPrintable(formula));
+                    QVERIFY2(text.contains(line), qPrintable(line));
+                }
+            }
+        }
+    }
 }
 
 void TestHelp::linkOpensItsChapter()

@@ -47,6 +47,9 @@ private slots:
             << ReportAsPrinted(FormatTankRoofReport(ComputeTankRoof(beyond, ribs, false))) << QString();
         QTest::newRow("n not an integer")
             << QStringList { "roof", "n=16.5" } << 2 << QString() << "davaro-calc: n: 请键入一个整数。\n";
+        // The check box's two states, as the field table's range.
+        QTest::newRow("check neither on nor off") << QStringList { "roof",
+            "check=2" } << 2 << QString() << QStringLiteral("davaro-calc: check: “请填入一个在0和1之间的整数。”\n");
         QTest::newRow("ribs defaults") << QStringList { "roof-ribs" } << 0
                                        << "e1=1.07552870090634\ne2=0.935611038107753\n"
                                        << QString();

@@ -201,13 +201,14 @@ void TestSheetCli::workedExample_data()
                               << "α = 45×3.141593/180 = 0.785398 rad" << 2 << "";
     QTest::newRow("orange peel") << "sphere" << QStringList { "D=15700", "belts=5", "N=20", "angles=0,22,38,60" }
                                  << QStringList { "罐体直径D15700mm", "每带瓣数N20", "布置对称", "夹角BB0,22,38,60°" }
-                                 << "RC₂ = sin(0.383972)×15700×sin(3.141593/20) = 920.042 mm" << 3 << "";
+                                 << "RC₂ = sin(0.3839724778)×15700×sin(3.141593/20) = 920.042 mm" << 3 << "";
     QTest::newRow("orange peel, middle plate")
         << "sphere" << QStringList { "D=15700", "belts=5", "N=20", "angles=10,22,38,60" }
-        << QStringList { "夹角BB10,22,38,60°" } << "A1 = 5881.324×arcsin(2566.754/5881.324) = 2656.129 mm" << 3 << "";
+        << QStringList { "夹角BB10,22,38,60°" } << "A1 = 5881.324133×arcsin(2566.75446/5881.324133) = 2656.129 mm" << 3
+        << "";
     QTest::newRow("mixed") << "sphere" << QStringList { "scheme=2", "D=12300", "belts=18", "N=16" }
                            << QStringList { "罐体直径D12300mm", "夹角β°18°", "赤道带瓣数N16" }
-                           << "x1 = 0.158384×2764.65/0.509526 = 859.382 mm" << 4 << "";
+                           << "x1 = 0.1583844581×2764.648174/0.5095255149 = 859.3824843 mm" << 4 << "";
 }
 
 void TestSheetCli::workedExample()
@@ -270,14 +271,15 @@ void TestSheetCli::workedExample()
             QVERIFY2(!bare.match(parts[i]).hasMatch(), qPrintable(line));
     }
     QCOMPARE(names.isEmpty(), command == QLatin1String("head"));
-    // No number with more digits than a page shows or a step puts in.
+    // No number with more digits than a page shows or a step puts in (ten where a later step's result
+    // needs them).
     static const QRegularExpression number(QStringLiteral("\\d+\\.\\d+"));
     for (auto it = number.globalMatch(layout); it.hasNext();) {
         QString digits = it.next().captured();
         digits.remove(QLatin1Char('.'));
         while (digits.startsWith(QLatin1Char('0')))
             digits.remove(0, 1);
-        QVERIFY2(digits.size() <= 8, qPrintable(digits));
+        QVERIFY2(digits.size() <= 10, qPrintable(digits));
     }
     // roof-ribs prints e1 and e2 in full for roof e1= and e2=; its sheet shows the page's digits.
     if (command == QLatin1String("roof-ribs"))

@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 // Every step of every calculator's sheet, redone as a checker redoes it: the numbers the step puts
-// into its formula must give the result it prints, within the digits printed; every input the
+// into its formula, as shown, must give the result it prints to its last digit (and so must each
+// further result a step names); every input the
 // command was given stands in the inputs table with that value. The sheets are taken as values
 // (davaro-calc's commands with a sheet collector), over the worked examples and random inputs.
 #include "cli/command.h"
@@ -22,30 +23,19 @@ namespace {
 
 // The arithmetic of a substituted formula as the sheets write it: + − × · / ^, ² ³ and ⁻ⁿ as powers,
 // √, sin cos tan arcsin arccos arctan (with or without parentheses, cos² for the square), π, [x]
-// for the integer part, numbers in plain or e notation. Each number it reads is recorded, so the
-// expression can be evaluated again with one of them moved.
+// for the integer part, numbers in plain or e notation.
 class Evaluator
 {
 public:
-    struct Literal
-    {
-        double value;
-        int decimals; // digits after the point as written; -1 in e notation
-        int significant;
-    };
-
     explicit Evaluator(const QString &text)
         : m_text(text)
     {
     }
 
     // nullopt when the text is not such an expression; *error then says where it stops.
-    std::optional<double> Evaluate(QString *error, int moved = -1, double by = 0)
+    std::optional<double> Evaluate(QString *error)
     {
         m_pos = 0;
-        m_literals.clear();
-        m_moved = moved;
-        m_by = by;
         m_error.clear();
         const double value = Sum();
         Blanks();
@@ -57,7 +47,6 @@ public:
         }
         return value;
     }
-    const std::vector<Literal> &literals() const { return m_literals; }
 
 private:
     static int Superscript(QChar c)
@@ -205,36 +194,13 @@ private:
             return 0;
         }
         m_pos += static_cast<int>(m.capturedLength());
-        const double value = m.captured(0).toDouble();
-        QString digits = m.captured(1) + m.captured(2);
-        while (digits.startsWith(QLatin1Char('0')))
-            digits.remove(0, 1);
-        const int decimals = m.capturedLength(3) > 0 ? -1 : static_cast<int>(m.capturedLength(2));
-        m_literals.push_back({ value, decimals, static_cast<int>(digits.size()) });
-        const int index = static_cast<int>(m_literals.size()) - 1;
-        return index == m_moved ? value + m_by : value;
+        return m.captured(0).toDouble();
     }
 
     QString m_text;
     int m_pos = 0;
     QString m_error;
-    std::vector<Literal> m_literals;
-    int m_moved = -1;
-    double m_by = 0;
 };
-
-// How far a number put into a step may lie from the value computed: intermediate values are put in
-// with six significant digits, so any literal may be off by half a unit in its sixth digit (or its
-// last written digit, when more are written).
-double Uncertainty(const Evaluator::Literal &literal)
-{
-    if (literal.value == 0)
-        return 0;
-    const double sixth = 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(literal.value))) - 5);
-    if (literal.significant <= 6 || literal.decimals < 0)
-        return literal.decimals < 0 ? std::fabs(literal.value) * 5e-6 : sixth;
-    return 0.5 * std::pow(10.0, -literal.decimals);
-}
 
 // A printed result the step's expression gives: the value and the half unit of its last digit.
 struct Printed
@@ -320,17 +286,9 @@ QString CheckStep(const CalcStep &step, bool *checked)
         const std::optional<double> value = evaluator.Evaluate(&error);
         if (!value)
             return QStringLiteral("\"%1\": %2").arg(line, error);
-        const std::vector<Evaluator::Literal> literals = evaluator.literals();
-        double tolerance = (*printed)[static_cast<size_t>(i)].halfUnit + 1e-9 * std::fabs(*value);
-        for (int k = 0; k < static_cast<int>(literals.size()); ++k) {
-            const double delta = Uncertainty(literals[static_cast<size_t>(k)]);
-            if (delta == 0)
-                continue;
-            Evaluator moved(expression);
-            const std::optional<double> up = moved.Evaluate(&error, k, delta);
-            const std::optional<double> down = moved.Evaluate(&error, k, -delta);
-            tolerance += std::max(std::fabs(up.value_or(*value) - *value), std::fabs(down.value_or(*value) - *value));
-        }
+        // The numbers as shown, no allowance for their rounding: the half unit of the printed result's
+        // last digit, and the double arithmetic's own error.
+        const double tolerance = (*printed)[static_cast<size_t>(i)].halfUnit + 1e-9 * std::fabs(*value);
         const double wanted = (*printed)[static_cast<size_t>(i)].value;
         if (!(std::fabs(*value - wanted) <= tolerance)) {
             return QStringLiteral("\"%1\": the numbers give %2, printed %3 (within %4)")
@@ -417,6 +375,7 @@ void TestSheetSteps::everyStep_data()
         { "stairway", {} },
         { "stairway", { "A=40" } },
         { "sphere", { "D=15700", "belts=5", "N=20", "angles=0,22,38,60" } },
+        { "sphere", { "D=15700", "belts=5", "N=20", "angles=14,22,38,60" } },
         { "sphere", { "D=15700", "belts=5", "N=20", "layout=1", "angles=0,12,24,36,48" } },
         { "sphere", { "scheme=1", "D=12300" } },
         { "sphere", { "scheme=2", "D=12300", "belts=18", "N=16" } },
@@ -528,13 +487,22 @@ void TestSheetSteps::everyStep()
     int formulas = 0;
     bool numbersPutIn = false;
     static const QRegularExpression digit(QStringLiteral("\\d"));
+    QStringList faults;
     for (const CalcStep &step : sheet.steps) {
-        bool checked = false;
-        const QString fault = CheckStep(step, &checked);
-        QVERIFY2(fault.isEmpty(), qPrintable(QString::fromStdString(step.description) + QStringLiteral(": ") + fault));
-        formulas += checked ? 1 : 0;
-        numbersPutIn |= QString::fromStdString(step.substituted).contains(digit);
+        // The step's own result, then each further result it names, as written on lines of their own.
+        std::vector<CalcStep> results { step };
+        for (const CalcResult &more : step.more)
+            results.push_back({ step.description, more.formula, more.substituted, more.value, more.unit });
+        for (const CalcStep &result : results) {
+            bool checked = false;
+            const QString fault = CheckStep(result, &checked);
+            if (!fault.isEmpty())
+                faults << QString::fromStdString(step.description) + QStringLiteral(": ") + fault;
+            formulas += checked ? 1 : 0;
+            numbersPutIn |= QString::fromStdString(result.substituted).contains(digit);
+        }
     }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     // The rule that leaves texts and lookups out leaves the formulas in.
     if (numbersPutIn)
         QVERIFY2(formulas > 0, "no step of the sheet was checked");
@@ -564,7 +532,7 @@ void TestSheetSteps::evaluator_data()
                                  << "150，100" << true;
     QTest::newRow("two results, second wrong") << "R1 = 300/2，R2 = 200/2"
                                                << "150，101" << false;
-    QTest::newRow("remark after the result") << "C1 = 2×1144.86"
+    QTest::newRow("remark after the result") << "C1 = 2×1144.8645"
                                              << "2289.729（A1 = 2303.164）" << true;
     QTest::newRow("no result named") << "16×148.78"
                                      << "2380.5" << true;
@@ -572,6 +540,11 @@ void TestSheetSteps::evaluator_data()
                                              << "26度14分44秒" << true;
     QTest::newRow("degrees one second off") << "φo = 0.458075×180/3.141593"
                                             << "26度14分46秒" << false;
+    // An operand rounded to fewer digits than the result needs gives another last digit.
+    QTest::newRow("operand too short") << "A₃ = 15700/2×1.0472"
+                                       << "8220.502" << false;
+    QTest::newRow("operand long enough") << "A₃ = 15700/2×1.04719767"
+                                         << "8220.502" << true;
     QTest::newRow("symbol left in") << "J1 = te³ + 1"
                                     << "92.1" << false;
 }

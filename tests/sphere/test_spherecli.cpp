@@ -43,13 +43,19 @@ private slots:
             << QStringList { "scheme=2", "D=12300", "belts=30" } << 0
             << ReportAsPrinted(FormatSoccerBallReport(ComputeSoccerBall({ 12300, PetalScheme::Mixed, 30, 0 })))
             << QString();
+        // A wrong count of angles is a refused input.
         QTest::newRow("defaults: empty angle list")
-            << QStringList() << 1 << QString() << "davaro-calc: angles: 夹角B不够：需要2个(B0~B1)，现在有0个。\n";
+            << QStringList() << 2 << QString() << "davaro-calc: angles: 夹角B不够：需要2个(B0~B1)，现在有0个。\n";
         QTest::newRow("too many belts")
-            << QStringList { "belts=15", "angles=0,1,2,3,4,5,6,7" } << 1 << QString()
+            << QStringList { "belts=15", "angles=0,1,2,3,4,5,6,7" } << 2 << QString()
             << "davaro-calc: angles: 带数太多：夹角B最多8个，只够算到第7带(对称布置最多14带，非对称布置最多8带)。\n";
+        QTest::newRow("nine angles") << QStringList { "D=1000", "belts=5", "N=10", "angles=0,20,30,40,50,60,70,80,90" }
+                                     << 2 << QString() << "davaro-calc: angles: 夹角B最多填8个(B0~B7)，现在有9个。\n";
+        // The radio buttons' values, as the field table's ranges.
         QTest::newRow("unknown scheme") << QStringList { "scheme=3" } << 2 << QString()
-                                        << "davaro-calc: scheme: 0 (纯桔瓣), 1 (足球瓣) or 2 (混合瓣)\n";
+                                        << "davaro-calc: scheme: “请填入一个在0和2之间的整数。”\n";
+        QTest::newRow("unknown layout") << QStringList { "D=12300", "belts=5", "N=20", "layout=2", "angles=0,22,38,60" }
+                                        << 2 << QString() << "davaro-calc: layout: “请填入一个在0和1之间的整数。”\n";
         QTest::newRow("N not an integer")
             << QStringList { "scheme=2", "N=2.5" } << 2 << QString() << "davaro-calc: N: 请键入一个整数。\n";
         QTest::newRow("D not a number") << QStringList { "D=12m" } << 2 << QString()

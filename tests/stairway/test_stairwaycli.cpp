@@ -37,11 +37,12 @@ private slots:
         QTest::newRow("defaults") << QStringList() << 0 << true << QString();
         QTest::newRow("inputs by symbol")
             << QStringList { "A=30", "b1=120", "l3=1800", "R2=2610" } << 0 << true << QString();
-        // A platform height with no real value gives counts of nothing: refused, no report.
+        // A platform height with no real value gives counts of nothing: the report the page shows,
+        // then the page's message, and no success.
         StairwayInput noRoof;
         noRoof.roofRadius = 100;
-        QTest::newRow("not finite counts refused")
-            << QStringList { "R=100" } << 1 << false
+        QTest::newRow("not finite platform height")
+            << QStringList { "R=100" } << 1 << true
             << QStringLiteral("davaro-calc: stairway: %1\n")
                    .arg(QString::fromStdString(StairwayBracketLimitMessage(ComputeStairway(noRoof))));
         QTest::newRow("b1 not an integer")

@@ -94,19 +94,42 @@ private slots:
         QTest::addColumn<QString>("printed");
         QTest::addColumn<QString>("tolerance");
         QTest::addColumn<QString>("notes");
+        QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("breach");
         QTest::newRow("half the last digit") << "3422.0"
-                                             << "0.05068"
-                                             << "" << false;
+                                             << "0.05"
+                                             << ""
+                                             << "3422" << false;
+        // π's share is no part of the rule: where π enters, the case says so.
+        QTest::newRow("pi's share unnamed") << "3422.0"
+                                            << "0.05068"
+                                            << ""
+                                            << "3422" << true;
+        QTest::newRow("pi's share named") << "3422.0"
+                                          << "0.05068"
+                                          << "and 2e-7 of the value: computed with the stored pi"
+                                          << "3422" << false;
         QTest::newRow("wider than the digits") << "3422.0"
                                                << "5"
-                                               << "" << true;
+                                               << ""
+                                               << "3422" << true;
         QTest::newRow("wider with its reason") << "3422.0"
                                                << "5"
-                                               << "about 3422" << false;
+                                               << "about 3422"
+                                               << "3422" << false;
         QTest::newRow("exact cases have none") << "3422.0"
                                                << ""
-                                               << "" << false;
+                                               << ""
+                                               << "3422" << false;
+        // A tolerance as wide as the value passes a zero: no reason makes such a case check anything.
+        QTest::newRow("as wide as the value") << "0.000"
+                                              << "0.0005"
+                                              << ""
+                                              << "0.0004" << true;
+        QTest::newRow("as wide as the value, with a reason") << "0.000"
+                                                             << "0.0005"
+                                                             << "printed to 0.001"
+                                                             << "0.0004" << true;
     }
 
     void toleranceRule()
@@ -114,10 +137,11 @@ private slots:
         QFETCH(QString, printed);
         QFETCH(QString, tolerance);
         QFETCH(QString, notes);
+        QFETCH(QString, expected);
         QFETCH(bool, breach);
         RegisterCase c;
         c.id = "roof-L1";
-        c.expected = "3422";
+        c.expected = expected.toStdString();
         c.tolerance = tolerance.toStdString();
         c.agreement = tolerance.isEmpty() ? "exact" : "tolerance";
         c.notes = notes.toStdString();

@@ -122,32 +122,42 @@ private slots:
         QCOMPARE(run.out.contains(QStringLiteral("1 could not run")), got.startsWith(QStringLiteral("(exit ")));
     }
 
-    // A tolerance wider than the program's printed digits and pi's share allow is refused, naming the
-    // case, unless its notes give the reason; nothing runs on such a register.
+    // A tolerance wider than the program's printed digits allow is refused, naming the case, unless its
+    // notes give the reason (pi's share among them, named where pi enters); one as wide as the expected
+    // value is refused whatever the notes. Nothing runs on such a register.
     void looseToleranceIsRefused_data()
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("tolerance");
         QTest::addColumn<QString>("notes");
         QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("says");
+        const QString wider = QStringLiteral("is wider");
         QTest::newRow("peer case widened") << "fill-peer-elliptical-2600-1300"
-                                           << "5.96e5"
-                                           << "" << 2;
+                                           << "5.96"
+                                           << "" << 2 << wider;
         QTest::newRow("peer case, reason given") << "fill-peer-elliptical-2600-1300"
-                                                 << "5.96e5"
-                                                 << "a reason" << 0;
+                                                 << "5.96"
+                                                 << "a reason" << 0 << QString();
+        QTest::newRow("as wide as the value, reason or not")
+            << "fill-peer-elliptical-2600-1300"
+            << "25.3"
+            << "a reason" << 2 << QStringLiteral("is as wide as the expected 25.2102862 itself");
         QTest::newRow("worked example without its reason") << "roof-default-L1"
                                                            << "5"
-                                                           << "" << 2;
-        QTest::newRow("half a unit and pi's share") << "roof-plate-weight-9000-8000-5.5"
-                                                    << "0.05003"
-                                                    << "" << 0;
-        QTest::newRow("a little more") << "roof-plate-weight-9000-8000-5.5"
-                                       << "0.0501"
-                                       << "" << 2;
+                                                           << "" << 2 << wider;
+        QTest::newRow("half a unit") << "roof-plate-weight-9000-8000-5.5"
+                                     << "0.05"
+                                     << "" << 0 << QString();
+        QTest::newRow("pi's share, not named") << "roof-plate-weight-9000-8000-5.5"
+                                               << "0.05003"
+                                               << "" << 2 << wider;
+        QTest::newRow("pi's share, named") << "roof-plate-weight-9000-8000-5.5"
+                                           << "0.05003"
+                                           << "and 2e-7 of the value: computed with the stored pi" << 0 << QString();
         QTest::newRow("six significant digits") << "fill-level-peer-elliptical-2600-650"
                                                 << "0.006"
-                                                << "" << 2;
+                                                << "" << 2 << wider;
     }
 
     void looseToleranceIsRefused()
@@ -156,6 +166,7 @@ private slots:
         QFETCH(QString, tolerance);
         QFETCH(QString, notes);
         QFETCH(int, status);
+        QFETCH(QString, says);
         QTemporaryDir dir;
         const QString copy = dir.filePath(QStringLiteral("register.csv"));
         QVERIFY(WriteChangedCopy(
@@ -164,8 +175,8 @@ private slots:
         QCOMPARE(run.status, status);
         if (status == 2) {
             QCOMPARE(run.out, QString());
-            QVERIFY2(run.err.startsWith(QStringLiteral("davaro-calc: verify: %1: case '%2': the tolerance %3 is wider")
-                                            .arg(copy, id, tolerance)),
+            QVERIFY2(run.err.startsWith(QStringLiteral("davaro-calc: verify: %1: case '%2': the tolerance %3 %4")
+                                            .arg(copy, id, tolerance, says)),
                 qPrintable(run.err));
             QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
         }
