@@ -413,7 +413,6 @@ int CAll::exec()
 
 void CAll::SetPagesScroll(bool scroll)
 {
-    m_pagesScroll = scroll;
     for (int i = 0; i < m_tabs->count(); ++i) {
         if (auto *scroller = dynamic_cast<PageScroller *>(m_tabs->widget(i)))
             scroller->SetScrolls(scroll);

@@ -122,7 +122,6 @@ public:
     void FitToScreen();
     // The same for a screen area and frame given (the window's place is that area's corner).
     void FitToScreen(const QRect &available, const QMargins &frame);
-    bool pagesScroll() const { return m_pagesScroll; }
     // Every way the sheet ends comes here: with unsaved changes of a job, the user is asked first.
     void done(int result) override;
 
@@ -171,7 +170,6 @@ private:
     bool m_dataSourceCreated = false;
     bool m_trayBalloonShown = false;
     bool m_minimizeByMouse = false; // "最小化" is being clicked, not pressed by the default-button key
-    bool m_pagesScroll = false;
     bool m_running = false; // inside exec()'s loop
     std::optional<QPoint> m_trayPosition; // the frame's place while the sheet is in the tray
     bool m_timerFired = false;
