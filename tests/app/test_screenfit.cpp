@@ -78,11 +78,8 @@ void TestScreenFit::everyButtonWithinTheScreen()
         });
     QCOMPARE(run.stepsRun, 2);
     QCOMPARE(available.size(), QSize(512, 384));
-    QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                       .arg(frame.x())
-                                                       .arg(frame.y())
-                                                       .arg(frame.width())
-                                                       .arg(frame.height())));
+    QVERIFY2(available.contains(frame),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
     QCOMPARE(outside, QStringList());
 }
 

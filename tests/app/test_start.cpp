@@ -96,11 +96,10 @@ void TestStart::commandLine_data()
     QTest::newRow("--version") << QStringList { "--version" } << version << QStringList() << "";
     QTest::newRow("-v") << QStringList { "-v" } << refuse << QStringList()
                         << "davaro2000: unknown option '-v'; see davaro2000 --help";
-    QTest::newRow("unknown long option after a job")
-        << QStringList { "a.davaro", "--bogus=1" } << refuse << QStringList()
-        << "davaro2000: unknown option '--bogus'; see davaro2000 --help";
-    QTest::newRow("--version with a value") << QStringList { "--version=2" } << refuse << QStringList()
-                                            << "davaro2000: option '--version' takes no value";
+    QTest::newRow("unknown long option after a job") << QStringList { "a.davaro",
+        "--bogus=1" } << refuse << QStringList() << "davaro2000: unknown option '--bogus'; see davaro2000 --help";
+    QTest::newRow("--version with a value")
+        << QStringList { "--version=2" } << refuse << QStringList() << "davaro2000: option '--version' takes no value";
 }
 
 void TestStart::commandLine()
@@ -122,8 +121,10 @@ void TestStart::answersWithoutADisplay_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("outputStart");
     QTest::addColumn<QString>("errors");
-    QTest::newRow("--help") << QStringList { "--help" } << 0 << "usage: davaro2000 [FILE...]\n" << "";
-    QTest::newRow("--version") << QStringList { "--version" } << 0 << "davaro2000 " << "";
+    QTest::newRow("--help") << QStringList { "--help" } << 0 << "usage: davaro2000 [FILE...]\n"
+                            << "";
+    QTest::newRow("--version") << QStringList { "--version" } << 0 << "davaro2000 "
+                               << "";
     QTest::newRow("unknown option") << QStringList { "-v" } << 2 << ""
                                     << "davaro2000: unknown option '-v'; see davaro2000 --help\n";
 }
@@ -177,7 +178,8 @@ void TestStart::severalJobsOpenTheFirst()
     QCOMPARE(opened, first);
     QCOMPARE(height, QStringLiteral("9100"));
     QCOMPARE(messages.messages(),
-        QStringList { QStringLiteral("一次只打开一个作业：已打开 %1，以下文件没有打开：\n%2\n%3").arg(first, second, third) });
+        QStringList {
+            QStringLiteral("一次只打开一个作业：已打开 %1，以下文件没有打开：\n%2\n%3").arg(first, second, third) });
 }
 
 // A later start hands over a job as "打开作业…" would: unsaved changes are asked about first.
