@@ -153,8 +153,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             const QString name = argument.section(QLatin1Char('='), 0, 0);
             if (!name.startsWith(QLatin1Char('-')) || name == QLatin1String("-"))
                 continue;
-            const bool ours = name == QLatin1String("-h") || name == QLatin1String("--help")
-                || name == QLatin1String("--version");
+            const bool ours
+                = name == QLatin1String("-h") || name == QLatin1String("--help") || name == QLatin1String("--version");
             if (!ours)
                 line.error = QStringLiteral("davaro2000: unknown option '%1'; see davaro2000 --help").arg(name);
             else if (name != argument)

@@ -205,7 +205,11 @@ void TestSheetMenu::printPaintsTheSameSheet()
     QCOMPARE(Comparable(printed), Comparable(exported));
     QVERIFY(previewPages > 0);
     QCOMPARE(previewPages,
-        Poppler(QStringLiteral("pdfinfo"), { printed }).section(QStringLiteral("Pages:"), 1).section(QLatin1Char('\n'), 0, 0).trimmed().toInt());
+        Poppler(QStringLiteral("pdfinfo"), { printed })
+            .section(QStringLiteral("Pages:"), 1)
+            .section(QLatin1Char('\n'), 0, 0)
+            .trimmed()
+            .toInt());
 
     // Cancelled: nothing printed.
     QFile::remove(printed);
