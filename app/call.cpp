@@ -8,6 +8,7 @@
 #include "app/trayicon.h"
 #include "data/datasource.h"
 #include "data/tableloader.h"
+#include "platform/backgroundwork.h"
 #include "platform/message.h"
 #include "platform/propertypage.h"
 #include "platform/settings.h"
@@ -477,7 +478,21 @@ void CAll::OnLaterStart(const QStringList &jobFiles)
         return;
     }
     ShowInFront();
-    if (!jobFiles.isEmpty() && m_jobs->MayEnd())
+    OpenHandedJobs(jobFiles);
+}
+
+void CAll::OpenHandedJobs(const QStringList &jobFiles)
+{
+    if (jobFiles.isEmpty())
+        return;
+    // A dialog of the sheet that is open (a question, the options, work in progress) is finished
+    // first; the files wait for it.
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (BackgroundWorkRunning() || (modal && modal != this)) {
+        QTimer::singleShot(200, this, [this, jobFiles]() { OpenHandedJobs(jobFiles); });
+        return;
+    }
+    if (m_jobs->MayEnd())
         OpenJobs(jobFiles);
 }
 
@@ -536,10 +551,7 @@ bool CAll::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::Drop) {
             // Once the drop has ended: the question about unsaved changes and the job's messages are
             // boxes of their own.
-            QTimer::singleShot(0, this, [this, files]() {
-                if (m_jobs->MayEnd())
-                    OpenJobs(files);
-            });
+            QTimer::singleShot(0, this, [this, files]() { OpenHandedJobs(files); });
         }
         return true;
     }

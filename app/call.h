@@ -156,6 +156,8 @@ private:
     void OnImportRing();
     SheetHeader SheetHeaderOfJob();
     void SetPagesScroll(bool scroll);
+    // Job files from outside (a later start, a drop), opened as "打开作业…" would.
+    void OpenHandedJobs(const QStringList &jobFiles);
 
     QMenuBar *m_menuBar;
     QMenu *m_menu;

@@ -10,6 +10,7 @@
 #include "tests/common/testenv.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -65,6 +66,7 @@ private slots:
     void severalJobsOpenTheFirst();
     void laterStartAsksBeforeOpening_data();
     void laterStartAsksBeforeOpening();
+    void laterStartWaitsForAnOpenDialog();
     void droppedJobOpens_data();
     void droppedJobOpens();
 
@@ -226,6 +228,32 @@ void TestStart::laterStartAsksBeforeOpening()
     QCOMPARE(path, opened ? handed : open);
     QCOMPARE(height, opened ? QStringLiteral("9200") : QStringLiteral("9150"));
     QCOMPARE(messages.messages(), QStringList());
+}
+
+// A dialog of the sheet that is open when a job is handed over is finished first.
+void TestStart::laterStartWaitsForAnOpenDialog()
+{
+    const QString handed = WriteJob(m_folder, QStringLiteral("waiting.davaro"), 9300);
+    MessageCapture messages;
+    CAll sheet;
+    QDialog dialog(&sheet);
+    dialog.setModal(true);
+    QString whileOpen;
+    QString opened;
+    const SheetRun run = RunSheet(sheet,
+        {
+            [&]() {
+                dialog.show();
+                sheet.OnLaterStart({ handed });
+                whileOpen = sheet.jobs()->path();
+                dialog.accept();
+            },
+            [&]() { QTRY_COMPARE(sheet.jobs()->path(), handed); },
+            [&]() { sheet.exitButton()->click(); },
+        });
+    QCOMPARE(run.stepsRun, 3);
+    QCOMPARE(whileOpen, QString());
+    QCOMPARE(sheet.jobs()->path(), handed);
 }
 
 // Dropped on the sheet, also on a box that takes dropped text, a job opens; other files are left to
