@@ -19,6 +19,7 @@
 #include <clocale>
 #include <csignal>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -121,13 +122,16 @@ bool CMainApp::InitInstance(const QStringList &jobFiles)
         }
         return false;
     }
+    // Listening at once: a later start that comes while the sheet is being made waits in the socket's
+    // queue, and its request is taken once the sheet runs.
+    auto sheetRunning = std::make_shared<QPointer<CAll>>();
+    mark.Listen([sheetRunning](const QStringList &files) {
+        if (*sheetRunning)
+            (*sheetRunning)->OnLaterStart(files);
+    });
     LoadSettings();
     CAll sheet;
-    const QPointer<CAll> running(&sheet);
-    mark.Listen([running](const QStringList &files) {
-        if (running)
-            running->OnLaterStart(files);
-    });
+    *sheetRunning = &sheet;
     sheet.OpenJobsAtStart(jobFiles);
     sheet.exec();
     return true;
