@@ -19,7 +19,8 @@ PACKAGES=(cmake g++ make pkg-config
   postgresql odbc-postgresql
   python3-fluids python3-jsonschema locales util-linux scrot
   libxlsxwriter-dev python3-openpyxl
-  dpkg-dev binutils file lintian devscripts desktop-file-utils appstream man-db)
+  dpkg-dev binutils file lintian devscripts desktop-file-utils appstream man-db
+  xdg-utils libfile-mimeinfo-perl shared-mime-info)
 
 # Locales the tests run the program in: a Chinese desktop, and a comma-decimal one.
 LOCALES=(zh_CN de_DE)

@@ -8,6 +8,7 @@
 #include "app/trayicon.h"
 #include "data/datasource.h"
 #include "data/tableloader.h"
+#include "platform/backgroundwork.h"
 #include "platform/message.h"
 #include "platform/propertypage.h"
 #include "platform/settings.h"
@@ -26,21 +27,33 @@
 #include "pages/standards/standardspage.h"
 #include "pages/support/supportpage.h"
 
+#include <QApplication>
 #include <QAudioDevice>
 #include <QCheckBox>
+#include <QDir>
+#include <QDropEvent>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMediaDevices>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSoundEffect>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWindow>
 
 namespace {
@@ -67,6 +80,73 @@ constexpr MenuItem kMenuItems[] = {
     { "　球  罐  [&B]", 32777, "CQTKDLG" },
     { "　关  于  [&A]", 32778, "CAboutPage" },
     { "▲选 项...[&O]", kCommandOptions, nullptr },
+};
+
+// A page in its tab. Normally it lays out as the page itself would there: no frame, no background
+// of its own, the page's size hints. Where the sheet has to be smaller than its pages, the page
+// keeps its template size and scrolls.
+class PageScroller : public QScrollArea
+{
+public:
+    explicit PageScroller(PropertyPage *page)
+    {
+        setObjectName(QStringLiteral("pageScroller"));
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setSizePolicy(page->sizePolicy());
+        setWidgetResizable(true);
+        setWidget(page);
+        // setWidget fills the page's background; the tab's own shows through, as it did.
+        page->setAutoFillBackground(false);
+        viewport()->setAutoFillBackground(false);
+    }
+
+    void SetScrolls(bool scrolls)
+    {
+        if (m_scrolls == scrolls)
+            return;
+        m_scrolls = scrolls;
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override { return widget()->sizeHint(); }
+    // Keys and the wheel go on to the sheet as before, unless the page scrolls.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (m_scrolls)
+            QScrollArea::keyPressEvent(event);
+        else
+            event->ignore();
+    }
+    void wheelEvent(QWheelEvent *event) override
+    {
+        if (m_scrolls)
+            QScrollArea::wheelEvent(event);
+        else
+            event->ignore();
+    }
+    QSize minimumSizeHint() const override
+    {
+        if (m_scrolls)
+            return QScrollArea::minimumSizeHint();
+        // What a layout would give the page itself as its least size.
+        const QWidget *page = widget();
+        const QSize hint = page->minimumSizeHint().expandedTo(QSize(0, 0));
+        const QSizePolicy policy = page->sizePolicy();
+        QSize least((policy.horizontalPolicy() & QSizePolicy::ShrinkFlag)
+                ? hint.width()
+                : std::max(hint.width(), page->sizeHint().width()),
+            (policy.verticalPolicy() & QSizePolicy::ShrinkFlag) ? hint.height()
+                                                                : std::max(hint.height(), page->sizeHint().height()));
+        if (page->minimumWidth() > 0)
+            least.setWidth(page->minimumWidth());
+        if (page->minimumHeight() > 0)
+            least.setHeight(page->minimumHeight());
+        return least;
+    }
+
+private:
+    bool m_scrolls = false;
 };
 
 } // namespace
@@ -116,6 +196,7 @@ CAll::CAll(QWidget *parent)
 
     // Message map.
     connect(m_timer, &QTimer::timeout, this, &CAll::OnTimer);
+    m_minimize->installEventFilter(this);
     connect(m_alwaysOnTop, &QCheckBox::clicked, this, &CAll::OnAlwaysOnTop);
     connect(m_minimize, &QPushButton::clicked, this, &CAll::OnMinimizeToTray);
     connect(m_exit, &QPushButton::clicked, this, &CAll::reject);
@@ -128,6 +209,10 @@ CAll::CAll(QWidget *parent)
     m_jobs = new JobController(this, m_menu);
     m_help = new HelpController(this, m_menu);
     AddUserDataMenu();
+
+    // A job file dropped anywhere on the sheet, the boxes that take dropped text included.
+    setAcceptDrops(true);
+    qApp->installEventFilter(this);
 }
 
 void CAll::AddUserDataMenu()
@@ -235,7 +320,7 @@ void CAll::AddPage(PropertyPage *page)
     for (QPushButton *button : page->findChildren<QPushButton *>())
         button->setAutoDefault(false);
     m_pages.append(page);
-    m_tabs->addTab(page, QIcon(QStringLiteral(":/app/tab.svg")), page->caption());
+    m_tabs->addTab(new PageScroller(page), QIcon(QStringLiteral(":/app/tab.svg")), page->caption());
 }
 
 int CAll::pageCount() const
@@ -310,18 +395,170 @@ int CAll::exec()
         return QDialog::Rejected;
     if (PropertyPage *first = page(0))
         first->EnsureInitialized();
-    if (!m_startJob.isEmpty()) {
+    if (!m_startJobs.isEmpty()) {
         // Inside the loop, so the sheet is shown and its messages have a window to belong to.
-        QTimer::singleShot(0, this, [this]() { m_jobs->Open(m_startJob); });
+        QTimer::singleShot(0, this, [this]() { OpenJobs(std::exchange(m_startJobs, {})); });
     }
     // QDialog::exec ends its loop whenever the dialog is hidden, but the sheet hides into the
     // notification area and lives on: the run lasts until done() ("退  出", Esc, the close box).
     setResult(QDialog::Rejected);
     QEventLoop loop;
     connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    FitToScreen();
+    m_running = true;
     show();
     loop.exec(QEventLoop::DialogExec);
+    m_running = false;
     return result();
+}
+
+void CAll::SetPagesScroll(bool scroll)
+{
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        if (auto *scroller = dynamic_cast<PageScroller *>(m_tabs->widget(i)))
+            scroller->SetScrolls(scroll);
+    }
+    // The sheet's least size follows now, before it is shown or resized.
+    m_tabs->updateGeometry();
+    if (layout()) {
+        layout()->invalidate();
+        layout()->activate();
+    }
+}
+
+void CAll::FitToScreen()
+{
+    const QScreen *shownOn = screen();
+    if (!shownOn)
+        return;
+    // The manager's frame is known once the window has been shown; before, a title bar and borders.
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull()) {
+        const int border = 4;
+        frame = QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
+    }
+    FitToScreen(shownOn->availableGeometry(), frame);
+}
+
+void CAll::FitToScreen(const QRect &available, const QMargins &frame)
+{
+    const QSize room = available.size().shrunkBy(frame);
+    SetPagesScroll(false);
+    const QSize least = minimumSizeHint();
+    if (least.width() <= room.width() && least.height() <= room.height())
+        return;
+    // The sheet's own size stays what the pages grow from, so they keep their template sizes here.
+    const QSize natural = sizeHint().expandedTo(least);
+    if (!m_defaultSize.isValid())
+        m_defaultSize = natural;
+    SetPagesScroll(true);
+    resize(natural.boundedTo(room));
+    move(available.topLeft());
+}
+
+void CAll::OpenJobs(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    m_jobs->Open(paths.first());
+    if (paths.size() < 2)
+        return;
+    QStringList others;
+    for (qsizetype i = 1; i < paths.size(); ++i)
+        others.append(QDir::toNativeSeparators(paths.at(i)));
+    ShowMessage(QStringLiteral("一次只打开一个作业：已打开 %1，以下文件没有打开：\n%2")
+                    .arg(QDir::toNativeSeparators(paths.first()), others.join(QLatin1Char('\n'))));
+}
+
+void CAll::OnLaterStart(const QStringList &jobFiles)
+{
+    // Before the run (a start-up message still open) or after it, the files wait for the next run.
+    if (!m_running) {
+        m_startJobs += jobFiles;
+        return;
+    }
+    ShowInFront();
+    OpenHandedJobs(jobFiles);
+}
+
+void CAll::OpenHandedJobs(const QStringList &jobFiles)
+{
+    if (jobFiles.isEmpty())
+        return;
+    // A dialog of the sheet that is open (a question, the options, work in progress) is finished
+    // first; the files wait for it.
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (BackgroundWorkRunning() || (modal && modal != this)) {
+        QTimer::singleShot(200, this, [this, jobFiles]() { OpenHandedJobs(jobFiles); });
+        return;
+    }
+    if (m_jobs->MayEnd())
+        OpenJobs(jobFiles);
+}
+
+void CAll::ShowInFront()
+{
+    if (m_trayIcon->m_bIconShown)
+        OnShowFromTray();
+    else if (!isVisible())
+        show();
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    // A dialog of the sheet that is open stays in front of it.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+QStringList CAll::JobFilesOf(const QMimeData *data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl &url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && QFileInfo(path).suffix().compare(QLatin1String("davaro"), Qt::CaseInsensitive) == 0)
+            files.append(path);
+    }
+    return files;
+}
+
+bool CAll::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        // The button clicks on this release (or not, released elsewhere); the mark goes with it.
+        if (watched == m_minimize && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            m_minimizeByMouse = true;
+            QTimer::singleShot(0, this, [this]() { m_minimizeByMouse = false; });
+        }
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        const auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != this)
+            break;
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QStringList files = JobFilesOf(drop->mimeData());
+        if (files.isEmpty())
+            break;
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        if (event->type() == QEvent::Drop) {
+            // Once the drop has ended: the question about unsaved changes and the job's messages are
+            // boxes of their own.
+            QTimer::singleShot(0, this, [this, files]() { OpenHandedJobs(files); });
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CAll::resizeEvent(QResizeEvent *event)
@@ -386,11 +623,14 @@ void CAll::OnMinimizeToTray()
     // Without a tray the sheet stays, so it is never left without a way back.
     if (!added)
         return;
+    const bool byKey = !std::exchange(m_minimizeByMouse, false);
     // Where the frame stood: the manager places a window shown again by its client area.
     m_trayPosition = pos();
     hide();
-    // Once per run: the sheet did not vanish, it is in the tray.
-    if (!m_trayBalloonShown) {
+    // The sheet did not vanish, it is in the tray: said once per run after a click on the button,
+    // and after every hide by the default-button key, which a user presses in a box without meaning
+    // to hide anything.
+    if (byKey || !m_trayBalloonShown) {
         m_trayBalloonShown = true;
         m_trayIcon->ShowBalloon(windowTitle(), QString::fromUtf8(kTrayBalloonText));
     }

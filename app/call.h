@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QList>
 #include <QPoint>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,9 +34,12 @@ class QAction;
 class QCheckBox;
 class QMenu;
 class QMenuBar;
-class QPrinter;
+class QMargins;
+class QMimeData;
+class QPrintPreviewDialog;
 struct SheetHeader;
 class QPushButton;
+class QRect;
 class QSoundEffect;
 class QTabWidget;
 class QTimer;
@@ -98,18 +102,38 @@ public:
     JobController *jobs() const { return m_jobs; }
     // The manual and F1 (app/helpwindow).
     HelpController *help() const { return m_help; }
-    // A job to open once the sheet runs (davaro2000 FILE).
-    void OpenJobAtStart(const QString &path) { m_startJob = path; }
+    // Jobs to open once the sheet runs (davaro2000 FILE...).
+    void OpenJobAtStart(const QString &path) { m_startJobs = QStringList { path }; }
+    void OpenJobsAtStart(const QStringList &paths) { m_startJobs = paths; }
+    // Opens the first job file; the others are named in one message, unopened.
+    void OpenJobs(const QStringList &paths);
+    // Another start of the program (davaro2000 [FILE...] while this copy runs): the sheet comes to the
+    // front, out of the tray as "show" brings it, and opens the files as "打开作业…" would, asking
+    // about unsaved changes first.
+    void OnLaterStart(const QStringList &jobFiles);
+    void ShowInFront();
+    // The job files among dragged data: local files named *.davaro.
+    static QStringList JobFilesOf(const QMimeData *data);
+
+    // Where the screen's room (its available area less the manager's frame) is smaller than the
+    // sheet, the sheet is made to fit: its pages scroll in their tabs, so the tab bar, the buttons
+    // and every control of a page stay in reach. Elsewhere the sheet keeps its own size. exec()
+    // fits the sheet before it shows it.
+    void FitToScreen();
+    // The same for a screen area and frame given (the window's place is that area's corner).
+    void FitToScreen(const QRect &available, const QMargins &frame);
     // Every way the sheet ends comes here: with unsaved changes of a job, the user is asked first.
     void done(int result) override;
 
     // Calculation sheets (app/callsheet.cpp): "打印计算书…" and "导出计算书 PDF…" act on the current
-    // page's last calculation. The dialogs they open can be replaced, for tests: the save dialog
-    // returns the chosen path (empty: cancelled), the print dialog whether to print.
+    // page's last calculation; printing goes through a print preview, painted as the PDF is. The
+    // dialogs can be replaced, for tests: the save dialog returns the chosen path (empty: cancelled);
+    // the preview is run on the dialog made and wired (its paintRequested paints the sheet) and
+    // returns whether it printed.
     void OnPrintSheet();
     void OnExportSheet();
     using SheetPathChooser = std::function<QString(QWidget *parent, const QString &proposedPath)>;
-    using SheetPrintChooser = std::function<bool(QWidget *parent, QPrinter &printer)>;
+    using SheetPrintChooser = std::function<bool(QPrintPreviewDialog &preview)>;
     void SetSheetPathChooser(SheetPathChooser chooser) { m_chooseSheetPath = std::move(chooser); }
     void SetSheetPrintChooser(SheetPrintChooser chooser) { m_choosePrinter = std::move(chooser); }
     QAction *printSheetAction() const { return m_printSheet; }
@@ -117,6 +141,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Drags of job files onto any part of the sheet, and how "最小化" was pressed.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void OnTimer();
@@ -129,6 +155,9 @@ private:
     void AddUserDataMenu();
     void OnImportRing();
     SheetHeader SheetHeaderOfJob();
+    void SetPagesScroll(bool scroll);
+    // Job files from outside (a later start, a drop), opened as "打开作业…" would.
+    void OpenHandedJobs(const QStringList &jobFiles);
 
     QMenuBar *m_menuBar;
     QMenu *m_menu;
@@ -142,13 +171,15 @@ private:
     std::unique_ptr<CTrayIcon> m_trayIcon;
     bool m_dataSourceCreated = false;
     bool m_trayBalloonShown = false;
+    bool m_minimizeByMouse = false; // "最小化" is being clicked, not pressed by the default-button key
+    bool m_running = false; // inside exec()'s loop
     std::optional<QPoint> m_trayPosition; // the frame's place while the sheet is in the tray
     bool m_timerFired = false;
     bool m_soundRequested = false;
     QSize m_defaultSize; // the size the sheet first took: the templates' own
     JobController *m_jobs = nullptr;
     HelpController *m_help = nullptr;
-    QString m_startJob;
+    QStringList m_startJobs;
     QAction *m_printSheet = nullptr;
     QAction *m_exportSheet = nullptr;
     SheetPathChooser m_chooseSheetPath;

@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
-// The sheet's two entries for calculation sheets: print through Qt's print dialog, or export as PDF
-// through a save dialog. Both act on the page in front with the values of its last calculation.
+// The sheet's two entries for calculation sheets: print through Qt's print preview (and its print
+// dialog), or export as PDF through a save dialog. Both act on the page in front with the values of
+// its last calculation, and both paint it alike.
 #include "app/call.h"
 
 #include "app/jobcontroller.h"
@@ -15,7 +16,7 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
-#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace {
@@ -66,11 +67,7 @@ void CAll::AddSheetMenu()
     m_chooseSheetPath = [](QWidget *parent, const QString &proposed) {
         return ChooseSaveFile(parent, QStringLiteral("导出计算书 PDF"), proposed, QStringLiteral("PDF 文件 (*.pdf)"));
     };
-    m_choosePrinter = [](QWidget *parent, QPrinter &printer) {
-        QPrintDialog dialog(&printer, parent);
-        dialog.setWindowTitle(QStringLiteral("打印计算书"));
-        return dialog.exec() == QDialog::Accepted;
-    };
+    m_choosePrinter = [](QPrintPreviewDialog &preview) { return preview.exec() == QDialog::Accepted; };
 }
 
 void CAll::OnExportSheet()
@@ -105,17 +102,22 @@ void CAll::OnPrintSheet()
     const CalcSheet sheet = source->LastCalcSheet();
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("计算书 %1").arg(QString::fromStdString(sheet.page)));
-    if (!m_choosePrinter(this, printer))
-        return;
-    int pages = 0;
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("打印计算书"));
     const SheetHeader header = SheetHeaderOfJob();
-    const bool done = RunInBackground(
-        activePage(), QStringLiteral("正在打印计算书"), QStringLiteral("页"), [&](WorkProgress &progress) {
-            pages = PaintSheet(sheet, header, &printer, &progress);
-            // A cancelled print job is taken back from the spooler.
-            if (progress.cancelled())
-                printer.abort();
-        });
-    if (done && pages == 0)
+    // The preview asks for the pages whenever it lays them out again, the printer once printing.
+    bool painted = false;
+    int pages = 0;
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
+        pages = 0;
+        painted = RunInBackground(
+            &preview, QStringLiteral("正在打印计算书"), QStringLiteral("页"), [&](WorkProgress &progress) {
+                pages = PaintSheet(sheet, header, target, &progress);
+                // A cancelled print job is taken back from the spooler.
+                if (progress.cancelled())
+                    target->abort();
+            });
+    });
+    if (m_choosePrinter(preview) && painted && pages == 0)
         ShowMessage(QStringLiteral("计算书没有打印：打印机不可用。"));
 }

@@ -7,15 +7,19 @@
 
 #include "core/filewrite.h"
 
+#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTranslator>
 #include <clocale>
 #include <csignal>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -103,20 +107,77 @@ void CMainApp::LoadSettings()
     m_bSound = ReadSwitchSetting(QString::fromLatin1(kKeySound));
 }
 
-bool CMainApp::InitInstance()
+bool CMainApp::InitInstance(const QStringList &jobFiles)
 {
     // The mark lives until the process ends, like the running copy it marks.
     static SingleInstance mark;
     if (!mark.TryAcquire()) {
-        ShowMessage(QString::fromUtf8(kAlreadyRunningMessage));
+        // Files go to the running copy, which opens the first; a start without any says the copy
+        // runs, then brings its sheet to the front (out of the tray where it waits there).
+        if (jobFiles.isEmpty()) {
+            ShowMessage(QString::fromUtf8(kAlreadyRunningMessage));
+            SingleInstance::TellRunningCopy({});
+        } else if (!SingleInstance::TellRunningCopy(jobFiles)) {
+            ShowMessage(QString::fromUtf8(kAlreadyRunningMessage));
+        }
         return false;
     }
+    // Listening at once: a later start that comes while the sheet is being made waits in the socket's
+    // queue, and its request is taken once the sheet runs.
+    auto sheetRunning = std::make_shared<QPointer<CAll>>();
+    mark.Listen([sheetRunning](const QStringList &files) {
+        if (*sheetRunning)
+            (*sheetRunning)->OnLaterStart(files);
+    });
     LoadSettings();
     CAll sheet;
-    // davaro2000 FILE opens a saved job.
-    const QStringList args = arguments();
-    if (args.size() > 1)
-        sheet.OpenJobAtStart(args.at(1));
+    *sheetRunning = &sheet;
+    sheet.OpenJobsAtStart(jobFiles);
     sheet.exec();
     return true;
+}
+
+CommandLine ParseCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList { QStringLiteral("h"), QStringLiteral("help") });
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addPositionalArgument(QStringLiteral("FILE"), QString(), QStringLiteral("[FILE...]"));
+    CommandLine line;
+    if (!parser.parse(arguments)) {
+        line.action = CommandLine::Action::Refuse;
+        // Named as typed: the first argument that is an option of none of ours, or one of ours with
+        // a value.
+        for (qsizetype i = 1; i < arguments.size() && line.error.isEmpty(); ++i) {
+            const QString &argument = arguments.at(i);
+            if (argument == QLatin1String("--"))
+                break;
+            const QString name = argument.section(QLatin1Char('='), 0, 0);
+            if (!name.startsWith(QLatin1Char('-')) || name == QLatin1String("-"))
+                continue;
+            const bool ours
+                = name == QLatin1String("-h") || name == QLatin1String("--help") || name == QLatin1String("--version");
+            if (!ours)
+                line.error = QStringLiteral("davaro2000: unknown option '%1'; see davaro2000 --help").arg(name);
+            else if (name != argument)
+                line.error = QStringLiteral("davaro2000: option '%1' takes no value").arg(name);
+        }
+        if (line.error.isEmpty())
+            line.error = QStringLiteral("davaro2000: %1").arg(parser.errorText());
+        return line;
+    }
+    if (parser.isSet(help)) {
+        line.action = CommandLine::Action::Help;
+        return line;
+    }
+    if (parser.isSet(version)) {
+        line.action = CommandLine::Action::Version;
+        return line;
+    }
+    // Absolute: a running copy that is handed them works in a folder of its own.
+    for (const QString &file : parser.positionalArguments())
+        line.jobFiles.append(QFileInfo(file).absoluteFilePath());
+    return line;
 }

@@ -6,6 +6,7 @@
 #include "platform/settings.h"
 
 #include <QApplication>
+#include <QStringList>
 
 class QLocale;
 class QTranslator;
@@ -18,8 +19,9 @@ public:
     CMainApp(int &argc, char **argv);
     ~CMainApp() override;
 
-    // False when another copy is running (after its message); true once the sheet has run and gone.
-    bool InitInstance();
+    // False when another copy is running: that copy is asked to show its sheet (after the message)
+    // or handed the job files. True once the sheet has run and gone, the first job file opened in it.
+    bool InitInstance(const QStringList &jobFiles = {});
     // Reads AutoCellSize, FillColor and Sound, in that order; a missing key is created empty.
     void LoadSettings();
 
@@ -34,6 +36,17 @@ private:
 
     QTranslator *m_qtTranslator = nullptr;
 };
+
+// What davaro2000's command line asks for; read before any window system is reached.
+struct CommandLine
+{
+    enum class Action { Run, Help, Version, Refuse };
+    Action action = Action::Run;
+    QStringList jobFiles; // Run: the files named, as absolute paths
+    QString error; // Refuse: the one line to print
+};
+// arguments: as main() gets them, the program's name first.
+CommandLine ParseCommandLine(const QStringList &arguments);
 
 // The message of a second start.
 inline constexpr const char *kAlreadyRunningMessage = "你已经运行了本程序!";

@@ -84,5 +84,5 @@ private:
 inline constexpr int kTrayIconId = 175;
 inline constexpr int kTrayCallbackMessage = 1034;
 inline constexpr int kCommandShow = 49999;
-// Said once per run, when the sheet first goes into the tray.
+// Said when the sheet goes into the tray: once per run for a click on "最小化", every time for its key.
 inline constexpr const char *kTrayBalloonText = "已最小化到通知区域，双击图标恢复";

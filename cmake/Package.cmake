@@ -33,6 +33,10 @@ davaro_desktop_value("Comment[zh_CN]" DAVARO_SUMMARY_ZH)
 
 install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/res/app/davaro2000.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# Job files as a file type of their own, with their icon; the desktop entry's MimeType opens them here.
+install(FILES ${package_res}/davaro2000.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${package_res}/application-x-davaro-job.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes)
 
 # The metainfo's release: the version, and the date and text of the changelog's entry.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${package_res}/changelog.in)

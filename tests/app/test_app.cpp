@@ -9,6 +9,7 @@
 #include "platform/singleinstance.h"
 #include "tests/app/sheetrun.h"
 #include "tests/common/testenv.h"
+#include "tests/platform/runningcopy.h"
 
 #include <QAction>
 #include <QApplication>
@@ -439,11 +440,18 @@ void TestApp::dataSourceLivesWithTheSheet()
 
 void TestApp::secondCopyIsRefused()
 {
-    SingleInstance running;
-    QVERIFY(running.TryAcquire());
+    RunningCopy running;
+    QVERIFY(running.listening());
     MessageCapture capture;
+    // Said, and then the running copy is asked to show itself.
     QVERIFY(!CMainApp::instance()->InitInstance());
     QCOMPARE(capture.messages(), QStringList { QString::fromUtf8(kAlreadyRunningMessage) });
+    QTRY_COMPARE(running.requests(), QList<QStringList> { QStringList() });
+    // Job files are handed over without a word.
+    const QStringList files { QStringLiteral("/srv/jobs/T-101.davaro") };
+    QVERIFY(!CMainApp::instance()->InitInstance(files));
+    QCOMPARE(capture.messages().size(), 1);
+    QTRY_COMPARE(running.requests(), (QList<QStringList> { QStringList(), files }));
     QVERIFY(!DataSourceExists());
 }
 

@@ -89,6 +89,8 @@ private slots:
     void hideAndShowInsideTheRun();
     void enterOnEveryPage_data();
     void enterOnEveryPage();
+    void laterStartBringsTheSheetBack_data();
+    void laterStartBringsTheSheetBack();
     void otherMouseMessagesAndIds();
     void tipIsCutTo63Characters();
     void noTrayKeepsTheSheet();
@@ -108,28 +110,39 @@ private:
 void TestShell::hideAndShowAgain_data()
 {
     QTest::addColumn<bool>("byMenu");
-    QTest::newRow("double click") << false;
-    QTest::newRow("menu show") << true;
+    QTest::addColumn<bool>("byKey"); // Enter in a box where it is the sheet's; else a click on "最小化"
+    QTest::newRow("click, double click") << false << false;
+    QTest::newRow("click, menu show") << true << false;
+    QTest::newRow("Enter, double click") << false << true;
 }
 
 void TestShell::hideAndShowAgain()
 {
     QFETCH(bool, byMenu);
+    QFETCH(bool, byKey);
     CAll sheet;
     auto *tray = new FakeTray;
     tray->choose = 0;
     sheet.SetTrayBackend(std::unique_ptr<TrayBackend>(tray));
     sheet.show();
     sheet.move(137, 91);
+    sheet.SetActivePage(9);
+    auto *box = sheet.page(9)->findChild<QLineEdit *>(QStringLiteral("editShellHeight"));
+    const QString balloon = QStringLiteral("Davaro 2000|已最小化到通知区域，双击图标恢复");
     for (int round = 0; round < 2; ++round) {
         const QPoint at = sheet.pos();
-        sheet.minimizeButton()->click();
+        if (byKey) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(sheet.minimizeButton(), Qt::LeftButton);
+        }
         QVERIFY(!sheet.isVisible());
         QVERIFY(tray->shown);
         QVERIFY(sheet.trayIcon()->m_bIconShown);
         QCOMPARE(tray->tip, QStringLiteral("Davaro 2000"));
-        // Said the first time only.
-        QCOMPARE(tray->balloons, QStringList { QStringLiteral("Davaro 2000|已最小化到通知区域，双击图标恢复") });
+        // After a click the first time only; after the key every time.
+        QCOMPARE(tray->balloons, QStringList(byKey ? round + 1 : 1, balloon));
         QCOMPARE(sheet.OnTrayMessage(kTrayIconId, byMenu ? kIconRightButtonUp : kIconLeftDoubleClick), 1);
         QVERIFY(sheet.isVisible());
         QCOMPARE(sheet.pos(), at);
@@ -148,7 +161,9 @@ void TestShell::hideAndShowAgain()
 
 void TestShell::hideAndShowInsideTheRun_data()
 {
-    hideAndShowAgain_data();
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("double click") << false;
+    QTest::newRow("menu show") << true;
 }
 
 void TestShell::hideAndShowInsideTheRun()
@@ -253,6 +268,50 @@ void TestShell::enterOnEveryPage()
     QCOMPARE(hidden, button == 0);
     for (const auto &[id, times] : clicks)
         QCOMPARE(qMakePair(id, times), qMakePair(id, id == button ? 1 : 0));
+}
+
+// Another start of the program while this one runs brings the sheet back wherever it waits.
+void TestShell::laterStartBringsTheSheetBack_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("in the tray") << "tray";
+    QTest::newRow("minimized by the window manager") << "minimized";
+    QTest::newRow("shown") << "shown";
+}
+
+void TestShell::laterStartBringsTheSheetBack()
+{
+    QFETCH(QString, where);
+    CAll sheet;
+    auto *tray = new FakeTray;
+    sheet.SetTrayBackend(std::unique_ptr<TrayBackend>(tray));
+    QPoint before;
+    bool shown = false;
+    bool minimized = true;
+    const SheetRun run = RunSheet(sheet,
+        {
+            [&]() {
+                sheet.move(137, 91);
+                before = sheet.pos();
+                if (where == QLatin1String("tray"))
+                    sheet.minimizeButton()->click();
+                else if (where == QLatin1String("minimized"))
+                    sheet.showMinimized();
+            },
+            [&]() { sheet.OnLaterStart({}); },
+            [&]() {
+                shown = sheet.isVisible();
+                minimized = sheet.isMinimized();
+            },
+            [&]() { sheet.exitButton()->click(); },
+        });
+    QCOMPARE(run.stepsRun, 4);
+    QVERIFY(shown);
+    QVERIFY(!minimized);
+    // Out of the tray as "show" brings it: the icon gone, the sheet where it stood.
+    QVERIFY(!tray->shown);
+    QVERIFY(!sheet.trayIcon()->m_bIconShown);
+    QCOMPARE(sheet.pos(), before);
 }
 
 void TestShell::otherMouseMessagesAndIds()

@@ -23,7 +23,8 @@ endif()
 
 foreach(file bin/davaro-calc bin/davaro2000 share/davaro2000/flange.dat share/davaro2000/ft.lib
     share/man/man1/davaro-calc.1.gz share/man/man1/davaro2000.1.gz share/bash-completion/completions/davaro-calc
-    share/icons/hicolor/scalable/apps/davaro2000.svg share/icons/hicolor/48x48/apps/davaro2000.png)
+    share/icons/hicolor/scalable/apps/davaro2000.svg share/icons/hicolor/48x48/apps/davaro2000.png
+    share/mime/packages/davaro2000.xml share/icons/hicolor/scalable/mimetypes/application-x-davaro-job.svg)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()

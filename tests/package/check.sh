@@ -112,6 +112,22 @@ for program in davaro-calc davaro2000; do
     said=$(as_user "/usr/bin/$program" --version | head -1)
     [ "$said" = "$program $version" ] && pass "$program --version" || fail "/usr/bin/$program --version: $said"
 done
+# An unknown option is refused in one line, before any window (there is no display here).
+rc=0
+as_user /usr/bin/davaro2000 -v >"$work/option.out" 2>"$work/option.err" || rc=$?
+if [ "$rc" -eq 2 ] && [ ! -s "$work/option.out" ] && [ "$(wc -l <"$work/option.err")" -eq 1 ]; then
+    pass "davaro2000 -v refused: $(cat "$work/option.err")"
+else
+    fail "davaro2000 -v: exit $rc, said: $(cat "$work/option.out" "$work/option.err")"
+fi
+
+# A saved job is a file type of its own, and the program's desktop entry opens it.
+as_user /usr/bin/davaro-calc job init "$home/job.davaro" >/dev/null 2>&1 || true
+type=$(as_user xdg-mime query filetype "$home/job.davaro" 2>&1 || true)
+[ "$type" = "application/x-davaro-job" ] && pass "xdg-mime: a job is $type" || fail "xdg-mime query filetype of a job: $type"
+opener=$(as_user xdg-mime query default application/x-davaro-job 2>&1 || true)
+[ "$opener" = "$(basename "$desktop")" ] && pass "xdg-mime: jobs open with $opener" || fail "xdg-mime query default application/x-davaro-job: $opener"
+
 if as_user /usr/bin/davaro-calc verify >"$work/verify" 2>&1; then
     pass "davaro-calc verify: $(tail -1 "$work/verify")"
 else

@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 #include "platform/singleinstance.h"
 #include "tests/common/testenv.h"
+#include "tests/platform/runningcopy.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +75,12 @@ private slots:
     void changedSettingsAreKept();
     void secondMarkIsRefused();
     void markOfDeadProcessDoesNotBlock();
+    void markIsPerUser_data();
+    void markIsPerUser();
+    void laterStartReachesTheRunningCopy_data();
+    void laterStartReachesTheRunningCopy();
+    void socketOfAKilledCopyIsTakenOver();
+    void copyThatDoesNotAnswer();
     void fileDialogsShareTheLastFolder();
 };
 
@@ -300,6 +309,93 @@ void TestPlatform::markOfDeadProcessDoesNotBlock()
     SingleInstance next(folder.path());
     QVERIFY(QFile::exists(next.lockFilePath()));
     QVERIFY(next.TryAcquire());
+}
+
+// A second user of the machine has a mark of their own: in their runtime folder, else under a name
+// with their user id in the temporary folder that all users share.
+void TestPlatform::markIsPerUser_data()
+{
+    QTest::addColumn<QString>("runtimeFolder"); // "<temp>": a folder made for the row
+    QTest::addColumn<bool>("inRuntimeFolder");
+    QTest::newRow("runtime folder") << "<temp>" << true;
+    QTest::newRow("no runtime folder") << "" << false;
+    QTest::newRow("runtime folder gone") << "/nonexistent/run" << false;
+}
+
+void TestPlatform::markIsPerUser()
+{
+    QFETCH(QString, runtimeFolder);
+    QFETCH(bool, inRuntimeFolder);
+    QTemporaryDir made;
+    if (runtimeFolder == QLatin1String("<temp>"))
+        runtimeFolder = made.path();
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    if (runtimeFolder.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", runtimeFolder.toLocal8Bit());
+    const SingleInstance mark;
+    if (wasSet)
+        qputenv("XDG_RUNTIME_DIR", saved);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+    const QString user = QStringLiteral("-%1").arg(::getuid());
+    const QDir folder(inRuntimeFolder ? runtimeFolder : QDir::tempPath());
+    const QString name = inRuntimeFolder ? QStringLiteral("vivedo2000.zez") : QStringLiteral("vivedo2000.zez") + user;
+    QCOMPARE(mark.lockFilePath(), folder.filePath(name + QStringLiteral(".lock")));
+    QCOMPARE(mark.socketPath(), folder.filePath(name + QStringLiteral(".socket")));
+}
+
+void TestPlatform::laterStartReachesTheRunningCopy_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("show only") << QStringList();
+    QTest::newRow("job files") << QStringList { "/home/张工/罐区 2/T-101.davaro", "/tmp/b.davaro" };
+}
+
+void TestPlatform::laterStartReachesTheRunningCopy()
+{
+    QFETCH(QStringList, files);
+    QTemporaryDir folder;
+    RunningCopy running(folder.path());
+    QVERIFY(running.listening());
+    SingleInstance later(folder.path());
+    QVERIFY(!later.TryAcquire());
+    QVERIFY(SingleInstance::TellRunningCopy(files, folder.path()));
+    QTRY_COMPARE(running.requests(), QList<QStringList> { files });
+}
+
+// kill -9 leaves the socket file: the next copy takes it over and is reached there.
+void TestPlatform::socketOfAKilledCopyIsTakenOver()
+{
+    QTemporaryDir folder;
+    const QString path = SingleInstance(folder.path()).socketPath();
+    const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(left >= 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+    qstrcpy(address.sun_path, name.constData());
+    QCOMPARE(::bind(left, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QCOMPARE(::listen(left, 1), 0);
+    ::close(left);
+    QVERIFY(QFile::exists(path));
+
+    RunningCopy running(folder.path());
+    QVERIFY(running.listening());
+    QVERIFY(SingleInstance::TellRunningCopy({ QStringLiteral("/tmp/a.davaro") }, folder.path()));
+    QTRY_COMPARE(running.requests().size(), 1);
+}
+
+// A copy that holds the mark and never answers does not hold up the later start past its bound.
+void TestPlatform::copyThatDoesNotAnswer()
+{
+    QTemporaryDir folder;
+    SingleInstance silent(folder.path());
+    QVERIFY(silent.TryAcquire());
+    QVERIFY(!SingleInstance::TellRunningCopy({}, folder.path(), 100));
 }
 
 // Every dialog starts where a file was last chosen; at first in the documents folder (or home

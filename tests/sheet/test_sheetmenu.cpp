@@ -17,6 +17,8 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -184,9 +186,15 @@ void TestSheetMenu::printPaintsTheSameSheet()
     QTest::mouseClick(sheet.page(index)->findChild<QPushButton *>(QStringLiteral("buttonCalculate")), Qt::LeftButton);
     // A printer that prints into a file stands for the one the user would pick.
     const QString printed = m_dir.filePath(QStringLiteral("printed.pdf"));
-    sheet.SetSheetPrintChooser([&](QWidget *, QPrinter &printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printed);
+    // The preview shows the pages the printer then gets.
+    int previewPages = 0;
+    sheet.SetSheetPrintChooser([&](QPrintPreviewDialog &dialog) {
+        auto *preview = dialog.findChild<QPrintPreviewWidget *>();
+        preview->updatePreview();
+        previewPages = preview->pageCount();
+        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer()->setOutputFileName(printed);
+        preview->print();
         return true;
     });
     const QString exported = m_dir.filePath(QStringLiteral("exported.pdf"));
@@ -195,10 +203,17 @@ void TestSheetMenu::printPaintsTheSameSheet()
     sheet.exportSheetAction()->trigger();
     QVERIFY(QFile::exists(printed));
     QCOMPARE(Comparable(printed), Comparable(exported));
+    QVERIFY(previewPages > 0);
+    QCOMPARE(previewPages,
+        Poppler(QStringLiteral("pdfinfo"), { printed })
+            .section(QStringLiteral("Pages:"), 1)
+            .section(QLatin1Char('\n'), 0, 0)
+            .trimmed()
+            .toInt());
 
     // Cancelled: nothing printed.
     QFile::remove(printed);
-    sheet.SetSheetPrintChooser([](QWidget *, QPrinter &) { return false; });
+    sheet.SetSheetPrintChooser([](QPrintPreviewDialog &) { return false; });
     sheet.printSheetAction()->trigger();
     QVERIFY(!QFile::exists(printed));
 }
@@ -273,7 +288,7 @@ void TestSheetMenu::pageWithoutACalculation()
         asked = true;
         return QString();
     });
-    sheet.SetSheetPrintChooser([&](QWidget *, QPrinter &) {
+    sheet.SetSheetPrintChooser([&](QPrintPreviewDialog &) {
         asked = true;
         return false;
     });

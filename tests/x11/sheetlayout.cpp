@@ -136,8 +136,8 @@ RunningSheet::RunningSheet(const XSession &session)
 bool RunningSheet::Start(const QStringList &arguments)
 {
     // The copy of the flow before may still be ending: its mark would refuse this one.
-    const QString tmp = m_session.environment().value(QStringLiteral("TMPDIR"));
-    if (!WaitUntil([&]() { return !SingleInstance::AnotherCopyRunning(tmp); }, kStartBoundMs)
+    const QString runtime = m_run.environment().value(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (!WaitUntil([&]() { return !SingleInstance::AnotherCopyRunning(runtime); }, kStartBoundMs)
         || !m_run.Start(arguments))
         return false;
     m_window = m_run.WaitForSheet();

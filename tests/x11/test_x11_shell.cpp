@@ -6,9 +6,16 @@
 #include "tests/x11/sheetlayout.h"
 #include "tests/x11/xsession.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +47,10 @@ private slots:
     void minimizeAndShowFromTheTray();
     void enterInEveryPage();
     void secondCopyIsRefused();
+    void secondStartBringsTheSheetBack();
+    void jobHandedToTheRunningCopy();
+    void secondUserRunsACopyOfTheirOwn();
+    void smallScreenAtScaleTwo();
     void goodStartAfterKill();
 
 private:
@@ -163,7 +174,8 @@ void TestX11Shell::minimizeAndShowFromTheTray()
     QVERIFY(sheet.Sync());
     QCOMPARE(m_session->Geometry(sheet.window()), before);
 
-    // Enter, the default button, then a double click on the icon.
+    // Enter, the default button: said again, as after every hide by the key; then a double click
+    // on the icon.
     QVERIFY(sheet.Click(sheet.layout().Box(0)));
     QVERIFY(sheet.Command(kTabKeys.at(9), 9)); // a page where Enter is the sheet's
     QVERIFY(sheet.Click(sheet.layout().Box(9)));
@@ -171,11 +183,19 @@ void TestX11Shell::minimizeAndShowFromTheTray()
     QVERIFY(sheet.WaitShown(false));
     icon = sheet.WaitTrayIcon();
     QVERIFY(icon);
-    // Once per run: the icon is back without a word.
-    QCOMPARE(balloons(), QList<WindowId>());
+    QVERIFY2(WaitUntil([&]() { return balloons().size() == 1; }), "no balloon after Enter");
     QVERIFY2(sheet.ShowFromTray(icon), qPrintable(sheet.run().output()));
     QVERIFY(sheet.Sync());
     QCOMPARE(m_session->Geometry(sheet.window()), before);
+
+    // A click again: once per run for the button, the icon is back without a word.
+    QVERIFY(sheet.Click(sheet.layout().Minimize()));
+    QVERIFY(sheet.WaitShown(false));
+    icon = sheet.WaitTrayIcon();
+    QVERIFY(icon);
+    QCOMPARE(balloons(), QList<WindowId>());
+    QVERIFY2(sheet.ShowFromTray(icon), qPrintable(sheet.run().output()));
+    QVERIFY(sheet.Sync());
 
     QVERIFY(sheet.Exit());
     QCOMPARE(sheet.run().exitCode(), 0);
@@ -228,6 +248,164 @@ void TestX11Shell::secondCopyIsRefused()
     QVERIFY(m_session->DataSourceListed());
     QVERIFY(first.Exit());
     QCOMPARE(first.run().exitCode(), 0);
+}
+
+// Hidden by Enter and forgotten in the tray, under another program's window: starting the program
+// again says it runs, then the sheet is back and on top.
+void TestX11Shell::secondStartBringsTheSheetBack()
+{
+    RunningSheet first(*m_session);
+    QVERIFY2(first.Start(), qPrintable(first.run().output()));
+    QVERIFY(first.Command(kTabKeys.at(9), 9));
+    QVERIFY(first.Click(first.layout().Box(9)));
+    QVERIFY(m_session->Key(QStringLiteral("Return")));
+    QVERIFY(first.WaitShown(false));
+    QVERIFY(first.WaitTrayIcon());
+    QProcess other;
+    other.setProcessEnvironment(m_session->environment());
+    other.start(QStringLiteral("xmessage"),
+        { QStringLiteral("-geometry"), QStringLiteral("900x700+0+0"), QStringLiteral("another program") });
+    QVERIFY(other.waitForStarted());
+    const auto end = qScopeGuard([&]() {
+        other.kill();
+        other.waitForFinished();
+    });
+    WindowId cover = 0;
+    QVERIFY(WaitUntil([&]() {
+        cover = m_session
+                    ->Tool(QStringLiteral("xdotool"),
+                        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                            QStringLiteral("^Xmessage$") })
+                    .section(QLatin1Char('\n'), 0, 0)
+                    .toULongLong();
+        return cover != 0 && m_session->Stacking().contains(cover);
+    }));
+
+    ProgramRun second(*m_session);
+    QVERIFY(second.Start());
+    const WindowId message = second.WaitForWindow(QStringLiteral("^davaro2000$"), kStartBoundMs);
+    QVERIFY2(message, qPrintable(second.output()));
+    QVERIFY(WaitUntil([&]() { return m_session->ActiveWindow() == message; }));
+    QVERIFY(m_session->Key(QStringLiteral("Return")));
+    QVERIFY(second.WaitForExit());
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY2(first.WaitShown(true), qPrintable(first.run().output()));
+    QVERIFY(WaitUntil([&]() { return first.run().TrayIcon() == 0; }));
+    // On top of the other program's window, and in front.
+    QVERIFY(WaitUntil([&]() {
+        const QList<WindowId> stack = m_session->Stacking();
+        return stack.indexOf(first.window()) > stack.indexOf(cover) && m_session->ActiveWindow() == first.window();
+    }));
+    QVERIFY(first.Sync());
+    QVERIFY(first.Exit());
+    QCOMPARE(first.run().exitCode(), 0);
+}
+
+// davaro2000 FILE while a copy runs: the file opens in that copy, and nothing else is shown.
+void TestX11Shell::jobHandedToTheRunningCopy()
+{
+    const QString job = QDir(m_session->home()).filePath(QStringLiteral("T-101.davaro"));
+    QFile file(job);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": 1, "pages": {"stairway": {"H1": 9000}}})");
+    file.close();
+    RunningSheet first(*m_session);
+    QVERIFY2(first.Start(), qPrintable(first.run().output()));
+    ProgramRun second(*m_session);
+    QVERIFY(second.Start({ QStringLiteral("T-101.davaro") })); // relative to its own folder
+    QVERIFY(second.WaitForExit());
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY2(WaitUntil([&]() { return m_session->Title(first.window()) == QStringLiteral("Davaro 2000 - T-101"); }),
+        qPrintable(m_session->Title(first.window())));
+    QVERIFY(first.Sync());
+    QCOMPARE(first.messagesAnswered(), 0);
+    QVERIFY(first.Exit());
+    QCOMPARE(first.run().exitCode(), 0);
+}
+
+// Another user of the machine (own home and runtime folder, the same temporary folder) starts a
+// copy of their own while the first user's runs.
+void TestX11Shell::secondUserRunsACopyOfTheirOwn()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root, to run a copy as the user nobody");
+    const passwd *nobody = ::getpwnam("nobody");
+    QVERIFY(nobody);
+    // Under the machine's own temporary folder: the test's is its own user's alone.
+    QTemporaryDir root(QStringLiteral("/tmp/davaro2000-users-XXXXXX"));
+    QVERIFY(root.isValid());
+    QVERIFY(QFile::setPermissions(root.path(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::ExeOther));
+    const QDir dir(root.path());
+    for (const char *folder : { "tmp", "nobody/.config", "nobody/.local/share", "nobody/.cache", "run" })
+        QVERIFY(dir.mkpath(QString::fromLatin1(folder)));
+    const QString shared = dir.filePath(QStringLiteral("tmp"));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString home = dir.filePath(QStringLiteral("nobody"));
+    const QString runtime = dir.filePath(QStringLiteral("run"));
+    QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    for (const QString &path :
+        { home, home + "/.config", home + "/.local", home + "/.local/share", home + "/.cache", runtime })
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+
+    RunningSheet first(*m_session);
+    first.run().SetEnvironmentVariable(QStringLiteral("TMPDIR"), shared);
+    QVERIFY2(first.Start(), qPrintable(first.run().output()));
+
+    ProgramRun other(*m_session);
+    other.SetUser(nobody->pw_uid, nobody->pw_gid, home);
+    const QList<QPair<const char *, QString>> environment { { "HOME", home }, { "TMPDIR", shared },
+        { "ODBCINI", home + "/.odbc.ini" }, { "XDG_CONFIG_HOME", home + "/.config" },
+        { "XDG_DATA_HOME", home + "/.local/share" }, { "XDG_CACHE_HOME", home + "/.cache" },
+        { "XDG_RUNTIME_DIR", runtime } };
+    for (const auto &[name, value] : environment)
+        other.SetEnvironmentVariable(QString::fromLatin1(name), value);
+    QVERIFY(other.Start());
+    QVERIFY2(other.WaitForSheet(), qPrintable(other.output()));
+    QVERIFY(other.Running());
+    QVERIFY(first.run().Running());
+    QVERIFY(m_session->Mapped(first.window()));
+    other.Terminate();
+    QVERIFY(other.WaitForExit());
+    QCOMPARE(other.exitCode(), 0);
+    QVERIFY(first.Exit());
+    QCOMPARE(first.run().exitCode(), 0);
+}
+
+// 1024 x 768 pixels at a scale of 2: the sheet with its frame fits the screen, and "退  出" is
+// where the layout puts it, in reach of the mouse.
+void TestX11Shell::smallScreenAtScaleTwo()
+{
+    XSession small(QStringLiteral("zh_CN.UTF-8"), QSize(1024, 768));
+    QVERIFY2(small.Start(), qPrintable(small.error()));
+    ProgramRun run(small);
+    run.SetEnvironmentVariable(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    QVERIFY(run.Start());
+    const WindowId window = run.WaitForSheet();
+    QVERIFY2(window, qPrintable(run.output()));
+    const QRect client = small.Geometry(window);
+    QList<int> extents; // left, right, top, bottom
+    for (const QString &value :
+        small
+            .Tool(QStringLiteral("xprop"),
+                { QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_FRAME_EXTENTS") })
+            .section(QLatin1Char('='), 1)
+            .split(QLatin1Char(','), Qt::SkipEmptyParts))
+        extents.append(value.trimmed().toInt());
+    QCOMPARE(extents.size(), 4);
+    const QRect frame = client.adjusted(-extents[0], -extents[2], extents[1], extents[3]);
+    QVERIFY2(QRect(0, 0, 1024, 768).contains(frame),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    // The layout of a sheet fitted alike, in the program's own pixels (half the screen's).
+    SheetLayout layout;
+    layout.sheet().FitToScreen(
+        QRect(0, 0, 512, 384), QMargins(extents[0] / 2, extents[2] / 2, extents[1] / 2, extents[3] / 2));
+    layout.Follow(client.size() / 2, 0);
+    QCOMPARE(layout.sheet().size(), client.size() / 2);
+    QVERIFY(small.Click(window, layout.Exit() * 2));
+    QVERIFY2(run.WaitForExit(), "\"退  出\" not where the layout has it");
+    QCOMPARE(run.exitCode(), 0);
 }
 
 void TestX11Shell::goodStartAfterKill()

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QThread>
 #include <cstdio>
+#include <grp.h>
+#include <unistd.h>
 
 bool WaitUntil(const std::function<bool()> &condition, int boundMs)
 {
@@ -21,8 +23,9 @@ bool WaitUntil(const std::function<bool()> &condition, int boundMs)
     return true;
 }
 
-XSession::XSession(const QString &locale)
+XSession::XSession(const QString &locale, const QSize &screen)
     : m_locale(locale)
+    , m_screen(screen)
 {
     const QDir root(m_root.path());
     for (const char *folder : { "home", "home/.config", "home/.local/share", "home/.cache", "tmp", "run" })
@@ -131,8 +134,8 @@ bool XSession::Start()
     m_xvfb->setProcessChannelMode(QProcess::SeparateChannels);
     m_xvfb->start(QStringLiteral("Xvfb"),
         { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-            QStringLiteral("1280x1024x24"), QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"),
-            QStringLiteral("tcp") });
+            QStringLiteral("%1x%2x24").arg(m_screen.width()).arg(m_screen.height()), QStringLiteral("-dpi"),
+            QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
     QByteArray number;
     const bool got = WaitUntil(
         [&]() {
@@ -276,6 +279,27 @@ QStringList XSession::NetWmState(WindowId window) const
     return states;
 }
 
+QList<WindowId> XSession::Stacking() const
+{
+    const QString line
+        = Tool(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING") });
+    QList<WindowId> windows;
+    const int hash = line.indexOf(QLatin1Char('#'));
+    if (hash < 0)
+        return windows;
+    for (const QString &id : line.mid(hash + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        windows.append(id.trimmed().toULongLong(nullptr, 16));
+    return windows;
+}
+
+WindowId XSession::ActiveWindow() const
+{
+    const QString line
+        = Tool(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW") });
+    const int hash = line.indexOf(QLatin1Char('#'));
+    return hash < 0 ? 0 : line.mid(hash + 1).section(QLatin1Char(','), 0, 0).trimmed().toULongLong(nullptr, 16);
+}
+
 bool XSession::OverrideRedirect(WindowId window) const
 {
     return Tool(QStringLiteral("xwininfo"), { QStringLiteral("-id"), QString::number(window) })
@@ -363,6 +387,20 @@ bool ProgramRun::Crashed() const
 void ProgramRun::Kill()
 {
     m_process.kill();
+}
+
+void ProgramRun::Terminate()
+{
+    m_process.terminate();
+}
+
+void ProgramRun::SetUser(uint userId, uint groupId, const QString &workingFolder)
+{
+    m_process.setWorkingDirectory(workingFolder);
+    m_process.setChildProcessModifier([userId, groupId]() {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(groupId) != 0 || ::setuid(userId) != 0)
+            ::_exit(127);
+    });
 }
 
 QString ProgramRun::output() const

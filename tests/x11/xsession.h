@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -38,8 +39,9 @@ using WindowId = quint64;
 class XSession
 {
 public:
-    // locale: LANG of the programs started on the display (a Chinese desktop unless told).
-    explicit XSession(const QString &locale = QStringLiteral("zh_CN.UTF-8"));
+    // locale: LANG of the programs started on the display (a Chinese desktop unless told); screen:
+    // the display's size in pixels.
+    explicit XSession(const QString &locale = QStringLiteral("zh_CN.UTF-8"), const QSize &screen = QSize(1280, 1024));
     ~XSession();
     XSession(const XSession &) = delete;
     XSession &operator=(const XSession &) = delete;
@@ -70,6 +72,9 @@ public:
     QRect Geometry(WindowId window) const; // the client area, in root coordinates
     QString Title(WindowId window) const; // _NET_WM_NAME as the manager shows it
     QStringList NetWmState(WindowId window) const;
+    // The managed windows from the bottom of the stack to its top, and the one with the focus.
+    QList<WindowId> Stacking() const;
+    WindowId ActiveWindow() const;
     // A window the manager does not manage: Qt's menus and pop-ups (dialogs and message boxes are
     // managed).
     bool OverrideRedirect(WindowId window) const;
@@ -87,6 +92,7 @@ private:
     void Stop(std::unique_ptr<QProcess> &process);
 
     QString m_locale;
+    QSize m_screen;
     QTemporaryDir m_root;
     QString m_display;
     QString m_error;
@@ -110,6 +116,9 @@ public:
     // a variable of its environment changed (an empty value removes it).
     void SetProgramFolder(const QString &folder) { m_folder = folder; }
     void SetEnvironmentVariable(const QString &name, const QString &value);
+    QProcessEnvironment environment() const { return m_process.processEnvironment(); }
+    // Before Start: the program runs as that user (the test runs as root), in a folder it may enter.
+    void SetUser(uint userId, uint groupId, const QString &workingFolder);
     qint64 pid() const;
     bool Running() const;
     // Waits for the end; false when it did not come within the bound.
@@ -117,6 +126,7 @@ public:
     int exitCode() const;
     bool Crashed() const;
     void Kill(); // SIGKILL, as kill -9
+    void Terminate(); // SIGTERM, as a desktop logging out
     QString output() const;
 
     // Waits for a visible window of the run whose title matches; 0 when none came.
