@@ -338,12 +338,15 @@ bool FileWrite::Commit()
     m_temp.clear();
     m_named.clear();
     m_done = true;
-    // The rename itself reaches the disk with the folder.
+    // The rename itself reaches the disk with the folder: until then the new file may be lost.
     const std::string folder = FolderOf(m_target);
     const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        ::fsync(dir);
+        const bool folderSynced = ::fsync(dir) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
+        const int folderError = errno;
         ::close(dir);
+        if (!folderSynced)
+            return Fail(folderError);
     }
     return true;
 }

@@ -28,7 +28,8 @@ public:
     // For a writer that opens a file by its name (and checks its own writes): closes the descriptor
     // and gives the name to write; Commit() then moves that file into place. Empty on failure.
     std::string NameToWrite();
-    // Syncs, closes and puts the file in place; false (with reason()) if any of it failed.
+    // Syncs, closes and puts the file in place; false (with reason()) if any of it failed. When only
+    // the folder fails to sync after the rename, the new file stands in place but may not be on the disk.
     bool Commit();
 
     // The target as given.

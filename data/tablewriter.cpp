@@ -92,7 +92,9 @@ bool SyncFile(const QString &path)
     if (fd < 0)
         return false;
     const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
     ::close(fd);
+    errno = error;
     return synced;
 }
 
@@ -440,11 +442,13 @@ bool ChangeFile(const QString &databaseFile, const FileChange &change, TableWrit
             }
         }
         if (!SyncFile(building))
-            return discard(QStringLiteral("the new database could not be written to the disk"));
+            return discard(QString::fromLocal8Bit(std::strerror(errno)));
         QFile::setPermissions(building, QFile::permissions(database));
         if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(database).constData()) != 0)
             return discard(QString::fromLocal8Bit(std::strerror(errno)));
-        SyncFile(info.absolutePath());
+        // Until the folder is on the disk the rename may be lost.
+        if (!SyncFile(info.absolutePath()) && errno != EINVAL && errno != EROFS)
+            return databaseFailure(QString::fromLocal8Bit(std::strerror(errno)));
         done = true;
         lock.exec(QStringLiteral("ROLLBACK"));
     }
@@ -507,8 +511,8 @@ bool CreateTablesFile(const QString &path, QString &error)
         }
     }
     if (!SyncFile(building)) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(building);
-        error = QStringLiteral("the new database could not be written to the disk");
         return false;
     }
     // A second process making the file at the same moment: the first one in stays, the other is
@@ -520,6 +524,9 @@ bool CreateTablesFile(const QString &path, QString &error)
         error = QString::fromLocal8Bit(std::strerror(linkError));
         return false;
     }
-    SyncFile(QFileInfo(path).absolutePath());
+    if (!SyncFile(QFileInfo(path).absolutePath()) && errno != EINVAL && errno != EROFS) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
     return true;
 }
