@@ -2,7 +2,9 @@
 // Every step of every calculator's sheet, redone as a checker redoes it: the numbers the step puts
 // into its formula, as shown, must give the result it prints to its last digit (and so must each
 // further result a step names); every input the
-// command was given stands in the inputs table with that value. The sheets are taken as values
+// command was given stands in the inputs table with that value; each result in the result block
+// shows the number and unit of the step that computed it; what the calculation says is among the
+// notes, and the roof's verdict follows from its loads. The sheets are taken as values
 // (davaro-calc's commands with a sheet collector), over the worked examples and random inputs.
 #include "cli/command.h"
 #include "cli/sheetout.h"
@@ -347,6 +349,8 @@ void TestSheetSteps::everyStep_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QStringList>("args");
+    // The calculation says that a part of it cannot be computed: exit 1, the sheet written all the same.
+    QTest::addColumn<bool>("said");
 
     // The worked examples of the pages.
     const QList<QPair<const char *, QStringList>> examples {
@@ -371,6 +375,9 @@ void TestSheetSteps::everyStep_data()
         { "fill", { "vessel=1", "D=2000", "density=1000", "step=100" } },
         { "roof", {} },
         { "roof", { "check=1" } },
+        { "roof",
+            { "check=1", "Rn=16000", "D=12000", "t=8", "S1=2000", "S2=2000", "h1=20", "h2=20", "te=3", "b1=5",
+                "b2=5" } },
         { "roof-ribs", {} },
         { "stairway", {} },
         { "stairway", { "A=40" } },
@@ -383,8 +390,13 @@ void TestSheetSteps::everyStep_data()
     QHash<QString, int> seen;
     for (const auto &[command, args] : examples) {
         const QString name = QString::fromLatin1(command);
-        QTest::newRow(qPrintable(name + QLatin1Char(' ') + QString::number(++seen[name]))) << name << args;
+        QTest::newRow(qPrintable(name + QLatin1Char(' ') + QString::number(++seen[name]))) << name << args << false;
     }
+    // The stairway's brackets past counting and beyond the list, and a platform that cannot be placed.
+    QTest::newRow("stairway, l3 too small")
+        << QStringLiteral("stairway") << QStringList { QStringLiteral("l3=1") } << true;
+    QTest::newRow("stairway, no platform")
+        << QStringLiteral("stairway") << QStringList { QStringLiteral("R=1000") } << true;
 
     // Random inputs in each calculator's working range; the seed is fixed so a failure repeats.
     const QList<QPair<const char *, QList<Range>>> ranges {
@@ -435,7 +447,7 @@ void TestSheetSteps::everyStep_data()
                      << QStringLiteral("R=%1").arg(Ro * 2.4) << QStringLiteral("h=%1").arg(std::round(Ro * 0.22));
             }
             QTest::newRow(qPrintable(QStringLiteral("%1 random %2").arg(QLatin1String(command)).arg(++seen[command])))
-                << QString::fromLatin1(command) << args;
+                << QString::fromLatin1(command) << args << false;
         }
     }
 }
@@ -444,6 +456,7 @@ void TestSheetSteps::everyStep()
 {
     QFETCH(QString, command);
     QFETCH(QStringList, args);
+    QFETCH(bool, said);
     // ring.lib is the users' own file: the pad lookup reads the tests' one.
     const bool pad = command == QLatin1String("pad");
     if (pad)
@@ -454,9 +467,61 @@ void TestSheetSteps::everyStep()
     });
     CliSheetCollector collector;
     const CliRun run = RunCli(command, args + QStringList { QStringLiteral("pdf=sheet.pdf") });
-    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY2(run.status == (said ? 1 : 0), qPrintable(run.err));
     QCOMPARE(collector.sheets.size(), size_t(1));
     const CalcSheet &sheet = collector.sheets.front();
+    QVERIFY2(run.err.isEmpty() != said, qPrintable(run.err));
+
+    // What the calculation says stands among the sheet's notes, word for word.
+    QStringList notes;
+    for (const std::string &note : sheet.notes)
+        notes << QString::fromStdString(note);
+    const QString prefix = QStringLiteral("davaro-calc: %1: ").arg(command);
+    for (const QString &line : run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QVERIFY2(line.startsWith(prefix), qPrintable(line));
+        QVERIFY2(
+            notes.contains(line.mid(prefix.size())), qPrintable(line + QStringLiteral("\nnotes: ") + notes.join(u'|')));
+    }
+
+    // Each step's result by its symbol, as the calculation printed it.
+    QHash<QString, CalcResult> bySymbol;
+    for (const CalcStep &step : sheet.steps) {
+        std::vector<CalcResult> all { { step.formula, step.substituted, step.value, step.unit } };
+        all.insert(all.end(), step.more.begin(), step.more.end());
+        for (const CalcResult &result : all) {
+            const QString formula = QString::fromStdString(result.formula);
+            const qsizetype equals = formula.indexOf(QStringLiteral(" = "));
+            if (equals > 0 && !result.value.empty())
+                bySymbol.insert(formula.left(equals), result);
+        }
+    }
+    // The result block: each result that a step computed shows that step's number (to the result's
+    // own digits) in that step's unit.
+    for (const SheetField &field : sheet.results) {
+        const auto step = bySymbol.constFind(QString::fromStdString(field.symbol));
+        if (field.symbol.empty() || step == bySymbol.constEnd())
+            continue;
+        const QString name = QString::fromStdString(field.name) + QStringLiteral(": ");
+        QCOMPARE(name + QString::fromStdString(field.unit), name + QString::fromStdString(step->unit));
+        const auto shown = PrintedResults(QString::fromStdString(field.value));
+        const auto computed = PrintedResults(QString::fromStdString(step->value));
+        if (shown && computed && shown->size() == 1 && computed->size() == 1) {
+            QVERIFY2(std::fabs(shown->front().value - computed->front().value)
+                    <= shown->front().halfUnit + computed->front().halfUnit,
+                qPrintable(name + QString::fromStdString(field.value + " / " + step->value)));
+        }
+    }
+    // The roof's verdict follows from its allowable and design loads.
+    const auto allowable = bySymbol.constFind(QStringLiteral("[P]"));
+    const auto design = bySymbol.constFind(QStringLiteral("P"));
+    if (command == QLatin1String("roof") && allowable != bySymbol.constEnd() && design != bySymbol.constEnd()) {
+        const double a = QString::fromStdString(allowable->value).toDouble();
+        const double p = QString::fromStdString(design->value).toDouble();
+        const QString verdict = a >= p ? QStringLiteral("[P] ≥ P，满足要求") : QStringLiteral("[P] < P，不满足要求");
+        const QString other = a >= p ? QStringLiteral("不满足要求") : QStringLiteral("，满足要求");
+        const QString all = notes.join(u'|');
+        QVERIFY2(all.contains(verdict) && !all.contains(other), qPrintable(all));
+    }
 
     // The inputs table shows what the command was given (else the declared default), or that value in
     // the digits the page shows it with.
@@ -494,6 +559,9 @@ void TestSheetSteps::everyStep()
         for (const CalcResult &more : step.more)
             results.push_back({ step.description, more.formula, more.substituted, more.value, more.unit });
         for (const CalcStep &result : results) {
+            // A platform that cannot be placed leaves the later steps with no number to redo.
+            if (said && QString::fromStdString(result.substituted).contains(QLatin1String("nan")))
+                continue;
             bool checked = false;
             const QString fault = CheckStep(result, &checked);
             if (!fault.isEmpty())
