@@ -36,6 +36,8 @@ private slots:
     void badFiles();
     void hugeFileIsRefused();
     void roundTrip();
+    void extremeNumbers_data();
+    void extremeNumbers();
     void failedSaveKeepsTheOldFile();
 
     void jobPrintsWhatTheCommandsPrint();
@@ -136,6 +138,69 @@ void TestJobFile::roundTrip()
     QCOMPARE(read.job.pages, job.pages);
     QVERIFY(read.job.date.isValid());
     QVERIFY(read.job.program.startsWith(QStringLiteral("davaro2000 ")));
+}
+
+// A page's value that is no finite number of its field (out of range, past an integer's reach) is
+// saved as the text it is and read back as that text; the largest and smallest numbers keep their
+// value. No value becomes null.
+void TestJobFile::extremeNumbers_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number"); // saved as a JSON number, else as its text
+
+    QTest::newRow("beyond the largest") << "pipe"
+                                        << "D"
+                                        << "1e400" << false;
+    QTest::newRow("beyond the largest, negative") << "pipe"
+                                                  << "D"
+                                                  << "-1e400" << false;
+    QTest::newRow("nan") << "pipe"
+                         << "D"
+                         << "nan" << false;
+    QTest::newRow("largest") << "pipe"
+                             << "D"
+                             << "1.7976931348623157e308" << true;
+    QTest::newRow("smallest") << "pipe"
+                              << "D"
+                              << "4.9e-324" << true;
+    QTest::newRow("below the smallest") << "pipe"
+                                        << "D"
+                                        << "1e-400" << false;
+    QTest::newRow("integer past its reach") << "roof"
+                                            << "n"
+                                            << "99999999999" << false;
+    QTest::newRow("integer in exponent form") << "roof"
+                                              << "n"
+                                              << "1e3" << false;
+}
+
+void TestJobFile::extremeNumbers()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    const JobPageSchema *schema = FindJobPage(page);
+    QVERIFY(schema);
+    QVERIFY(FindJobField(*schema, field));
+    Job job;
+    job.pages.insert(page, JobPageFields(*schema, { { field.toStdString(), text.toStdString() } }));
+    const QByteArray bytes = SerializeJob(job);
+    QVERIFY2(!bytes.contains("null"), bytes.constData());
+    const JobReadResult read = ParseJob(bytes);
+    QVERIFY2(read.ok, qPrintable(read.error));
+    QVERIFY2(read.problems.isEmpty(), qPrintable(read.problems.join(u'|')));
+    const QJsonValue saved = read.job.pages.value(page).toObject().value(field);
+    QCOMPARE(saved.isDouble(), number);
+    const FieldValues back = JobPageValues(read.job.pages.value(page).toObject());
+    const auto found = back.find(field.toStdString());
+    QVERIFY(found != back.end());
+    if (number)
+        QCOMPARE(saved.toDouble(), text.toDouble());
+    else
+        QCOMPARE(QString::fromStdString(found->second), text);
 }
 
 void TestJobFile::failedSaveKeepsTheOldFile()
