@@ -110,6 +110,43 @@ private slots:
                     .startsWith(QStringLiteral("manhole.csv，")));
     }
 
+    // A long UTF-8 file whose first character beyond ASCII is cut by a read boundary is UTF-8 all the
+    // same, and the preview counts all of its rows, not the ones it shows.
+    void previewOfALongFile_data()
+    {
+        QTest::addColumn<int>("boundary");
+        QTest::addColumn<int>("before"); // bytes of the character before the boundary
+        for (const int boundary : { 256, 4096, 16384, 65536 }) {
+            for (const int before : { 1, 2 })
+                QTest::addRow("%d, %d before", boundary, before) << boundary << before;
+        }
+    }
+    void previewOfALongFile()
+    {
+        QFETCH(int, boundary);
+        QFETCH(int, before);
+        QByteArray bytes("DN,A,note\n");
+        int rows = 0;
+        const auto row = [&](const QByteArray &note) {
+            bytes += QByteArray::number(100 + rows) + ",1," + note + '\n';
+            ++rows;
+        };
+        while (bytes.size() < boundary - 40)
+            row("x");
+        // The note's length puts the character's first byte where it must be.
+        const qsizetype prefix = bytes.size() + QByteArray::number(100 + rows).size() + 3;
+        row(QByteArray(boundary - before - prefix, 'x') + "中");
+        QCOMPARE(bytes.indexOf("中"), qsizetype(boundary - before));
+        while (bytes.size() < boundary + 4096)
+            row("y");
+        const CsvPreview preview = ReadCsvPreview(Write(QStringLiteral("long.csv"), bytes));
+        QVERIFY2(preview.ok, qPrintable(preview.error));
+        QCOMPARE(preview.encodingText, QStringLiteral("UTF-8"));
+        QCOMPARE(preview.rowCount, qsizetype(rows));
+        QCOMPARE(preview.rows.size(), qsizetype(kPreviewRows));
+        QCOMPARE(preview.rows.last().at(0), QString::number(100 + kPreviewRows - 1));
+    }
+
     // A flange table whose columns are not the shipped ones of its type is named before the import;
     // the user may still go on. The name's letter case is the page's.
     void flangeColumnsCompared()
