@@ -231,6 +231,107 @@ private slots:
             QVERIFY2(w.at(size_t(index)) > w.at(size_t(index - 1)), name.c_str());
     }
 
+    // Every equal angle's weight per metre against its section area, from the dimensions GB/T 706
+    // gives it (leg b, thickness d, inner radius r of its leg width, toe radius d/3):
+    // A = d(2b − d) + (1 − π/4)(r² − 2(d/3)²), times 7.85 g/cm³. The list's figures are within half a
+    // unit of their last digit of it, and of an area itself rounded in its last digit.
+    void angleWeightsFollowTheirSections_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("b");
+        QTest::addColumn<int>("d");
+        QTest::addColumn<double>("r");
+        const struct
+        {
+            int b, d;
+        } rows[] = { { 25, 3 }, { 25, 4 }, { 40, 3 }, { 40, 4 }, { 50, 3 }, { 50, 4 }, { 50, 5 }, { 63, 4 }, { 63, 5 },
+            { 63, 6 }, { 70, 4 }, { 70, 5 }, { 70, 6 }, { 70, 7 }, { 75, 5 }, { 75, 6 }, { 75, 7 }, { 75, 8 },
+            { 75, 10 }, { 80, 5 }, { 80, 6 }, { 80, 7 }, { 80, 8 }, { 90, 6 }, { 90, 7 }, { 90, 10 }, { 100, 6 },
+            { 100, 7 }, { 100, 8 }, { 100, 10 }, { 100, 12 }, { 125, 8 }, { 125, 10 }, { 125, 12 }, { 140, 10 },
+            { 140, 12 }, { 160, 10 }, { 160, 12 } };
+        const auto innerRadius = [](int b) {
+            switch (b) {
+            case 25:
+                return 3.5;
+            case 40:
+                return 5.0;
+            case 50:
+                return 5.5;
+            case 63:
+                return 7.0;
+            case 70:
+                return 8.0;
+            case 75:
+            case 80:
+                return 9.0;
+            case 90:
+                return 10.0;
+            case 100:
+                return 12.0;
+            case 125:
+            case 140:
+                return 14.0;
+            default:
+                return 16.0;
+            }
+        };
+        int index = 0;
+        for (const auto &row : rows) {
+            QTest::addRow("%dx%d", row.b, row.d) << index << row.b << row.d << innerRadius(row.b);
+            ++index;
+        }
+    }
+
+    void angleWeightsFollowTheirSections()
+    {
+        QFETCH(int, index);
+        QFETCH(int, b);
+        QFETCH(int, d);
+        QFETCH(double, r);
+        QCOMPARE(Q(SectionNames(SectionKind::EqualAngle).at(size_t(index))), QStringLiteral("∠%1x%2").arg(b).arg(d));
+        const double toe = d / 3.0;
+        const double area = d * (2.0 * b - d) + (1 - M_PI / 4) * (r * r - 2 * toe * toe);
+        const double w = area * 7.85e-3;
+        // The list the page has always carried, kept: 9.02 and 12.25 where the sections give 9.030 and
+        // 12.276.
+        QEXPECT_FAIL("75x8", "the list's 9.02 kg/m departs from its section's 9.030", Abort);
+        QEXPECT_FAIL("100x8", "the list's 12.25 kg/m departs from its section's 12.276", Abort);
+        DAVARO_COMPARE_NEAR(SectionWeights(SectionKind::EqualAngle).at(size_t(index)), w, 0.00055);
+    }
+
+    // The flat and round bars of every size of the lists: b·δ and π/4·d² (π as 3.141593) times the
+    // steel's 7850 kg/m³, to the last bit.
+    void barsAtTheSteelDensity_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("index");
+        for (const SectionKind kind : { SectionKind::FlatBar, SectionKind::RoundBar }) {
+            const std::vector<std::string> &names = SectionNames(kind);
+            for (size_t i = 0; i < names.size(); ++i)
+                QTest::newRow(names[i].c_str()) << static_cast<int>(kind) << static_cast<int>(i);
+        }
+    }
+
+    void barsAtTheSteelDensity()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, index);
+        const auto family = static_cast<SectionKind>(kind);
+        const QString name = Q(SectionNames(family).at(size_t(index))).mid(1);
+        double area = 0;
+        if (family == SectionKind::FlatBar) {
+            const QStringList sides = name.split(QLatin1Char('x'));
+            QCOMPARE(sides.size(), 2);
+            area = sides[0].toDouble() * sides[1].toDouble();
+        } else {
+            const double d = name.toDouble();
+            QVERIFY(d > 0);
+            area = 3.141593 / 4 * d * d;
+        }
+        const double weight = ComputeSectionWeight(family, index, SectionNames(family).at(size_t(index)), 1000000);
+        DAVARO_COMPARE_NEAR(weight, area * 7850 * 1e-3, 1e-9 * weight);
+    }
+
     void sectionLists()
     {
         QCOMPARE(SectionNames(SectionKind::EqualAngle).size(), size_t(38));
