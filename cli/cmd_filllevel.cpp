@@ -1,18 +1,147 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc fill-level: the liquid level (mm) that holds a volume (V=, m³) or a liquid weight
-// (W=, kg) in the vessel of the fill coefficient page, from the exact closed forms.
+// (W=, kg) in the vessel of the fill coefficient page, from the exact closed forms. Several values
+// give one level= line each, in order: a list (V=20,30,40) or, with V=- (W=-), one value a line on
+// standard input. The first value that is refused ends the command: the lines before it stay
+// printed, nothing is printed for the rest.
 #include "cli/cmd_fill.h"
+#include "core/textformat.h"
 #include "pages/fill/filllevel.h"
 
 #include <charconv>
 #include <cmath>
+#include <iostream>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
+// Where a value came from, as a refusal names it: empty for the one value of the command line.
+struct ValuePlace
+{
+    int listItem = 0; // 1 and up within a V= list
+    long inputLine = 0; // 1 and up on standard input
+};
+
+std::string PlaceText(const ValuePlace &place)
+{
+    if (place.inputLine > 0)
+        return " (line " + std::to_string(place.inputLine) + " of standard input)";
+    if (place.listItem > 0)
+        return " (value " + std::to_string(place.listItem) + " of the list)";
+    return {};
+}
+
+class LevelWriter
+{
+public:
+    LevelWriter(const FillVessel &vessel, const FillInput &input, bool byWeight, std::ostream &out, std::ostream &err)
+        : m_vessel(vessel)
+        , m_input(input)
+        , m_byWeight(byWeight)
+        , m_out(out)
+        , m_err(err)
+    {
+    }
+
+    // Prints the level for one value's text; false (the refusal on err) when it is refused.
+    bool Write(std::string_view text, const ValuePlace &place)
+    {
+        const char *what = m_byWeight ? "W" : "V";
+        double value = 0;
+        if (!ParseDouble(text, value)) {
+            m_err << "davaro-calc: fill-level: " << what << '=' << CliQuote(text) << PlaceText(place) << ": "
+                  << kNotANumberMessage << '\n';
+            return false;
+        }
+        const double volume = m_byWeight ? value / m_input.densityKgPerM3 : value;
+        if (!m_vessel.Holds(volume)) {
+            const double full = m_byWeight ? m_vessel.fullVolumeM3() * m_input.densityKgPerM3 : m_vessel.fullVolumeM3();
+            char limit[64];
+            char *end = std::to_chars(limit, limit + sizeof limit, full, std::chars_format::general, 9).ptr;
+            m_err << "davaro-calc: fill-level: " << what << '=' << CliQuote(text) << PlaceText(place)
+                  << " lies outside the vessel: 0 to " << std::string_view(limit, static_cast<std::size_t>(end - limit))
+                  << (m_byWeight ? " kg" : " m3") << '\n';
+            return false;
+        }
+        char line[400] = "level=";
+        char *end
+            = std::to_chars(line + 6, line + sizeof line - 1, m_vessel.LevelFor(volume), std::chars_format::fixed, 2)
+                  .ptr;
+        *end++ = '\n';
+        m_out.write(line, end - line);
+        return true;
+    }
+
+private:
+    const FillVessel &m_vessel;
+    const FillInput &m_input;
+    bool m_byWeight;
+    std::ostream &m_out;
+    std::ostream &m_err;
+};
+
+std::string_view TrimLine(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+        line.remove_prefix(1);
+    return line;
+}
+
+// The values of the command line (one, or a comma-separated list) or of standard input; false when
+// one is refused or none is given.
+bool WriteLevels(const std::string &given, LevelWriter &writer, const char *what, std::ostream &err)
+{
+    if (given == "-") {
+        std::string line;
+        long number = 0;
+        long written = 0;
+        while (std::getline(std::cin, line)) {
+            ++number;
+            const std::string_view value = TrimLine(line);
+            if (value.empty())
+                continue;
+            if (!writer.Write(value, { 0, number }))
+                return false;
+            ++written;
+        }
+        if (std::cin.bad()) {
+            err << "davaro-calc: fill-level: standard input could not be read\n";
+            return false;
+        }
+        if (written == 0) {
+            err << "davaro-calc: fill-level: " << what << "=- found no value on standard input\n";
+            return false;
+        }
+        return true;
+    }
+    if (given.find(',') == std::string::npos)
+        return writer.Write(given, {});
+    std::string_view rest(given);
+    for (int item = 1;; ++item) {
+        const std::size_t comma = rest.find(',');
+        if (!writer.Write(rest.substr(0, comma), { item, 0 }))
+            return false;
+        if (comma == std::string_view::npos)
+            return true;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
 int RunFillLevel(const CliValues &in, std::ostream &out, std::ostream &err)
 {
+    // One value that is not a number is refused before anything else, as any number input is.
+    for (const char *name : { "V", "W" }) {
+        const std::string &given = in.s(name);
+        double value = 0;
+        if (!given.empty() && given != "-" && given.find(',') == std::string::npos && !ParseDouble(given, value)) {
+            err << "davaro-calc: " << name << ": " << kNotANumberMessage << '\n';
+            return 2;
+        }
+    }
     FillInput input;
     if (!ReadFillInput(in, "fill-level", input, err))
         return 2;
@@ -27,39 +156,27 @@ int RunFillLevel(const CliValues &in, std::ostream &out, std::ostream &err)
         err << "davaro-calc: fill-level: D must be above 0 and L not below 0\n";
         return 2;
     }
-    double volume = in.d("V");
-    if (byWeight) {
-        if (!(input.densityKgPerM3 > 0) || !std::isfinite(input.densityKgPerM3)) {
-            err << "davaro-calc: fill-level: a level from a weight needs a density above 0\n";
-            return 2;
-        }
-        volume = in.d("W") / input.densityKgPerM3;
-    }
-    if (!vessel.Holds(volume)) {
-        const char *what = byWeight ? "W" : "V";
-        const double full = byWeight ? vessel.fullVolumeM3() * input.densityKgPerM3 : vessel.fullVolumeM3();
-        char limit[64];
-        char *end = std::to_chars(limit, limit + sizeof limit, full, std::chars_format::general, 9).ptr;
-        err << "davaro-calc: fill-level: " << what << '=' << CliQuote(in.s(what)) << " lies outside the vessel: 0 to "
-            << std::string(limit, static_cast<std::size_t>(end - limit)) << (byWeight ? " kg" : " m3") << '\n';
+    if (byWeight && (!(input.densityKgPerM3 > 0) || !std::isfinite(input.densityKgPerM3))) {
+        err << "davaro-calc: fill-level: a level from a weight needs a density above 0\n";
         return 2;
     }
-    char text[400];
-    char *end = std::to_chars(text, text + sizeof text, vessel.LevelFor(volume), std::chars_format::fixed, 2).ptr;
-    out << "level=" << std::string(text, static_cast<std::size_t>(end - text)) << '\n';
+    const char *what = byWeight ? "W" : "V";
+    LevelWriter writer(vessel, input, byWeight, out, err);
+    const bool written = WriteLevels(in.s(what), writer, what, err);
     out.flush();
     if (!out) {
         err << "davaro-calc: fill-level: the result could not be written\n";
         return 1;
     }
-    return 0;
+    return written ? 0 : 2;
 }
 
 std::vector<CliInput> FillLevelInputs()
 {
     std::vector<CliInput> inputs = FillCliInputs();
-    inputs.push_back({ "V", CliInput::Double, "", "liquid volume, m3" });
-    inputs.push_back({ "W", CliInput::Double, "", "liquid weight, kg (instead of V)" });
+    inputs.push_back({ "V", CliInput::Text, "",
+        "liquid volume, m3; several as V=20,30,40, or V=- for one a line on standard input" });
+    inputs.push_back({ "W", CliInput::Text, "", "liquid weight, kg (instead of V); a list or - as for V" });
     return inputs;
 }
 
