@@ -69,10 +69,11 @@ void FormatBlock(const FillRowSource &rows, std::int64_t first, std::int64_t cou
 }
 
 // Blocks are formatted by a team of threads into a ring of slots and handed to the sink by the
-// calling thread in block order. Each slot carries two counters of its own, so a hand-off wakes only
-// the one thread waiting on that slot (and none when nobody waits): the block the slot holds, set by
-// the worker that formatted it, and the block that may go into it next, set by the writer once it
-// has written the one before.
+// calling thread in block order. Each slot has a lock and a condition of its own, so a hand-off
+// wakes only the one thread waiting on that slot (and makes no call into the kernel when nobody
+// waits), and a thread that has to wait sleeps once until its slot is handed over, without a spin:
+// the block the slot holds, set by the worker that formatted it, and the block that may go into it
+// next, set by the writer once it has written the one before.
 bool WriteParallel(const FillRowSource &rows, char separator, std::string_view lineEnd, const FillSink &sink,
     int threads, WorkProgress *progress)
 {
@@ -82,12 +83,14 @@ bool WriteParallel(const FillRowSource &rows, char separator, std::string_view l
     struct alignas(64) Slot
     {
         BlockText text;
-        std::atomic<int> ready { -1 }; // the block the text holds
-        std::atomic<int> free { 0 }; // the block that may be formatted into it
+        std::mutex lock;
+        std::condition_variable changed;
+        int ready = -1; // the block the text holds
+        int free = 0; // the block that may be formatted into it
     };
     std::vector<Slot> slots(static_cast<std::size_t>(slotCount));
     for (int s = 0; s < slotCount; ++s)
-        slots[static_cast<std::size_t>(s)].free.store(s, std::memory_order_relaxed);
+        slots[static_cast<std::size_t>(s)].free = s;
     std::atomic<int> next { 0 };
 
     auto work = [&]() {
@@ -100,14 +103,15 @@ bool WriteParallel(const FillRowSource &rows, char separator, std::string_view l
             const std::int64_t first = static_cast<std::int64_t>(block) * kBlockRows;
             FormatBlock(rows, first, std::min(kBlockRows, rows.rows - first), separator, lineEnd, text);
             Slot &slot = slots[static_cast<std::size_t>(block % slotCount)];
-            for (int free = slot.free.load(std::memory_order_acquire); free < block;
-                 free = slot.free.load(std::memory_order_acquire))
-                slot.free.wait(free, std::memory_order_acquire);
-            if (slot.free.load(std::memory_order_relaxed) == kStop)
-                return;
-            std::swap(text, slot.text);
-            slot.ready.store(block, std::memory_order_release);
-            slot.ready.notify_one();
+            {
+                std::unique_lock<std::mutex> hold(slot.lock);
+                slot.changed.wait(hold, [&] { return slot.free >= block; });
+                if (slot.free == kStop)
+                    return;
+                std::swap(text, slot.text);
+                slot.ready = block;
+            }
+            slot.changed.notify_all();
         }
     };
     std::vector<std::thread> team;
@@ -118,21 +122,28 @@ bool WriteParallel(const FillRowSource &rows, char separator, std::string_view l
     bool ok = true;
     for (int block = 0; block < blocks && ok; ++block) {
         Slot &slot = slots[static_cast<std::size_t>(block % slotCount)];
-        for (int ready = slot.ready.load(std::memory_order_acquire); ready != block;
-             ready = slot.ready.load(std::memory_order_acquire))
-            slot.ready.wait(ready, std::memory_order_acquire);
+        {
+            std::unique_lock<std::mutex> hold(slot.lock);
+            slot.changed.wait(hold, [&] { return slot.ready == block; });
+        }
         // The slot is the writer's until its free counter moves on.
         ok = sink(slot.text.data.get(), slot.text.size);
         if (ok && progress)
             ok = progress->Advance(std::min(rows.rows, static_cast<std::int64_t>(block + 1) * kBlockRows));
-        slot.free.store(ok ? block + slotCount : kStop, std::memory_order_release);
-        slot.free.notify_one();
+        {
+            const std::lock_guard<std::mutex> hold(slot.lock);
+            slot.free = ok ? block + slotCount : kStop;
+        }
+        slot.changed.notify_all();
     }
     if (!ok) {
         // Workers still waiting for a slot give up.
         for (Slot &slot : slots) {
-            slot.free.store(kStop, std::memory_order_release);
-            slot.free.notify_all();
+            {
+                const std::lock_guard<std::mutex> hold(slot.lock);
+                slot.free = kStop;
+            }
+            slot.changed.notify_all();
         }
         next.store(blocks, std::memory_order_relaxed);
     }
