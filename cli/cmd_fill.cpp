@@ -5,6 +5,7 @@
 // second and no more memory than a few blocks of text.
 #include "cli/cmd_fill.h"
 #include "cli/progressline.h"
+#include "cli/sheetmodule.h"
 #include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/fill/fillexport.h"
@@ -89,10 +90,17 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
             err << "davaro-calc: fill: " << XlsxRowLimitMessage(rows.rows) << '\n';
             return 2;
         }
+        FillXlsxWriter xlsx = nullptr;
+        if (kind == FillFileFormat::Xlsx) {
+            const CliSheetModule *module = CliLoadSheetModule(err);
+            if (!module)
+                return 1;
+            xlsx = module->writeFillXlsx;
+        }
         std::string reason;
         RunWithProgressLine(err, "davaro-calc: fill:", "rows", [&](WorkProgress &progress) {
             progress.SetTotal(rows.rows);
-            reason = WriteFillFile(path, kind, rows, FillInputCells(input, byVolume), &progress);
+            reason = WriteFillFile(path, kind, rows, FillInputCells(input, byVolume), &progress, xlsx);
         });
         if (!reason.empty()) {
             err << "davaro-calc: fill: " << CliQuotePath(reason) << '\n';

@@ -61,6 +61,15 @@ std::string XlsxRowLimitMessage(std::int64_t rows);
 // Returns an empty text on success, else the reason (nothing is then left at path or beside it; a
 // file already at path stays as it was). progress hears the rows written and may cancel, which
 // leaves no file either and returns kFillWriteCancelled.
+class FileWrite;
+// The XLSX writer: the workbook into the file being written; an empty text, else the reason.
+using FillXlsxWriter = std::string (*)(
+    FileWrite &file, const FillRowSource &rows, const std::vector<FillInputCell> &inputs, WorkProgress *progress);
+// libxlsxwriter's, in davaro_fillxlsx; davaro-calc hands it over from the module it loads on first
+// use and passes none for CSV.
+std::string WriteFillXlsx(
+    FileWrite &file, const FillRowSource &rows, const std::vector<FillInputCell> &inputs, WorkProgress *progress);
+inline constexpr const char *kNoXlsxWriterMessage = "no XLSX writer";
 std::string WriteFillFile(const std::string &path, FillFileFormat format, const FillRowSource &rows,
-    const std::vector<FillInputCell> &inputs, WorkProgress *progress = nullptr);
+    const std::vector<FillInputCell> &inputs, WorkProgress *progress = nullptr, FillXlsxWriter xlsx = WriteFillXlsx);
 inline constexpr const char *kFillWriteCancelled = "cancelled";
