@@ -1,8 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 // The sheet writer (Qt Gui, Qt Svg) and the XLSX writer (libxlsxwriter) of davaro-calc live in a
 // module of their own, loaded the first time pdf= or an XLSX file is asked for, so that every other
-// command starts with Qt Core, Qt Sql and ODBC alone. The module is looked for beside davaro-calc
-// (the build tree), then in the install layout's library folder; DAVARO_CALC_MODULE names another.
+// command starts with Qt Core, Qt Sql and ODBC alone. Where it is looked for: platform/programmodule.h.
 #pragma once
 
 #include "pages/fill/fillexport.h"

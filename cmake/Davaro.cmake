@@ -24,7 +24,7 @@ function(davaro_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;DAVARO_BIN_DIR=${DAVARO_DATA_OUT};DAVARO_SOURCE_DIR=${CMAKE_SOURCE_DIR};DAVARO_CALC_MODULE=${DAVARO_DATA_OUT}/libdavaro-calc-sheets.so;ASAN_OPTIONS=detect_leaks=1"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;DAVARO_BIN_DIR=${DAVARO_DATA_OUT};DAVARO_SOURCE_DIR=${CMAKE_SOURCE_DIR};DAVARO_MODULE_DIR=${DAVARO_DATA_OUT};ASAN_OPTIONS=detect_leaks=1"
     TIMEOUT 300)
 endfunction()
 

@@ -252,7 +252,7 @@ private slots:
         for (QString &arg : args)
             arg.replace(QStringLiteral("FILE"), target).replace(QStringLiteral("JOB"), job);
         QProcessEnvironment without = Environment();
-        without.remove(QStringLiteral("DAVARO_CALC_MODULE"));
+        without.remove(QStringLiteral("DAVARO_MODULE_DIR"));
         const Run missing = Calc(args, without);
         if (file.endsWith(QStringLiteral(".csv"))) {
             QCOMPARE(missing.err, QString());
