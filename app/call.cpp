@@ -1,5 +1,6 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "app/call.h"
+#include "app/startsound.h"
 
 #include "app/aboutpage.h"
 #include "app/helpwindow.h"
@@ -26,17 +27,14 @@
 #include "pages/standards/standardspage.h"
 #include "pages/support/supportpage.h"
 
-#include <QAudioDevice>
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QMediaDevices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QSoundEffect>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -341,15 +339,8 @@ void CAll::OnTimer()
     if (!CurrentSwitches().m_bSound)
         return;
     m_soundRequested = true;
-    // Without an audio device the effect neither plays nor fails; skip it. The sound plays
-    // without holding up the window.
-    if (QMediaDevices::audioOutputs().isEmpty())
-        return;
-    if (!m_sound) {
-        m_sound = new QSoundEffect(this);
-        m_sound->setSource(QUrl(QStringLiteral("qrc:/app/startup.wav")));
-    }
-    m_sound->play();
+    // The sound plays without holding up the window; without an audio device it is skipped.
+    PlayStartSound(this, "qrc:/app/startup.wav");
 }
 
 void CAll::OnAlwaysOnTop()

@@ -36,7 +36,6 @@ class QMenuBar;
 class QPrinter;
 struct SheetHeader;
 class QPushButton;
-class QSoundEffect;
 class QTabWidget;
 class QTimer;
 class TrayBackend;
@@ -137,7 +136,6 @@ private:
     QPushButton *m_minimize;
     QPushButton *m_exit;
     QTimer *m_timer;
-    QSoundEffect *m_sound = nullptr;
     QList<PropertyPage *> m_pages;
     std::unique_ptr<CTrayIcon> m_trayIcon;
     bool m_dataSourceCreated = false;
