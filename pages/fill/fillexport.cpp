@@ -22,6 +22,7 @@
 #include <mutex>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -39,6 +40,22 @@ struct BlockText
     std::unique_ptr<char[]> data;
     std::size_t capacity = 0;
     std::size_t size = 0;
+
+    BlockText() = default;
+    // A text moved from is empty.
+    BlockText(BlockText &&other) noexcept
+        : data(std::move(other.data))
+        , capacity(std::exchange(other.capacity, 0))
+        , size(std::exchange(other.size, 0))
+    {
+    }
+    BlockText &operator=(BlockText &&other) noexcept
+    {
+        data = std::move(other.data);
+        capacity = std::exchange(other.capacity, 0);
+        size = std::exchange(other.size, 0);
+        return *this;
+    }
 
     void Reserve(std::size_t wanted)
     {
@@ -91,6 +108,11 @@ bool WriteParallel(const FillRowSource &rows, char separator, std::string_view l
     for (int s = 0; s < slotCount; ++s)
         slots[static_cast<std::size_t>(s)].free = s;
     std::atomic<int> next { 0 };
+    // Texts the writer is done with, for the next block a worker formats: as many texts are made as
+    // are in use at once (about one a thread), not one for every slot as well, so the run touches
+    // and returns little fresh memory.
+    std::mutex spareLock;
+    std::vector<BlockText> spare;
 
     auto work = [&]() {
         BlockText text;
@@ -107,10 +129,15 @@ bool WriteParallel(const FillRowSource &rows, char separator, std::string_view l
                 slot.changed.wait(hold, [&] { return slot.free >= block; });
                 if (slot.free == kStop)
                     return;
-                std::swap(text, slot.text);
+                slot.text = std::move(text);
                 slot.ready = block;
             }
             slot.changed.notify_all();
+            const std::lock_guard<std::mutex> hold(spareLock);
+            if (!spare.empty()) {
+                text = std::move(spare.back());
+                spare.pop_back();
+            }
         }
     };
     std::vector<std::thread> team;
@@ -129,11 +156,15 @@ bool WriteParallel(const FillRowSource &rows, char separator, std::string_view l
         ok = sink(slot.text.data.get(), slot.text.size);
         if (ok && progress)
             ok = progress->Advance(std::min(rows.rows, static_cast<std::int64_t>(block + 1) * kBlockRows));
+        BlockText done;
         {
             const std::lock_guard<std::mutex> hold(slot.lock);
+            done = std::move(slot.text);
             slot.free = ok ? block + slotCount : kStop;
         }
         slot.changed.notify_all();
+        const std::lock_guard<std::mutex> hold(spareLock);
+        spare.push_back(std::move(done));
     }
     if (!ok) {
         // Workers still waiting for a slot give up.
