@@ -1,5 +1,13 @@
 # Helpers shared by the folders of the project.
 
+# The program's modules (platform/programmodule.h) once installed: a folder of the package's own in
+# the multiarch library folder, where the dynamic loader's cache (and so ldconfig) never looks.
+if(CMAKE_LIBRARY_ARCHITECTURE AND NOT CMAKE_INSTALL_LIBDIR MATCHES "${CMAKE_LIBRARY_ARCHITECTURE}")
+  set(DAVARO_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/${CMAKE_LIBRARY_ARCHITECTURE}/davaro2000)
+else()
+  set(DAVARO_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/davaro2000)
+endif()
+
 # The page folders in tab order.
 set(DAVARO_PAGE_FOLDERS parts pad head fill flange manhole support standards roof stairway sphere)
 

@@ -2,7 +2,7 @@
 // The program's modules: parts loaded on first use so that a start does not pay for libraries it
 // may never need (davaro-calc's sheet and XLSX writers, the window's start-up sound). A module is
 // looked for in DAVARO_MODULE_DIR when that is set, else beside the program (the build tree), else in
-// the install layout's library folder (lib/davaro2000 beside the program's bin).
+// the install layout's library folder (lib/<multiarch>/davaro2000 beside the program's bin).
 #pragma once
 
 #include <string>
