@@ -45,7 +45,8 @@ public:
     {
     }
 
-    // Prints the level for one value's text; false (the refusal on err) when it is refused.
+    // Prints the level for one value's text; false when it is refused (the refusal on err) or the
+    // output fails.
     bool Write(std::string_view text, const ValuePlace &place)
     {
         const char *what = m_byWeight ? "W" : "V";
@@ -71,7 +72,9 @@ public:
                   .ptr;
         *end++ = '\n';
         m_out.write(line, end - line);
-        return true;
+        // Output that cannot be written ends the list (standard input may never end); the caller
+        // says so.
+        return static_cast<bool>(m_out);
     }
 
 private:
@@ -81,6 +84,8 @@ private:
     std::ostream &m_out;
     std::ostream &m_err;
 };
+
+constexpr std::size_t kMaxInputLine = 255;
 
 std::string_view TrimLine(std::string_view line)
 {
@@ -96,10 +101,24 @@ std::string_view TrimLine(std::string_view line)
 bool WriteLevels(const std::string &given, LevelWriter &writer, const char *what, std::ostream &err)
 {
     if (given == "-") {
+        std::streambuf *input = std::cin.rdbuf();
         std::string line;
         long number = 0;
         long written = 0;
-        while (std::getline(std::cin, line)) {
+        for (int c = 0; c != std::char_traits<char>::eof();) {
+            line.clear();
+            while ((c = input->sbumpc()) != std::char_traits<char>::eof() && c != '\n') {
+                // A line far longer than any number (a file that is no list, an endless stream)
+                // is refused at once instead of being read whole.
+                if (line.size() == kMaxInputLine) {
+                    err << "davaro-calc: fill-level: line " << number + 1 << " of standard input is longer than "
+                        << kMaxInputLine << " characters\n";
+                    return false;
+                }
+                line.push_back(static_cast<char>(c));
+            }
+            if (c == std::char_traits<char>::eof() && line.empty())
+                break;
             ++number;
             const std::string_view value = TrimLine(line);
             if (value.empty())
@@ -107,10 +126,6 @@ bool WriteLevels(const std::string &given, LevelWriter &writer, const char *what
             if (!writer.Write(value, { 0, number }))
                 return false;
             ++written;
-        }
-        if (std::cin.bad()) {
-            err << "davaro-calc: fill-level: standard input could not be read\n";
-            return false;
         }
         if (written == 0) {
             err << "davaro-calc: fill-level: " << what << "=- found no value on standard input\n";

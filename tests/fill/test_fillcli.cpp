@@ -260,6 +260,9 @@ void TestFillCli::levels_data()
         << QStringList { "V=-" } << "1e\n"
         << 2 << QStringList()
         << QStringLiteral("davaro-calc: fill-level: V=1e (line 1 of standard input): 请键入一个数。\n");
+    QTest::newRow("standard input, a line too long")
+        << QStringList { "V=-" } << "20\n" + QString(300, QLatin1Char('1')) << 2 << QStringList { "V=20" }
+        << QStringLiteral("davaro-calc: fill-level: line 2 of standard input is longer than 255 characters\n");
     QTest::newRow("standard input, nothing") << QStringList { "V=-" } << "\n \n"
                                              << 2 << QStringList()
                                              << QStringLiteral("davaro-calc: fill-level: V=- found no value on "
