@@ -56,11 +56,6 @@ inline constexpr std::int64_t kMaxXlsxDataRows = 1048575;
 // The message for a table too long for a worksheet.
 std::string XlsxRowLimitMessage(std::int64_t rows);
 
-// Writes the table to path: CSV as UTF-8 with a byte order mark, CRLF line ends and a header row;
-// XLSX with real numbers in the list's digits, the header frozen and the inputs on a second sheet.
-// Returns an empty text on success, else the reason (nothing is then left at path or beside it; a
-// file already at path stays as it was). progress hears the rows written and may cancel, which
-// leaves no file either and returns kFillWriteCancelled.
 class FileWrite;
 // The XLSX writer: the workbook into the file being written; an empty text, else the reason.
 using FillXlsxWriter = std::string (*)(
@@ -70,6 +65,13 @@ using FillXlsxWriter = std::string (*)(
 std::string WriteFillXlsx(
     FileWrite &file, const FillRowSource &rows, const std::vector<FillInputCell> &inputs, WorkProgress *progress);
 inline constexpr const char *kNoXlsxWriterMessage = "no XLSX writer";
+
+// Writes the table to path: CSV as UTF-8 with a byte order mark, CRLF line ends and a header row;
+// XLSX with real numbers in the list's digits, the header frozen and the inputs on a second sheet.
+// Returns an empty text on success, else the reason (nothing is then left at path or beside it; a
+// file already at path stays as it was). progress hears the rows written and may cancel, which
+// leaves no file either and returns kFillWriteCancelled. XLSX needs xlsx (without one: the path
+// and kNoXlsxWriterMessage).
 std::string WriteFillFile(const std::string &path, FillFileFormat format, const FillRowSource &rows,
     const std::vector<FillInputCell> &inputs, WorkProgress *progress = nullptr, FillXlsxWriter xlsx = WriteFillXlsx);
 inline constexpr const char *kFillWriteCancelled = "cancelled";
