@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/jsonout.h"
 #include "cli/progressline.h"
+#include "cli/sheetmodule.h"
 #include "cli/sheetout.h"
 #include "job/jobfile.h"
 #include "pages/inputpages.h"
@@ -197,13 +198,17 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
         return std::max(status, 1);
     }
     if (collector) {
+        const CliSheetModule *module = CliLoadSheetModule(err);
+        if (!module)
+            return 1;
         SheetHeader header;
         header.projectName = read.job.project;
         header.equipmentTag = read.job.tag;
         QString error;
         bool written = false;
         RunWithProgressLine(err, "davaro-calc: pdf:", "pages", [&](WorkProgress &progress) {
-            written = WriteSheetsPdf(collector->sheets, header, QString::fromStdString(pdfPath), &error, &progress);
+            written
+                = module->writeSheetsPdf(collector->sheets, header, QString::fromStdString(pdfPath), &error, &progress);
         });
         if (!written) {
             err << "davaro-calc: pdf: " << CliQuotePath(error.toStdString()) << '\n';

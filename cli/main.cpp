@@ -1,12 +1,12 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc: the program's calculations and lookups for scripts and batch work.
 #include "cli/command.h"
+#include "cli/sheetmodule.h"
 #include "cli/sheetout.h"
 #include "core/filewrite.h"
 #include "data/connection.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <clocale>
 #include <csignal>
@@ -46,7 +46,9 @@ int main(int argc, char *argv[])
     g_qtHandler = qInstallMessageHandler(QuietLibraries);
     if (CliWantsSheet(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        app.reset(CliMakeSheetApplication(argc, argv, std::cerr));
+        if (!app)
+            return 1;
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

@@ -9,6 +9,7 @@
 #include "tests/common/testenv.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,6 +51,8 @@ private slots:
     void attributeList();
     void addedQueriedAndRemoved();
     void leftoverIsReplaced();
+    void entryAsItShouldBeIsLeftAlone_data();
+    void entryAsItShouldBeIsLeftAlone();
     void failures_data();
     void failures();
     void databaseIsNeverWritten();
@@ -151,6 +154,57 @@ void TestDataSource::leftoverIsReplaced()
     QVERIFY(DataSourceExists());
     QVERIFY(CreateDataSource());
     QVERIFY(!readOdbcIni().contains(QStringLiteral("/nowhere")));
+    QSqlDatabase db = OpenConnection(QStringLiteral("test"));
+    QSqlQuery query(db);
+    QVERIFY(query.exec(QStringLiteral("select all * from PLPN1_6")));
+    QVERIFY(query.next());
+}
+
+// A start that finds the entry as it would write it writes nothing; any difference and it is
+// written again, whole.
+void TestDataSource::entryAsItShouldBeIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("as written") << QString() << QString() << false;
+    QTest::newRow("keys in another case and order") << "NoCreat=1\nStepAPI=1"
+                                                    << "STEPAPI=1\nnocreat=1" << false;
+    QTest::newRow("another database") << "Database=/"
+                                      << "Database=/nowhere/" << true;
+    QTest::newRow("a key more") << "StepAPI=1"
+                                << "StepAPI=1\nReadOnly=1" << true;
+    QTest::newRow("a key less") << "NoCreat=1\n"
+                                << "" << true;
+    QTest::newRow("the entry twice") << "[flange]"
+                                     << "[flange]\nDriver=SQLite3\n[flange]" << true;
+}
+
+void TestDataSource::entryAsItShouldBeIsLeftAlone()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, rewritten);
+    QVERIFY(CreateDataSource());
+    const QString written = readOdbcIni();
+    QString changed = written;
+    if (!from.isEmpty()) {
+        QVERIFY2(changed.contains(from), qPrintable(changed));
+        changed.replace(from, to);
+    }
+    {
+        QFile file(odbcIni());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(changed.toLocal8Bit());
+        file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime));
+    }
+    QStringList messages;
+    QVERIFY(CreateDataSource(&messages));
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(QFileInfo(odbcIni()).lastModified().date().year() != 2000, rewritten);
+    QCOMPARE(readOdbcIni(), rewritten ? written : changed);
     QSqlDatabase db = OpenConnection(QStringLiteral("test"));
     QSqlQuery query(db);
     QVERIFY(query.exec(QStringLiteral("select all * from PLPN1_6")));

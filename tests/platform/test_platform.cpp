@@ -1,8 +1,11 @@
 // davaro2000 - engineering calculator for process plant design.
+#include "app/startsound.h"
+#include "cli/sheetmodule.h"
 #include "core/textformat.h"
 #include "platform/dataexchange.h"
 #include "platform/filedialogs.h"
 #include "platform/message.h"
+#include "platform/programmodule.h"
 #include "platform/propertypage.h"
 #include "platform/settings.h"
 #include "platform/singleinstance.h"
@@ -82,6 +85,8 @@ private slots:
     void socketOfAKilledCopyIsTakenOver();
     void copyThatDoesNotAnswer();
     void fileDialogsShareTheLastFolder();
+    void programModules_data();
+    void programModules();
 };
 
 void TestPlatform::parseNumbers_data()
@@ -417,6 +422,34 @@ void TestPlatform::fileDialogsShareTheLastFolder()
     OpenSettings()->remove(QString::fromLatin1(kKeyLastFolder));
     QVERIFY(QDir(documents).removeRecursively());
     QCOMPARE(FileDialogFolder(), QDir::homePath());
+}
+
+// The modules the build makes are found (DAVARO_MODULE_DIR, as for an installed program its library
+// folder) with the entry their loaders call; a missing one is named.
+void TestPlatform::programModules_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("sheet and XLSX writers") << kCliSheetModuleFile << kCliSheetModuleEntry;
+    QTest::newRow("start-up sound") << kStartSoundModule << kStartSoundEntry;
+    QTest::newRow("missing") << "libdavaro-none.so" << QString();
+}
+
+void TestPlatform::programModules()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, entry);
+    std::string reason;
+    void *module = OpenProgramModule(file.toStdString(), reason);
+    if (entry.isEmpty()) {
+        QVERIFY(!module);
+        QCOMPARE(
+            QString::fromStdString(reason), qEnvironmentVariable("DAVARO_MODULE_DIR") + '/' + file + " is missing");
+        return;
+    }
+    QVERIFY2(module, reason.c_str());
+    QVERIFY(ProgramModuleEntry(module, entry.toLatin1().constData()));
+    QCOMPARE(OpenProgramModule(file.toStdString(), reason), module);
 }
 
 QTEST_MAIN(TestPlatform)
