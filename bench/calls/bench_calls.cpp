@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -158,7 +160,7 @@ std::string LargeFolder()
 {
     static const std::string folder = [] {
         const std::string dir = g_folder + "/large";
-        std::system(("mkdir -p " + dir).c_str());
+        std::filesystem::create_directories(dir);
         for (const auto &[name, rows] :
             { std::pair<std::string, int> { "HUGE_TABLE", 50000 }, { "IMPORTED", 10000 } }) {
             FILE *file = std::fopen((dir + '/' + name + ".csv").c_str(), "w");
@@ -263,9 +265,12 @@ int main(int argc, char **argv)
     if (!mkdtemp(folder))
         return 1;
     g_folder = folder;
-    std::system(("mkdir -p " + g_folder + "/data " + g_folder + "/config && cp /etc/odbcinst.ini " + g_folder
-        + "/ && touch " + g_folder + "/odbc.ini " + g_folder + "/user.ini")
-                    .c_str());
+    namespace fs = std::filesystem;
+    fs::create_directories(g_folder + "/data");
+    fs::create_directories(g_folder + "/config");
+    fs::copy_file("/etc/odbcinst.ini", g_folder + "/odbcinst.ini");
+    for (const char *empty : { "/odbc.ini", "/user.ini" })
+        std::ofstream(g_folder + empty).flush();
     setenv("HOME", g_folder.c_str(), 1);
     setenv("TMPDIR", g_folder.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (g_folder + "/config").c_str(), 1);
@@ -275,6 +280,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::system(("rm -rf " + g_folder).c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(g_folder, ignored);
     return 0;
 }

@@ -248,7 +248,8 @@ void TestFillCli::levels_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("each");
     QTest::addColumn<QString>("error");
-    const QString outside = QStringLiteral(" lies outside the vessel: 0 to 50.4205724 m3\n");
+    const QString outside = QStringLiteral(
+        " lies outside the vessel: 0 to 50.4208245 m3 (the full 50.4205724 and the list's rounding to six digits)\n");
     QTest::newRow("list") << QStringList { "V=20,30,40" } << QString() << 0 << QStringList { "V=20", "V=30", "V=40" }
                           << QString();
     QTest::newRow("list, spaces and repeats")
