@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "app/mainapp.h"
 #include "platform/messagebox.h"
+#include "platform/settings.h"
 
 #include <cstdio>
 #include <cstring>
@@ -41,6 +42,9 @@ int main(int argc, char *argv[])
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     CMainApp app(argc, argv);
+    // A settings file that cannot be read is left alone; the program goes on with the defaults.
+    if (const QString problem = SettingsFileProblem(); !problem.isEmpty())
+        std::fprintf(stderr, "davaro2000: %s\n", problem.toLocal8Bit().constData());
     InstallMessageBoxHandler();
     app.InitInstance();
     return 0;

@@ -79,7 +79,9 @@ int RunImport(const CliValues &in, std::ostream &out, std::ostream &err)
         }
         return Refuse(err, QStringLiteral("无法写入数据库 %1，未作改动：%2").arg(database, failure.reason));
     }
-    out << "table=" << table.toStdString() << '\n' << "rows=" << rows << '\n';
+    // Committed: an output that cannot be written now is a warning, not a failure.
+    CliPrintCommitted(out, err, "import", "the table is in the database",
+        "table=" + table.toStdString() + "\nrows=" + std::to_string(rows) + "\n");
     return 0;
 }
 
@@ -90,7 +92,8 @@ std::vector<CliCommand> ImportCommands()
     return {
         { "import",
             "adds a table to the user's own standards tables from a CSV, or replaces it whole, with its provenance "
-            "row; any failure leaves the database file as it was",
+            "row; any failure leaves the database file as it was; the result is printed once the table is in the file, "
+            "and an output that cannot be written then is a warning (exit 0)",
             { { "name", CliInput::Text, "",
                   "the table name (one of the pages' names in another letter case is that table)" },
                 { "file", CliInput::Text, "",

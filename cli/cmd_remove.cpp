@@ -45,7 +45,8 @@ int RunRemove(const CliValues &in, std::ostream &out, std::ostream &err)
             return Refuse(err, notAdded, 2);
         return Refuse(err, QStringLiteral("无法写入数据库 %1，未作改动：%2").arg(database, failure.reason), 1);
     }
-    out << "removed=" << table.toStdString() << '\n';
+    // Committed: an output that cannot be written now is a warning, not a failure.
+    CliPrintCommitted(out, err, "remove", "the table is removed", "removed=" + table.toStdString() + "\n");
     return 0;
 }
 
@@ -56,7 +57,9 @@ std::vector<CliCommand> RemoveCommands()
     return {
         { "remove",
             "takes a table the user imported out of the user's own database (the office or shipped table of that "
-            "name shows again); a table the user never added: exit 2",
+            "name shows again); a table the user never added: exit 2; the result is printed once the file is changed, "
+            "and "
+            "an output that cannot be written then is a warning (exit 0)",
             { { "name", CliInput::Text, "", "the table name (the pages' names in any letter case)" },
                 { "db", CliInput::Text, "",
                     "the database file (default: the user's own, $XDG_DATA_HOME/davaro2000/flange.dat; never the "

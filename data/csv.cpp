@@ -10,6 +10,10 @@
 
 namespace {
 
+// No table's line comes near this; a longer one (a file that is no table) is refused before it is
+// read whole.
+constexpr qint64 kMaxLineBytes = qint64 { 1 } << 20;
+
 QStringDecoder MakeDecoder(CsvEncoding encoding)
 {
     // Each line is decoded on its own (no line break falls inside a character in either encoding),
@@ -67,12 +71,14 @@ bool CsvReader::FetchText()
 {
     if (m_ended || !m_device)
         return false;
-    QByteArray bytes = m_device->readLine();
+    QByteArray bytes = m_device->readLine(kMaxLineBytes + 1);
     if (bytes.isEmpty()) {
         if (!m_device->atEnd())
             return Fail(QStringLiteral("line %1: %2").arg(m_line).arg(m_device->errorString()));
         return false;
     }
+    if (bytes.size() > kMaxLineBytes && !bytes.endsWith('\n'))
+        return Fail(QStringLiteral("line %1: longer than %2 bytes").arg(m_line).arg(kMaxLineBytes));
     if (!m_started) {
         m_started = true;
         if (bytes.startsWith("\xEF\xBB\xBF"))

@@ -365,6 +365,23 @@ QString FolderWriteReason(const QString &folder)
     return QString::fromLocal8Bit(file.reason());
 }
 
+// A file removed should a signal end the process while this is in scope.
+class SignalCleanup
+{
+public:
+    explicit SignalCleanup(const QString &path)
+        : m_path(QFile::encodeName(path).toStdString())
+    {
+        RemoveOnSignal(m_path);
+    }
+    ~SignalCleanup() { KeepOnSignal(m_path); }
+    SignalCleanup(const SignalCleanup &) = delete;
+    SignalCleanup &operator=(const SignalCleanup &) = delete;
+
+private:
+    std::string m_path;
+};
+
 using FileChange = std::function<bool(QSqlDatabase &db, TableWriteFailure &failure)>;
 
 // Changes a database file without ever changing it in place: see ImportCsvIntoFile.
@@ -380,6 +397,9 @@ bool ChangeFile(const QString &databaseFile, const FileChange &change, TableWrit
     const QFileInfo info(given.isSymLink() && given.exists() ? given.canonicalFilePath() : given.absoluteFilePath());
     const QString database = info.absoluteFilePath();
     const QString building = database + QStringLiteral(".import");
+    // The rule of every writer: what the caller could not write in place is not replaced either.
+    if (std::string reason; !MayReplace(QFile::encodeName(database).toStdString(), &reason))
+        return databaseFailure(QString::fromLocal8Bit(reason));
 
     // One change of a file at a time: each builds from the file as the one before left it.
     QLockFile importLock(database + QStringLiteral(".lock"));
@@ -390,7 +410,11 @@ bool ChangeFile(const QString &databaseFile, const FileChange &change, TableWrit
         return databaseFailure(QStringLiteral("文件夹 %1 不可写").arg(info.absolutePath())
             + (reason.isEmpty() ? QString() : QStringLiteral("：") + reason));
     }
+    // Taken back before the lock is let go: from then on the lock may be another import's.
+    const SignalCleanup lockCleanup(database + QStringLiteral(".lock"));
     QFile::remove(building); // left by an import that was killed
+    const SignalCleanup buildingCleanup(building);
+    const SignalCleanup journalCleanup(building + QStringLiteral("-journal"));
 
     bool done = false;
     {
@@ -498,6 +522,7 @@ bool CreateTablesFile(const QString &path, QString &error)
         return true;
     const QString building = path + QStringLiteral(".new%1").arg(QCoreApplication::applicationPid());
     QFile::remove(building);
+    const SignalCleanup buildingCleanup(building);
     {
         ScopedConnection writer(QStringLiteral("davaro-create-writer"));
         QSqlDatabase db = writer.Open(building, QString(), error);
