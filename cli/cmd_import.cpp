@@ -52,6 +52,9 @@ int RunImport(const CliValues &in, std::ostream &out, std::ostream &err)
         QString error;
         if (!MakeUserDataFolder(&error) || !CreateTablesFile(database, error))
             return Refuse(err, QStringLiteral("无法建立本机的数据库 %1：%2").arg(database, error));
+        // Another account's file, or one that is no database, is not built upon.
+        if (const QString problem = UserDatabaseProblem(); !problem.isEmpty())
+            return Refuse(err, problem);
     } else if (IsShippedDatabase(database)) {
         return Refuse(err, ShippedDatabaseRefusal(database), 2);
     }

@@ -29,9 +29,11 @@ int RunRemove(const CliValues &in, std::ostream &out, std::ostream &err)
     const QString nameProblem = TableNameProblem(table);
     if (!nameProblem.isEmpty())
         return Refuse(err, nameProblem, 2);
-    if (database.isEmpty())
+    if (database.isEmpty()) {
         database = UserDatabasePath();
-    else if (IsShippedDatabase(database))
+        if (const QString problem = UserDatabaseProblem(); !problem.isEmpty())
+            return Refuse(err, problem, 1);
+    } else if (IsShippedDatabase(database))
         return Refuse(err, ShippedDatabaseRefusal(database), 2);
     const QString notAdded = QStringLiteral("表 %1 不是本机导入的表（%2 中没有），未作改动").arg(table, database);
     if (!QFileInfo(database).isFile())

@@ -67,6 +67,9 @@ int RunTables(const CliValues &, std::ostream &out, std::ostream &err)
         };
         // A desk's own tables answering does not hide a server that does not.
         if (serverLost()) {
+        } else if (!presence.damaged.isEmpty()) {
+            // The user's own tables cannot be told apart from missing ones: no list rather than a wrong one.
+            err << "davaro-calc: tables: " << OneLine(presence.damaged).toStdString() << '\n';
         } else if (!presence.known) {
             err << "davaro-calc: tables: 无法读取标准数据库" << ReasonOf(loader.database()).toStdString() << '\n';
         } else {

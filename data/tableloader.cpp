@@ -344,6 +344,7 @@ TableLoad TableLoader::Present(const QString &sql, TableFetch fetch)
         empty.emptyNotice = GridNotice::ServerUnreachable;
         return loaded;
     case LoadFailure::OutOfMemory:
+    case LoadFailure::UnreadablePlace:
         loaded.message = fetch.reason;
         break;
     default:
@@ -391,6 +392,12 @@ bool TableLoader::Query(const QString &sql, const std::function<void(const QStri
         found.origin = TableOrigin::None;
     } else {
         found = m_lookup.Find(tableName);
+    }
+    m_lastProblem = found.problem;
+    if (!found.problem.isEmpty()) {
+        if (failure)
+            failure->problem = found.problem;
+        return false;
     }
     QSqlDatabase db = found.db;
     m_lastConnection = db.connectionName();
@@ -475,7 +482,10 @@ TableFetch TableLoader::Fetch(const QString &sql, bool withProvenance, const Swi
         // A row that cannot be fetched is as much a failure as a table that cannot be opened.
         if (!ok || !builder) {
             const QSqlDatabase &db = failure.db;
-            if (ServerDidNotAnswer(db, failure.state)) {
+            if (!failure.problem.isEmpty()) {
+                fetch.failure = LoadFailure::UnreadablePlace;
+                fetch.reason = failure.problem;
+            } else if (ServerDidNotAnswer(db, failure.state)) {
                 fetch.failure = LoadFailure::ServerUnreachable;
                 const QSqlError reason = db.isOpen() ? failure.error : db.lastError();
                 fetch.reason = reason.databaseText().simplified();
@@ -587,7 +597,8 @@ bool TableLoader::Stream(
         },
         &m_origin, &m_provenance);
     if (!ok && failure)
-        *failure = LoadFailureMessage(database(), QString::fromUtf8(kNoSuchDataMessage));
+        *failure = !m_lastProblem.isEmpty() ? m_lastProblem
+                                            : LoadFailureMessage(database(), QString::fromUtf8(kNoSuchDataMessage));
     return ok;
 }
 

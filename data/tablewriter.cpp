@@ -3,6 +3,7 @@
 
 #include "core/filewrite.h"
 #include "data/connection.h"
+#include "data/connectionsettings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -98,7 +99,7 @@ bool SyncFile(const QString &path)
 
 // A byte copy of the database while the caller holds its write lock: no writer can change it and no
 // hot journal is left to apply.
-bool CopyFile(const QString &from, const QString &to, QString &error)
+bool CopyFile(const QString &from, const QString &to, QString &error, bool ownerOnly)
 {
     QFile source(from);
     QFile target(to);
@@ -107,7 +108,8 @@ bool CopyFile(const QString &from, const QString &to, QString &error)
         return false;
     }
     // Unbuffered: a write the disk refuses fails where it happens, with the system's reason.
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+            ownerOnly ? QFile::ReadOwner | QFile::WriteOwner : QFile::Permissions(0x6666))) {
         error = target.errorString();
         return false;
     }
@@ -382,6 +384,15 @@ private:
     std::string m_path;
 };
 
+// The files of the user's own folder are readable by the user alone; a file elsewhere (a shared
+// database of the office) keeps the permissions it had.
+bool InUserFolder(const QString &file)
+{
+    return QFileInfo(file).absolutePath() == QFileInfo(UserDataFolder()).absoluteFilePath();
+}
+
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
 using FileChange = std::function<bool(QSqlDatabase &db, TableWriteFailure &failure)>;
 
 // Changes a database file without ever changing it in place: see ImportCsvIntoFile.
@@ -412,6 +423,9 @@ bool ChangeFile(const QString &databaseFile, const FileChange &change, TableWrit
     }
     // Taken back before the lock is let go: from then on the lock may be another import's.
     const SignalCleanup lockCleanup(database + QStringLiteral(".lock"));
+    const bool ownFolder = InUserFolder(database);
+    if (ownFolder)
+        QFile::setPermissions(database + QStringLiteral(".lock"), kOwnerOnly);
     QFile::remove(building); // left by an import that was killed
     const SignalCleanup buildingCleanup(building);
     const SignalCleanup journalCleanup(building + QStringLiteral("-journal"));
@@ -433,7 +447,7 @@ bool ChangeFile(const QString &databaseFile, const FileChange &change, TableWrit
             QFile::remove(building + QStringLiteral("-journal"));
             return databaseFailure(reason);
         };
-        if (!CopyFile(database, building, error))
+        if (!CopyFile(database, building, error, ownFolder))
             return discard(error);
         {
             ScopedConnection writer(QStringLiteral("davaro-import-writer"));
@@ -465,7 +479,7 @@ bool ChangeFile(const QString &databaseFile, const FileChange &change, TableWrit
         }
         if (!SyncFile(building))
             return discard(QStringLiteral("the new database could not be written to the disk"));
-        QFile::setPermissions(building, QFile::permissions(database));
+        QFile::setPermissions(building, ownFolder ? kOwnerOnly : QFile::permissions(database));
         if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(database).constData()) != 0)
             return discard(QString::fromLocal8Bit(std::strerror(errno)));
         SyncFile(info.absolutePath());
@@ -525,6 +539,10 @@ bool CreateTablesFile(const QString &path, QString &error)
     const SignalCleanup buildingCleanup(building);
     {
         ScopedConnection writer(QStringLiteral("davaro-create-writer"));
+        if (InUserFolder(path)) {
+            QFile made(building);
+            made.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly);
+        }
         QSqlDatabase db = writer.Open(building, QString(), error);
         if (!db.isOpen() || !MakeProvenanceTable(db, error)) {
             QFile::remove(building);
