@@ -267,14 +267,19 @@ void TestOffice::connectionStrings_data()
     QTest::newRow("office")
         << "Driver=PostgreSQL Unicode;Servername=db.office;Port=5432;Database=davaro;Uid=reader"
         << "Driver=PostgreSQL Unicode;Servername=db.office;Port=5432;Database=davaro;Username=reader;"
-           "ReadOnly=1;Pqopt={connect_timeout=5 keepalives=1 keepalives_idle=3 keepalives_interval=1 "
+           "ReadOnly=1;CommLog=0;Pqopt={connect_timeout=5 keepalives=1 keepalives_idle=3 keepalives_interval=1 "
            "keepalives_count=3 tcp_user_timeout=6000 options='-c default_transaction_read_only=on -c "
            "statement_timeout=10000 -c lock_timeout=5000'}";
+    QTest::newRow("communication log asked for")
+        << "Driver=PostgreSQL Unicode;Servername=h;CommLog=1"
+        << "Driver=PostgreSQL Unicode;Servername=h;CommLog=1;ReadOnly=1;Pqopt={connect_timeout=5 keepalives=1 "
+           "keepalives_idle=3 keepalives_interval=1 keepalives_count=3 tcp_user_timeout=6000 options='-c "
+           "default_transaction_read_only=on -c statement_timeout=10000 -c lock_timeout=5000'}";
     QTest::newRow("password and read-write dropped")
         << "Driver={PostgreSQL Unicode};Server=h;PWD={a;b}}};ReadOnly=0;ConnSettings={SET search_path = "
            "s};Pqopt={sslmode=require}"
         << "Driver=PostgreSQL Unicode;Servername=h;ConnSettings={SET search_path = "
-           "s};ReadOnly=1;Pqopt={connect_timeout=5 "
+           "s};ReadOnly=1;CommLog=0;Pqopt={connect_timeout=5 "
            "keepalives=1 keepalives_idle=3 keepalives_interval=1 keepalives_count=3 tcp_user_timeout=6000 "
            "options='-c default_transaction_read_only=on -c statement_timeout=10000 -c lock_timeout=5000' "
            "sslmode=require}";
