@@ -4,6 +4,7 @@
 #include "cli/sheetout.h"
 #include "core/filewrite.h"
 #include "data/connection.h"
+#include "data/officesource.h"
 #include "platform/settings.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QLoggingCategory>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 
@@ -34,6 +36,15 @@ void QuietLibraries(QtMsgType type, const QMessageLogContext &context, const QSt
         g_qtHandler(type, context, message);
     else
         std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << '\n';
+}
+
+// The window abandons a server that lets its deadline pass; davaro-calc says so and ends.
+void ServerDidNotAnswerInTime(const QString &message)
+{
+    const std::string line = "davaro-calc: " + message.toStdString() + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    EndRemovingFiles(1);
 }
 
 } // namespace
@@ -73,6 +84,7 @@ int main(int argc, char *argv[])
     IgnoreFileSizeSignal();
     // Ended by the user or the session: what is being written beside its target goes with it.
     EndCleanlyOnSignals();
+    WatchServerWaits(ServerDidNotAnswerInTime);
     std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv + 1, argv + argc);
     // The version alone: the register's count is verify's to say.

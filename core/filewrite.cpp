@@ -396,14 +396,19 @@ CleanupSlot g_cleanup[32];
 
 void EndOnSignal(int signal)
 {
+    EndRemovingFiles(128 + signal);
+}
+
+} // namespace
+
+void EndRemovingFiles(int status)
+{
     for (CleanupSlot &slot : g_cleanup) {
         if (slot.state.load() == 2)
             ::unlink(slot.path);
     }
-    ::_exit(128 + signal);
+    ::_exit(status);
 }
-
-} // namespace
 
 void RemoveOnSignal(const std::string &path)
 {

@@ -80,6 +80,8 @@ bool MayReplace(const std::string &target, std::string *reason);
 void RemoveOnSignal(const std::string &path);
 void KeepOnSignal(const std::string &path);
 void EndCleanlyOnSignals();
+// Removes those files and ends the process with status at once (for a wait that must not go on).
+[[noreturn]] void EndRemovingFiles(int status);
 
 // Opens path to read only if it is a regular file, without waiting on a FIFO or a device; returns the
 // descriptor, or -1 with reason set ("not a regular file" or the system's text).

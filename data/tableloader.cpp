@@ -228,9 +228,7 @@ TableFetch NoAnswer()
 {
     TableFetch fetch;
     fetch.failure = LoadFailure::ServerUnreachable;
-    fetch.reason = QStringLiteral("服务器 %1 在 %2 秒内没有回答")
-                       .arg(ServerNameOf(DatabaseConnectionSetting()))
-                       .arg(TableLoader::AnswerDeadlineMs() / 1000.0, 0, 'f', 1);
+    fetch.reason = ServerNoAnswerReason();
     return fetch;
 }
 
@@ -385,6 +383,7 @@ bool TableLoader::Query(const QString &sql, const std::function<void(const QStri
     QueryFailure *failure)
 {
     // A table is read from the first place that has it; any other statement from the shared one.
+    const ServerWait wait;
     const QString tableName = TableOfStatement(sql);
     FoundTable found;
     if (tableName.isEmpty()) {
@@ -586,6 +585,7 @@ bool TableLoader::Stream(
     const QString sql = SelectAllStatement(tableName);
     m_strSql = sql;
     m_provenance.clear();
+    QueryFailure given;
     const bool ok = Query(
         sql, [&](const QStringList &titles) { line(titles.constData(), static_cast<int>(titles.size())); },
         [&](QString *values, int count) {
@@ -595,10 +595,11 @@ bool TableLoader::Stream(
             }
             line(values, count);
         },
-        &m_origin, &m_provenance);
+        &m_origin, &m_provenance, &given);
     if (!ok && failure)
         *failure = !m_lastProblem.isEmpty() ? m_lastProblem
-                                            : LoadFailureMessage(database(), QString::fromUtf8(kNoSuchDataMessage));
+                                            : LoadFailureMessage(database(), QString::fromUtf8(kNoSuchDataMessage),
+                                                given.state, given.error.databaseText());
     return ok;
 }
 
@@ -647,6 +648,7 @@ TablePresence TableLoader::PresentTables()
         return RunOnWorker<TablePresence>([](TableLoader &reader) {
             return reader.PresentTables();
         }).value_or(TablePresence());
+    const ServerWait wait;
     TablePresence presence = m_lookup.Presence();
     // The place that answers for every table not of the user's own: its reason, if it failed.
     m_lastConnection = m_lookup.DefaultConnectionName();
@@ -728,5 +730,5 @@ QString TableLoader::LoadingText(const QString &tableName)
 
 int TableLoader::AnswerDeadlineMs()
 {
-    return kServerConnectTimeoutSeconds * 1000 + QueryTimeoutMs() + 2000;
+    return ServerAnswerDeadlineMs();
 }

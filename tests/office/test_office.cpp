@@ -34,6 +34,20 @@
 
 namespace {
 
+// Until the test ends, the processes stopped are let go on again (a stopped backend would hold up
+// the server's own stop).
+struct Stopped
+{
+    QList<qint64> pids;
+    ~Stopped() { Continue(); }
+    void Continue()
+    {
+        for (const qint64 pid : pids)
+            kill(pid_t(pid), SIGCONT);
+        pids.clear();
+    }
+};
+
 struct Run
 {
     int status = -1;
@@ -158,6 +172,8 @@ private slots:
     void serverDownCommands();
     void serverLostMidTables();
     void headLookupsGiveTheServerMessage();
+    void commandsEndWithinTheDeadline_data();
+    void commandsEndWithinTheDeadline();
     void serverFaultsKeepTheWindow_data();
     void serverFaultsKeepTheWindow();
     void presenceKeepsTheWindow();
@@ -757,6 +773,95 @@ void TestOffice::serverLostMidTables()
         qPrintable(err));
 }
 
+// Every table held by another session: the commands fail with the server's reason for the lock;
+// with their backends stopped while they wait, they end within the window's deadline and say so.
+// Never a missing table, never "no such data".
+void TestOffice::commandsEndWithinTheDeadline_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("queryTimeoutMs"); // the lock timeout is half of it
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("all tables locked") << "lock" << 1500 << "lock timeout";
+    // Room enough to see the waits and stop their backends before the lock timeout.
+    QTest::newRow("waiting backends stopped") << "stop" << 4000 << "没有回答";
+}
+
+void TestOffice::commandsEndWithinTheDeadline()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, queryTimeoutMs);
+    QFETCH(QString, reason);
+    QVERIFY(Publish(DataFilePath(QString::fromLatin1(kDatabaseFileName))).status == 0);
+    QString tables;
+    QVERIFY(m_cluster.Sql(
+        QStringLiteral("select string_agg(quote_ident(tablename), ', ') from pg_tables where schemaname = 'public'"),
+        &tables));
+    QProcess session;
+    QVERIFY2(m_cluster.StartSql(session,
+                 QStringLiteral("BEGIN; LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE; SELECT pg_sleep(60); COMMIT;")
+                     .arg(tables.trimmed())),
+        qPrintable(m_cluster.error()));
+    QVERIFY(QTest::qWaitFor(
+        [&]() {
+            QString out;
+            m_cluster.Sql(QStringLiteral("select count(*) from pg_stat_activity where query like '%pg_sleep(60)%' "
+                                         "and state = 'active' and pid <> pg_backend_pid()"),
+                &out);
+            return out.trimmed() == QLatin1String("1");
+        },
+        30000));
+    SetSetting(QString::fromLatin1(kKeyQueryTimeout), QString::number(queryTimeoutMs));
+    const QList<QStringList> commands { { QStringLiteral("table"), QStringLiteral("name=PLPN1_6") },
+        { QStringLiteral("tables") },
+        { QStringLiteral("head"), QStringLiteral("DN=500"), QStringLiteral("thickness=8") } };
+    // The three at once, so the deadline is waited out once.
+    std::vector<std::unique_ptr<QProcess>> processes;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DAVARO_DATABASE"), m_cluster.Connection(QStringLiteral("reader")));
+    QElapsedTimer clock;
+    clock.start();
+    for (const QStringList &args : commands) {
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->setProcessEnvironment(env);
+        processes.back()->start(CalcProgram(), args);
+        QVERIFY(processes.back()->waitForStarted());
+    }
+    Stopped stopped;
+    if (fault == QLatin1String("stop")) {
+        QVERIFY(QTest::qWaitFor(
+            [&]() {
+                QString out;
+                m_cluster.Sql(QStringLiteral("select pid from pg_stat_activity where usename = 'reader' and "
+                                             "wait_event_type = 'Lock'"),
+                    &out);
+                const QStringList pids = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                if (pids.size() < qsizetype(commands.size()))
+                    return false;
+                for (const QString &pid : pids)
+                    stopped.pids.append(pid.trimmed().toLongLong());
+                return true;
+            },
+            30000));
+        for (const qint64 pid : stopped.pids)
+            QCOMPARE(kill(pid_t(pid), SIGSTOP), 0);
+    }
+    const int deadlineMs = kServerConnectTimeoutSeconds * 1000 + queryTimeoutMs + 2000;
+    for (std::size_t i = 0; i < processes.size(); ++i) {
+        QProcess &process = *processes[i];
+        // Room for a loaded machine beyond the deadline, far short of a wait without end.
+        QVERIFY2(process.waitForFinished(deadlineMs + 20000), qPrintable(commands[i].join(QLatin1Char(' '))));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(err.contains(QString::fromUtf8(kServerUnreachableMessage)) && err.contains(reason), qPrintable(err));
+        QVERIFY2(!err.contains(QStringLiteral("数据库中无此数据")), qPrintable(err));
+        QVERIFY2(!out.contains(QStringLiteral("缺")), qPrintable(out));
+    }
+    stopped.Continue();
+    ReleaseLock(session);
+}
+
 // The head page's lookups with the server gone: the server's message for the page to show, not
 // "no such data".
 void TestOffice::headLookupsGiveTheServerMessage()
@@ -810,20 +915,6 @@ LoadSeen LoadAndWait(TableLoader &loader, const QString &table)
         seen.messages.append(QStringLiteral("<the load never ended>"));
     return seen;
 }
-
-// Until the test ends, the processes stopped are let go on again (a stopped backend would hold up
-// the server's own stop).
-struct Stopped
-{
-    QList<qint64> pids;
-    ~Stopped() { Continue(); }
-    void Continue()
-    {
-        for (const qint64 pid : pids)
-            kill(pid_t(pid), SIGCONT);
-        pids.clear();
-    }
-};
 
 } // namespace
 
