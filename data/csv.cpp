@@ -71,7 +71,8 @@ bool CsvReader::FetchText()
 {
     if (m_ended || !m_device)
         return false;
-    QByteArray bytes = m_device->readLine(kMaxLineBytes + 1);
+    // At most one byte less than asked for: a line of the bound and its line break, or a longer one.
+    QByteArray bytes = m_device->readLine(kMaxLineBytes + 2);
     if (bytes.isEmpty()) {
         if (!m_device->atEnd())
             return Fail(QStringLiteral("line %1: %2").arg(m_line).arg(m_device->errorString()));

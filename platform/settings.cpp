@@ -34,8 +34,9 @@ QStringList SettingsFiles()
 QString FileProblem(const QString &path)
 {
     struct stat st;
+    // A file that cannot be reached at all is read by no one; QSettings then reads it as empty.
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+        return {};
     if (S_ISDIR(st.st_mode))
         return QString::fromLocal8Bit(std::strerror(EISDIR));
     if (!S_ISREG(st.st_mode))
