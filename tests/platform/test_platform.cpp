@@ -1,5 +1,6 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "core/textformat.h"
+#include "platform/backgroundwork.h"
 #include "platform/dataexchange.h"
 #include "platform/filedialogs.h"
 #include "platform/message.h"
@@ -15,7 +16,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -71,6 +77,8 @@ private slots:
     void secondMarkIsRefused();
     void markOfDeadProcessDoesNotBlock();
     void fileDialogsShareTheLastFolder();
+    // Last: it ends the application's loops, as the program's end does.
+    void endOfTheProgramCancelsLongWork();
 };
 
 void TestPlatform::parseNumbers_data()
@@ -289,6 +297,26 @@ void TestPlatform::fileDialogsShareTheLastFolder()
     OpenSettings()->remove(QString::fromLatin1(kKeyLastFolder));
     QVERIFY(QDir(documents).removeRecursively());
     QCOMPARE(FileDialogFolder(), QDir::homePath());
+}
+
+// The program's end (a signal turned into QCoreApplication::exit) during long work: the work is
+// cancelled as the cancel button does, and RunInBackground returns at once instead of when the work
+// would have ended.
+void TestPlatform::endOfTheProgramCancelsLongWork()
+{
+    QWidget owner;
+    std::atomic<bool> sawCancel { false };
+    QTimer::singleShot(100, [] { QCoreApplication::exit(0); });
+    const bool completed
+        = RunInBackground(&owner, QStringLiteral("long work"), QStringLiteral("blocks"), [&](WorkProgress &progress) {
+              // A block at a time, looking for a cancel between blocks; without one, ten minutes.
+              for (int block = 0; block < 6000 && !progress.cancelled(); ++block)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+              sawCancel = progress.cancelled();
+          });
+    QVERIFY(!completed);
+    QVERIFY(sawCancel);
+    QVERIFY(owner.isEnabled());
 }
 
 QTEST_MAIN(TestPlatform)
