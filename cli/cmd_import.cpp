@@ -60,8 +60,10 @@ int RunImport(const CliValues &in, std::ostream &out, std::ostream &err)
     }
     // Opening a missing file would make a new, empty database: a mistyped path must not pass.
     const QFileInfo info(database);
-    if (!info.isFile())
+    if (!info.exists())
         return Refuse(err, QStringLiteral("数据库文件不存在：%1").arg(database));
+    if (const QString unreadable = DatabaseFileProblem(database); !unreadable.isEmpty())
+        return Refuse(err, unreadable);
     if (!IsSqliteFile(database))
         return Refuse(err, QStringLiteral("%1 不是标准数据库文件（空文件或其他文件）").arg(database), 2);
 

@@ -36,8 +36,10 @@ int RunRemove(const CliValues &in, std::ostream &out, std::ostream &err)
     } else if (IsShippedDatabase(database))
         return Refuse(err, ShippedDatabaseRefusal(database), 2);
     const QString notAdded = QStringLiteral("表 %1 不是本机导入的表（%2 中没有），未作改动").arg(table, database);
-    if (!QFileInfo(database).isFile())
+    if (!QFileInfo(database).exists())
         return Refuse(err, notAdded, 2);
+    if (const QString unreadable = DatabaseFileProblem(database); !unreadable.isEmpty())
+        return Refuse(err, unreadable, 1);
     if (!IsSqliteFile(database))
         return Refuse(err, QStringLiteral("%1 不是标准数据库文件（空文件或其他文件）").arg(database), 2);
     bool absent = false;

@@ -359,6 +359,11 @@ bool FollowLinks(const std::string &path, std::string &target)
         struct stat st;
         if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return true;
+        // A link to a device, a FIFO or a pipe (/dev/stdout names "pipe:[…]", no path) is written
+        // through as it stands.
+        struct stat reached;
+        if (::stat(target.c_str(), &reached) == 0 && !S_ISREG(reached.st_mode) && !S_ISDIR(reached.st_mode))
+            return true;
         std::vector<char> text(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
         const ssize_t n = ::readlink(target.c_str(), text.data(), text.size());
         if (n < 0)

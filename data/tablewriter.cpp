@@ -211,6 +211,10 @@ QString TableNameProblem(const QString &name)
         return QStringLiteral("表名为空");
     if (name.contains(QChar(u'\0')))
         return QStringLiteral("表名含有 NUL 字符");
+    // The ODBC driver of the embedded file passes no character beyond U+FFFF in a statement: such a
+    // table could be written, never read.
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.isSurrogate(); }))
+        return QStringLiteral("表名“%1”含有 U+FFFF 之外的字符（如表情符号），经 ODBC 读不出来").arg(name);
     return {};
 }
 
@@ -327,6 +331,16 @@ bool WriteImportProvenance(
                        marks.join(QLatin1Char(','))),
                error)
         && ExecBound(query, values, error);
+}
+
+QString DatabaseFileProblem(const QString &path)
+{
+    std::string reason;
+    const int fd = OpenRegularFile(QFile::encodeName(path).toStdString(), &reason);
+    if (fd < 0)
+        return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(reason));
+    ::close(fd);
+    return {};
 }
 
 bool IsSqliteFile(const QString &path)

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -802,6 +803,86 @@ private slots:
         QVERIFY2(err.startsWith(QStringLiteral("davaro-calc: ") + file), qPrintable(err));
         QVERIFY(IsKind(file, kind));
         QCOMPARE(Names(QFileInfo(file).absolutePath()), before);
+    }
+
+    // Each message in one line, naming the real cause.
+    void messagesNameTheCause_data()
+    {
+        QTest::addColumn<QStringList>("args"); // JOB: the test's job file; MANY: one of 20 000 unknown pages
+        QTest::addColumn<QString>("output"); // a file for standard output, else a pipe
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("job into a full output")
+            << QStringList { "job", "JOB" } << "/dev/full" << 1 << "the output could not be written";
+        QTest::newRow("job of 20 000 unknown pages")
+            << QStringList { "job", "MANY", "page=pipe" } << "" << 0 << "另有 19997 处";
+        QTest::newRow("head, thickness with a line break")
+            << QStringList { "head", "DN=159", "thickness=1\n2" } << "" << 1 << "1\\n2";
+        QTest::newRow("import into a FIFO")
+            << QStringList { "import", "name=T", "file=CSV", "db=FIFO" } << "" << 1 << "not a regular file";
+        QTest::newRow("import into a folder")
+            << QStringList { "import", "name=T", "file=CSV", "db=FOLDER" } << "" << 1 << "Is a directory";
+        QTest::newRow("import of a name beyond U+FFFF")
+            << QStringList { "import", "name=\U0001F600", "file=CSV", "db=DB" } << "" << 2 << "U+FFFF";
+        QTest::newRow("table of a name beyond U+FFFF")
+            << QStringList { "table", "name=\U0001F600" } << "" << 2 << "U+FFFF";
+        QTest::newRow("pad, the user's ring.lib a FIFO") << QStringList { "pad" } << "" << 1 << "USERRING";
+    }
+
+    void messagesNameTheCause()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, output);
+        QFETCH(int, status);
+        QFETCH(QString, says);
+        QTemporaryDir scratch;
+        const QString folder = scratch.path();
+        const QString many = folder + QStringLiteral("/many.davaro");
+        {
+            QByteArray job = ReadBytes(m_job);
+            QByteArray pages;
+            for (int i = 0; i < 20000; ++i)
+                pages += "\"unknown" + QByteArray::number(i) + "\": {},";
+            job.replace("\"pages\": {", "\"pages\": {" + pages);
+            QVERIFY(WriteBytes(many, job));
+        }
+        QVERIFY(WriteBytes(folder + QStringLiteral("/t.csv"), "DN,A\n1,2\n"));
+        QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("/fifo")).constData(), 0600), 0);
+        QVERIFY(
+            QFile::copy(QDir(m_program.path()).filePath(QStringLiteral("flange.dat")), folder + QStringLiteral("/db")));
+        const QString userFolder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/davaro2000");
+        const QString userRing = userFolder + QStringLiteral("/ring.lib");
+        QVERIFY(QDir().mkpath(userFolder));
+        QCOMPARE(::mkfifo(QFile::encodeName(userRing).constData(), 0600), 0);
+        const auto removeRing = qScopeGuard([&] { QFile::remove(userRing); });
+        args.replaceInStrings(QStringLiteral("JOB"), m_job);
+        args.replaceInStrings(QStringLiteral("MANY"), many);
+        args.replaceInStrings(QStringLiteral("=CSV"), QStringLiteral("=") + folder + QStringLiteral("/t.csv"));
+        args.replaceInStrings(QStringLiteral("=FIFO"), QStringLiteral("=") + folder + QStringLiteral("/fifo"));
+        args.replaceInStrings(QStringLiteral("=FOLDER"), QStringLiteral("=") + folder);
+        args.replaceInStrings(QStringLiteral("=DB"), QStringLiteral("=") + folder + QStringLiteral("/db"));
+        says.replace(QStringLiteral("USERRING"), userRing);
+        QProcess process;
+        if (!output.isEmpty())
+            process.setStandardOutputFile(output);
+        process.start(m_calc, args);
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), status);
+        QVERIFY2(err.count(QLatin1Char('\n')) == 1 && err.contains(says), qPrintable(err));
+    }
+
+    // davaro-calc job init /dev/stdout into a pipe: the job on the pipe.
+    void jobIntoStandardOutput()
+    {
+        QProcess process;
+        process.start(m_calc, { QStringLiteral("job"), QStringLiteral("init"), QStringLiteral("/dev/stdout") });
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(process.exitCode(), 0);
+        // The job, then the line that says where it went.
+        const QByteArray out = process.readAllStandardOutput();
+        QVERIFY2(out.startsWith('{') && out.contains("\n}\n") && out.contains("\"pages\""), out.constData());
     }
 };
 
