@@ -71,13 +71,17 @@ bool CsvReader::FetchText()
 {
     if (m_ended || !m_device)
         return false;
-    // At most one byte less than asked for: a line of the bound and its line break, or a longer one.
-    QByteArray bytes = m_device->readLine(kMaxLineBytes + 2);
-    if (bytes.isEmpty()) {
-        if (!m_device->atEnd())
+    // Into a buffer made once: a line of the bound and its line break, or the start of a longer one
+    // (readLine keeps a byte for its terminating NUL).
+    if (m_lineBuffer.isEmpty())
+        m_lineBuffer.resize(kMaxLineBytes + 2);
+    const qint64 got = m_device->readLine(m_lineBuffer.data(), m_lineBuffer.size());
+    if (got <= 0) {
+        if (got < 0 && !m_device->atEnd())
             return Fail(QStringLiteral("line %1: %2").arg(m_line).arg(m_device->errorString()));
         return false;
     }
+    QByteArray bytes(m_lineBuffer.constData(), got);
     if (bytes.size() > kMaxLineBytes && !bytes.endsWith('\n'))
         return Fail(QStringLiteral("line %1: longer than %2 bytes").arg(m_line).arg(kMaxLineBytes));
     if (!m_started) {

@@ -45,6 +45,7 @@ private:
     std::unique_ptr<QIODevice> m_device;
     CsvEncoding m_encoding;
     QStringDecoder m_decoder;
+    QByteArray m_lineBuffer; // the bytes of one line as read
     QString m_text; // decoded input not yet parsed
     qsizetype m_pos = 0;
     bool m_started = false;
