@@ -26,6 +26,7 @@
 #include <clocale>
 #include <cstdio>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The resolver of unixODBC itself of the user file (declared in odbcinstext.h, which needs its build set-up).
@@ -82,6 +83,8 @@ private slots:
     void csvLongLines_data();
     void csvLongLines();
     void longValueReadBack();
+    void dataSourceFileNotARegularFile_data();
+    void dataSourceFileNotARegularFile();
 
 private:
     QString odbcIni() const { return qEnvironmentVariable("ODBCINI"); }
@@ -696,6 +699,30 @@ void TestDataSource::longValueReadBack()
     QVERIFY(rows.ok);
     QCOMPARE(rows.values, (QStringList { value, QStringLiteral("after") }));
     QVERIFY2(elapsedMs < 30000, qPrintable(QString::number(elapsedMs)));
+}
+
+// The user's ODBC file as a FIFO or a device: not read (no wait, no endless read), no data source.
+void TestDataSource::dataSourceFileNotARegularFile_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("/dev/zero") << "/dev/zero";
+}
+
+void TestDataSource::dataSourceFileNotARegularFile()
+{
+    QFETCH(QString, obstacle);
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("odbc.ini"));
+    if (obstacle == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(obstacle, path));
+    const QByteArray saved = qgetenv("ODBCINI");
+    qputenv("ODBCINI", QFile::encodeName(path));
+    const bool exists = DataSourceExists();
+    qputenv("ODBCINI", saved);
+    QVERIFY(!exists);
 }
 
 QTEST_GUILESS_MAIN(TestDataSource)
