@@ -12,6 +12,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
@@ -280,8 +282,31 @@ private slots:
     {
         QFETCH(QString, damage);
         QFETCH(QString, reason);
-        if (damage == QLatin1String("0000") && ::geteuid() == 0)
-            QSKIP("root reads a file of mode 0000");
+        if (damage == QLatin1String("0000") && ::geteuid() == 0) {
+            // Root reads a file of mode 0000: the built davaro-calc runs as nobody on a folder of nobody's.
+            QTemporaryDir home(QStringLiteral("/tmp/davaro-tables-XXXXXX"));
+            const QString own = home.path() + QStringLiteral("/davaro2000/flange.dat");
+            QVERIFY(QDir().mkpath(QFileInfo(own).absolutePath()));
+            QVERIFY(QFile::copy(QDir(BuildBinFolder()).filePath(QStringLiteral("flange.dat")), own));
+            QVERIFY(QFile::setPermissions(own, QFile::Permissions()));
+            for (const QString &path : { home.path(), QFileInfo(own).absolutePath(), own })
+                QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+            QProcess process;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            for (const char *name : { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "TMPDIR" })
+                env.insert(QString::fromLatin1(name), home.path());
+            env.insert(QStringLiteral("ODBCINI"), home.path() + QStringLiteral("/odbc.ini"));
+            process.setProcessEnvironment(env);
+            process.start(QStringLiteral("setpriv"),
+                { QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                    QStringLiteral("--"), QDir(BuildBinFolder()).filePath(QStringLiteral("davaro-calc")),
+                    QStringLiteral("table"), QStringLiteral("name=PLPN1_6") });
+            QVERIFY(process.waitForFinished(60000));
+            const QString err = QString::fromUtf8(process.readAllStandardError());
+            QCOMPARE(process.exitCode(), 1);
+            QVERIFY2(err.contains(own) && err.contains(reason) && err.count(QLatin1Char('\n')) == 1, qPrintable(err));
+            return;
+        }
         FreshUserFolder();
         const auto clean = qScopeGuard([] { QDir(UserDataFolder()).removeRecursively(); });
         const QString path = UserDatabasePath();
