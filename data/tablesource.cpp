@@ -1,10 +1,9 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "data/tablesource.h"
 
+#include "core/filewrite.h"
 #include "data/connection.h"
 #include "data/officesource.h"
-
-#include "core/filewrite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,10 +27,6 @@ bool Lists(const QStringList &catalogue, const QString &table)
     }
     return false;
 }
-
-} // namespace
-
-namespace {
 
 QString ForeignFolderProblem(const QString &folder)
 {
