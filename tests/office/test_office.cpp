@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -783,7 +784,7 @@ void TestOffice::commandsEndWithinTheDeadline_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("all tables locked") << "lock" << 1500 << "lock timeout";
     // Room enough to see the waits and stop their backends before the lock timeout.
-    QTest::newRow("waiting backends stopped") << "stop" << 4000 << "没有回答";
+    QTest::newRow("waiting backends stopped") << "stop" << 6000 << "没有回答";
 }
 
 void TestOffice::commandsEndWithinTheDeadline()
@@ -797,6 +798,7 @@ void TestOffice::commandsEndWithinTheDeadline()
         QStringLiteral("select string_agg(quote_ident(tablename), ', ') from pg_tables where schemaname = 'public'"),
         &tables));
     QProcess session;
+    const auto release = qScopeGuard([&] { ReleaseLock(session); });
     QVERIFY2(m_cluster.StartSql(session,
                  QStringLiteral("BEGIN; LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE; SELECT pg_sleep(60); COMMIT;")
                      .arg(tables.trimmed())),
@@ -828,22 +830,21 @@ void TestOffice::commandsEndWithinTheDeadline()
     }
     Stopped stopped;
     if (fault == QLatin1String("stop")) {
+        // Each backend stopped as soon as it is seen waiting for the lock.
         QVERIFY(QTest::qWaitFor(
             [&]() {
                 QString out;
                 m_cluster.Sql(QStringLiteral("select pid from pg_stat_activity where usename = 'reader' and "
                                              "wait_event_type = 'Lock'"),
                     &out);
-                const QStringList pids = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-                if (pids.size() < qsizetype(commands.size()))
-                    return false;
-                for (const QString &pid : pids)
-                    stopped.pids.append(pid.trimmed().toLongLong());
-                return true;
+                for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                    const qint64 pid = line.trimmed().toLongLong();
+                    if (pid > 0 && !stopped.pids.contains(pid) && kill(pid_t(pid), SIGSTOP) == 0)
+                        stopped.pids.append(pid);
+                }
+                return stopped.pids.size() >= qsizetype(commands.size());
             },
             30000));
-        for (const qint64 pid : stopped.pids)
-            QCOMPARE(kill(pid_t(pid), SIGSTOP), 0);
     }
     const int deadlineMs = kServerConnectTimeoutSeconds * 1000 + queryTimeoutMs + 2000;
     for (std::size_t i = 0; i < processes.size(); ++i) {
@@ -852,14 +853,12 @@ void TestOffice::commandsEndWithinTheDeadline()
         QVERIFY2(process.waitForFinished(deadlineMs + 20000), qPrintable(commands[i].join(QLatin1Char(' '))));
         const QString err = QString::fromUtf8(process.readAllStandardError());
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
-        QCOMPARE(process.exitCode(), 1);
-        QCOMPARE(err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(process.exitCode() == 1 && err.count(QLatin1Char('\n')) == 1, qPrintable(err));
         QVERIFY2(err.contains(QString::fromUtf8(kServerUnreachableMessage)) && err.contains(reason), qPrintable(err));
         QVERIFY2(!err.contains(QStringLiteral("数据库中无此数据")), qPrintable(err));
         QVERIFY2(!out.contains(QStringLiteral("缺")), qPrintable(out));
     }
     stopped.Continue();
-    ReleaseLock(session);
 }
 
 // The head page's lookups with the server gone: the server's message for the page to show, not
