@@ -19,6 +19,9 @@
 
 namespace {
 
+// A user's ODBC file holds a few data sources; a larger one is not read.
+constexpr std::size_t kOdbcIniMaxBytes = std::size_t { 16 } << 20;
+
 QByteArray Local8(const QString &text)
 {
     return text.toLocal8Bit();
@@ -327,12 +330,13 @@ bool DataSourceExists()
 {
     // Read the user's data source file itself: the installer's own reader keeps answers in a cache
     // that does not see a change made within the same second.
-    QFile file(UserOdbcIniPath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // A regular file of bounded size only: a FIFO or a device there is no data source file.
+    std::string text;
+    if (!ReadRegularFile(QFile::encodeName(UserOdbcIniPath()).toStdString(), kOdbcIniMaxBytes, text, nullptr))
         return false;
     const QString section = QStringLiteral("[%1]").arg(QString::fromLatin1(kDataSourceName));
-    while (!file.atEnd()) {
-        const QString line = QString::fromLocal8Bit(file.readLine()).trimmed();
+    for (const QByteArray &raw : QByteArray::fromStdString(text).split('\n')) {
+        const QString line = QString::fromLocal8Bit(raw).trimmed();
         if (line.compare(section, Qt::CaseInsensitive) == 0)
             return true;
     }

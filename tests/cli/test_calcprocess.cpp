@@ -123,7 +123,11 @@ private slots:
         QCOMPARE(good.status, 0);
         QVERIFY(QFileInfo(QDir(scratch.path()).filePath(QStringLiteral("out.txt"))).size() > 0);
         const Run full = Calc(args, Environment(), QStringLiteral("/dev/full"));
-        QCOMPARE(full.status, 1);
+        // import has committed its table when it prints: an output lost then is a warning, exit 0.
+        const bool committed = args.first() == QLatin1String("import");
+        QCOMPARE(full.status, committed ? 0 : 1);
+        if (committed)
+            QVERIFY2(full.err.contains(QStringLiteral("the table is in the database")), qPrintable(full.err));
         // One line of its own (table prints the provenance on stderr before it, as always).
         QVERIFY2(full.err.contains(reason) && full.err.endsWith(QLatin1Char('\n'))
                 && full.err.count(QStringLiteral("davaro-calc:")) == 1,

@@ -1,9 +1,11 @@
 // davaro2000 - engineering calculator for process plant design.
+#include "data/connection.h"
 #include "data/connectionstring.h"
 #include "data/csv.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/officesource.h"
+#include "data/rowreader.h"
 #include "data/tablewriter.h"
 #include "platform/settings.h"
 #include "tests/common/testenv.h"
@@ -11,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -24,6 +27,7 @@
 #include <clocale>
 #include <cstdio>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The resolver of unixODBC itself of the user file (declared in odbcinstext.h, which needs its build set-up).
@@ -79,6 +83,11 @@ private slots:
     void columnNamesAreCut();
     void csv_data();
     void csv();
+    void csvLongLines_data();
+    void csvLongLines();
+    void longValueReadBack();
+    void dataSourceFileNotARegularFile_data();
+    void dataSourceFileNotARegularFile();
 
 private:
     QString odbcIni() const { return qEnvironmentVariable("ODBCINI"); }
@@ -677,6 +686,97 @@ void TestDataSource::csv()
     QCOMPARE(table.rows.size(), rows);
     if (rows > 0)
         QCOMPARE(table.rows.last().last(), lastCell);
+}
+
+// A line is bounded (a file that is no table is refused before it is read whole, naming the line);
+// a long value spread over many lines of a quoted field is no long line.
+void TestDataSource::csvLongLines_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("error"); // empty: read
+    const qsizetype mib = qsizetype(1) << 20;
+    QTest::newRow("2 MiB line") << QByteArray("a\n1\n") + QByteArray(2 * mib, 'x') + "\n"
+                                << "line 3: longer than 1048576 bytes";
+    QTest::newRow("1 MiB line with its line break") << QByteArray("a\n") + QByteArray(mib, 'x') + "\n"
+                                                    << "";
+    QTest::newRow("5 MB quoted field of short lines")
+        << QByteArray("a\n\"") + QByteArray("xy\n").repeated(1700000) + "\"\n"
+        << "";
+}
+
+void TestDataSource::csvLongLines()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, error);
+    CsvTable table;
+    QString reason;
+    QCOMPARE(ParseCsv(text, table, reason), error.isEmpty());
+    QCOMPARE(reason, error);
+    if (error.isEmpty())
+        QCOMPARE(table.rows.last().last().size(), text.size() - text.indexOf('\n') - (text.contains('"') ? 4 : 2));
+}
+
+// A long value comes back whole, in time linear in its length: read piece by piece as the driver
+// hands out 511 characters at a time, with each piece converting the whole value again, 10 MB took
+// minutes. The bound is far above the linear reading's time and far below the old one's.
+void TestDataSource::longValueReadBack()
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("long.dat"));
+    const QString value = QStringLiteral("a汉 ").repeated(2500000) + QStringLiteral("end");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("long-writer"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("create table t (v text, w text)")));
+        QVERIFY(query.prepare(QStringLiteral("insert into t values (?, 'after')")));
+        query.addBindValue(value);
+        QVERIFY(query.exec());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("long-writer"));
+    TextRows rows;
+    QElapsedTimer clock;
+    {
+        QSqlDatabase db
+            = OpenConnection(QStringLiteral("long-reader"), EmbeddedConnectionString(path), DatabaseAccess::ReadOnly);
+        QVERIFY(db.isOpen());
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        QVERIFY(query.exec(QStringLiteral("select v, w from t")));
+        clock.start();
+        rows = ReadRowsAsText(query);
+    }
+    const qint64 elapsedMs = clock.elapsed();
+    CloseConnection(QStringLiteral("long-reader"));
+    QVERIFY(rows.ok);
+    QCOMPARE(rows.values, (QStringList { value, QStringLiteral("after") }));
+    QVERIFY2(elapsedMs < 30000, qPrintable(QString::number(elapsedMs)));
+}
+
+// The user's ODBC file as a FIFO or a device: not read (no wait, no endless read), no data source.
+void TestDataSource::dataSourceFileNotARegularFile_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("/dev/zero") << "/dev/zero";
+}
+
+void TestDataSource::dataSourceFileNotARegularFile()
+{
+    QFETCH(QString, obstacle);
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("odbc.ini"));
+    if (obstacle == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(obstacle, path));
+    const QByteArray saved = qgetenv("ODBCINI");
+    qputenv("ODBCINI", QFile::encodeName(path));
+    const bool exists = DataSourceExists();
+    qputenv("ODBCINI", saved);
+    QVERIFY(!exists);
 }
 
 QTEST_GUILESS_MAIN(TestDataSource)

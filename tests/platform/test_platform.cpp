@@ -2,6 +2,7 @@
 #include "app/startsound.h"
 #include "cli/sheetmodule.h"
 #include "core/textformat.h"
+#include "platform/backgroundwork.h"
 #include "platform/dataexchange.h"
 #include "platform/filedialogs.h"
 #include "platform/message.h"
@@ -19,9 +20,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -87,6 +93,8 @@ private slots:
     void fileDialogsShareTheLastFolder();
     void programModules_data();
     void programModules();
+    // Last: it ends the application's loops, as the program's end does.
+    void endOfTheProgramCancelsLongWork();
 };
 
 void TestPlatform::parseNumbers_data()
@@ -450,6 +458,26 @@ void TestPlatform::programModules()
     QVERIFY2(module, reason.c_str());
     QVERIFY(ProgramModuleEntry(module, entry.toLatin1().constData()));
     QCOMPARE(OpenProgramModule(file.toStdString(), reason), module);
+}
+
+// The program's end (a signal turned into QCoreApplication::exit) during long work: the work is
+// cancelled as the cancel button does, and RunInBackground returns at once instead of when the work
+// would have ended.
+void TestPlatform::endOfTheProgramCancelsLongWork()
+{
+    QWidget owner;
+    std::atomic<bool> sawCancel { false };
+    QTimer::singleShot(100, [] { QCoreApplication::exit(0); });
+    const bool completed
+        = RunInBackground(&owner, QStringLiteral("long work"), QStringLiteral("blocks"), [&](WorkProgress &progress) {
+              // A block at a time, looking for a cancel between blocks; without one, ten minutes.
+              for (int block = 0; block < 6000 && !progress.cancelled(); ++block)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+              sawCancel = progress.cancelled();
+          });
+    QVERIFY(!completed);
+    QVERIFY(sawCancel);
+    QVERIFY(owner.isEnabled());
 }
 
 QTEST_MAIN(TestPlatform)
