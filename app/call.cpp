@@ -1,5 +1,6 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "app/call.h"
+#include "app/startsound.h"
 
 #include "app/aboutpage.h"
 #include "app/helpwindow.h"
@@ -28,7 +29,6 @@
 #include "pages/support/supportpage.h"
 
 #include <QApplication>
-#include <QAudioDevice>
 #include <QCheckBox>
 #include <QDir>
 #include <QDropEvent>
@@ -37,7 +37,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QMediaDevices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -46,7 +45,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSoundEffect>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -578,15 +576,8 @@ void CAll::OnTimer()
     if (!CurrentSwitches().m_bSound)
         return;
     m_soundRequested = true;
-    // Without an audio device the effect neither plays nor fails; skip it. The sound plays
-    // without holding up the window.
-    if (QMediaDevices::audioOutputs().isEmpty())
-        return;
-    if (!m_sound) {
-        m_sound = new QSoundEffect(this);
-        m_sound->setSource(QUrl(QStringLiteral("qrc:/app/startup.wav")));
-    }
-    m_sound->play();
+    // The sound plays without holding up the window; without an audio device it is skipped.
+    PlayStartSound(this, "qrc:/app/startup.wav");
 }
 
 void CAll::OnAlwaysOnTop()

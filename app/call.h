@@ -40,7 +40,6 @@ class QPrintPreviewDialog;
 struct SheetHeader;
 class QPushButton;
 class QRect;
-class QSoundEffect;
 class QTabWidget;
 class QTimer;
 class TrayBackend;
@@ -166,7 +165,6 @@ private:
     QPushButton *m_minimize;
     QPushButton *m_exit;
     QTimer *m_timer;
-    QSoundEffect *m_sound = nullptr;
     QList<PropertyPage *> m_pages;
     std::unique_ptr<CTrayIcon> m_trayIcon;
     bool m_dataSourceCreated = false;

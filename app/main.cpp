@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "app/mainapp.h"
 #include "platform/messagebox.h"
+#include "platform/settings.h"
 
 #include <QStringList>
 #include <cstdio>
@@ -52,6 +53,9 @@ int main(int argc, char *argv[])
         break;
     }
     CMainApp app(argc, argv);
+    // A settings file that cannot be read is left alone; the program goes on with the defaults.
+    if (const QString problem = SettingsFileProblem(); !problem.isEmpty())
+        std::fprintf(stderr, "davaro2000: %s\n", problem.toLocal8Bit().constData());
     InstallMessageBoxHandler();
     app.InitInstance(line.jobFiles);
     return 0;

@@ -6,6 +6,7 @@
 #include "cli/cmd_fill.h"
 #include "cli/jsonout.h"
 #include "cli/progressline.h"
+#include "cli/sheetmodule.h"
 #include "cli/sheetout.h"
 #include "core/textformat.h"
 #include "pages/fill/fillexport.h"
@@ -92,10 +93,17 @@ int RunFill(const CliValues &in, std::ostream &out, std::ostream &err)
             err << "davaro-calc: fill: " << XlsxRowLimitMessage(rows.rows) << '\n';
             return 2;
         }
+        FillXlsxWriter xlsx = nullptr;
+        if (kind == FillFileFormat::Xlsx) {
+            const CliSheetModule *module = CliLoadSheetModule(err);
+            if (!module)
+                return 1;
+            xlsx = module->writeFillXlsx;
+        }
         std::string reason;
         RunWithProgressLine(err, "davaro-calc: fill:", "rows", [&](WorkProgress &progress) {
             progress.SetTotal(rows.rows);
-            reason = WriteFillFile(path, kind, rows, FillInputCells(input, byVolume), &progress);
+            reason = WriteFillFile(path, kind, rows, FillInputCells(input, byVolume), &progress, xlsx);
         });
         if (!reason.empty()) {
             err << "davaro-calc: fill: " << CliQuotePath(reason) << '\n';

@@ -21,6 +21,12 @@
 
 namespace {
 
+// A value the user gave, as a message quotes it: one line, whatever it holds.
+QString Quoted(const QString &value)
+{
+    return QString::fromStdString(CliQuote(value.toStdString()));
+}
+
 struct HeadOutput
 {
     QString label;
@@ -158,7 +164,7 @@ int LookUpDatabase(
     if (k < 0) {
         Note(err,
             QStringLiteral("DN %1 没有厚度 %2（有：%3）")
-                .arg(diameter, thickness, Joined(rows.thicknesses))
+                .arg(Quoted(diameter), Quoted(thickness), Joined(rows.thicknesses))
                 .toStdString());
         return 1;
     }
@@ -219,7 +225,7 @@ int LookUpFile(
     if (k < 0) {
         Note(err,
             QStringLiteral("直径 %1 没有厚度 %2（有：%3）")
-                .arg(entries[row], thickness, Joined(thicknesses))
+                .arg(entries[row], Quoted(thickness), Joined(thicknesses))
                 .toStdString());
         return 1;
     }

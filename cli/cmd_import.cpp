@@ -52,13 +52,18 @@ int RunImport(const CliValues &in, std::ostream &out, std::ostream &err)
         QString error;
         if (!MakeUserDataFolder(&error) || !CreateTablesFile(database, error))
             return Refuse(err, QStringLiteral("无法建立本机的数据库 %1：%2").arg(database, error));
+        // Another account's file, or one that is no database, is not built upon.
+        if (const QString problem = UserDatabaseProblem(); !problem.isEmpty())
+            return Refuse(err, problem);
     } else if (IsShippedDatabase(database)) {
         return Refuse(err, ShippedDatabaseRefusal(database), 2);
     }
     // Opening a missing file would make a new, empty database: a mistyped path must not pass.
     const QFileInfo info(database);
-    if (!info.isFile())
+    if (!info.exists())
         return Refuse(err, QStringLiteral("数据库文件不存在：%1").arg(database));
+    if (const QString unreadable = DatabaseFileProblem(database); !unreadable.isEmpty())
+        return Refuse(err, unreadable);
     if (!IsSqliteFile(database))
         return Refuse(err, QStringLiteral("%1 不是标准数据库文件（空文件或其他文件）").arg(database), 2);
 
@@ -79,7 +84,9 @@ int RunImport(const CliValues &in, std::ostream &out, std::ostream &err)
         }
         return Refuse(err, QStringLiteral("无法写入数据库 %1，未作改动：%2").arg(database, failure.reason));
     }
-    out << "table=" << table.toStdString() << '\n' << "rows=" << rows << '\n';
+    // Committed: an output that cannot be written now is a warning, not a failure.
+    CliPrintCommitted(out, err, "import", "the table is in the database",
+        "table=" + table.toStdString() + "\nrows=" + std::to_string(rows) + "\n");
     return 0;
 }
 
@@ -90,7 +97,8 @@ std::vector<CliCommand> ImportCommands()
     return {
         { "import",
             "adds a table to the user's own standards tables from a CSV, or replaces it whole, with its provenance "
-            "row; any failure leaves the database file as it was",
+            "row; any failure leaves the database file as it was; the result is printed once the table is in the file, "
+            "and an output that cannot be written then is a warning (exit 0)",
             { { "name", CliInput::Text, "",
                   "the table name (one of the pages' names in another letter case is that table)" },
                 { "file", CliInput::Text, "",

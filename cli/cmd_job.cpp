@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/jsonout.h"
 #include "cli/progressline.h"
+#include "cli/sheetmodule.h"
 #include "cli/sheetout.h"
 #include "job/jobfile.h"
 #include "pages/inputpages.h"
@@ -134,9 +135,15 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
             << '\n';
         return 1;
     }
-    for (const QString &problem : read.problems)
-        err << "davaro-calc: job: " << CliQuote(path, kQuotedPathCharacters) << ": " << problem.toStdString()
-            << "（已略去）\n";
+    // One line however many: the first few named, the count of the rest.
+    if (!read.problems.isEmpty()) {
+        constexpr qsizetype kNamed = 3;
+        QStringList named = read.problems.mid(0, kNamed);
+        if (read.problems.size() > kNamed)
+            named.append(QStringLiteral("另有 %1 处").arg(read.problems.size() - kNamed));
+        err << "davaro-calc: job: " << CliQuote(path, kQuotedPathCharacters) << ": "
+            << CliQuote(named.join(QStringLiteral("；")).toStdString(), 400) << "（已略去）\n";
+    }
 
     std::vector<const JobPageSchema *> pages;
     for (const JobPageSchema &page : JobSchema()) {
@@ -191,19 +198,26 @@ int RunJob(const std::vector<std::string> &args, std::ostream &out, std::ostream
         if (pages.size() > 1)
             printed << "== " << page->name << " ==\n";
         status = std::max(status, CliMain(commandArgs, printed, err));
+        // An output that cannot be written is said once, by the first page: the rest would fail alike.
+        if (!printed)
+            break;
     }
     if (pages.empty()) {
         err << "davaro-calc: job: " << path << ": the job holds no page with a command\n";
         return std::max(status, 1);
     }
     if (collector) {
+        const CliSheetModule *module = CliLoadSheetModule(err);
+        if (!module)
+            return 1;
         SheetHeader header;
         header.projectName = read.job.project;
         header.equipmentTag = read.job.tag;
         QString error;
         bool written = false;
         RunWithProgressLine(err, "davaro-calc: pdf:", "pages", [&](WorkProgress &progress) {
-            written = WriteSheetsPdf(collector->sheets, header, QString::fromStdString(pdfPath), &error, &progress);
+            written
+                = module->writeSheetsPdf(collector->sheets, header, QString::fromStdString(pdfPath), &error, &progress);
         });
         if (!written) {
             err << "davaro-calc: pdf: " << CliQuotePath(error.toStdString()) << '\n';

@@ -29,13 +29,17 @@ int RunRemove(const CliValues &in, std::ostream &out, std::ostream &err)
     const QString nameProblem = TableNameProblem(table);
     if (!nameProblem.isEmpty())
         return Refuse(err, nameProblem, 2);
-    if (database.isEmpty())
+    if (database.isEmpty()) {
         database = UserDatabasePath();
-    else if (IsShippedDatabase(database))
+        if (const QString problem = UserDatabaseProblem(); !problem.isEmpty())
+            return Refuse(err, problem, 1);
+    } else if (IsShippedDatabase(database))
         return Refuse(err, ShippedDatabaseRefusal(database), 2);
     const QString notAdded = QStringLiteral("表 %1 不是本机导入的表（%2 中没有），未作改动").arg(table, database);
-    if (!QFileInfo(database).isFile())
+    if (!QFileInfo(database).exists())
         return Refuse(err, notAdded, 2);
+    if (const QString unreadable = DatabaseFileProblem(database); !unreadable.isEmpty())
+        return Refuse(err, unreadable, 1);
     if (!IsSqliteFile(database))
         return Refuse(err, QStringLiteral("%1 不是标准数据库文件（空文件或其他文件）").arg(database), 2);
     bool absent = false;
@@ -45,7 +49,8 @@ int RunRemove(const CliValues &in, std::ostream &out, std::ostream &err)
             return Refuse(err, notAdded, 2);
         return Refuse(err, QStringLiteral("无法写入数据库 %1，未作改动：%2").arg(database, failure.reason), 1);
     }
-    out << "removed=" << table.toStdString() << '\n';
+    // Committed: an output that cannot be written now is a warning, not a failure.
+    CliPrintCommitted(out, err, "remove", "the table is removed", "removed=" + table.toStdString() + "\n");
     return 0;
 }
 
@@ -56,7 +61,9 @@ std::vector<CliCommand> RemoveCommands()
     return {
         { "remove",
             "takes a table the user imported out of the user's own database (the office or shipped table of that "
-            "name shows again); a table the user never added: exit 2",
+            "name shows again); a table the user never added: exit 2; the result is printed once the file is changed, "
+            "and "
+            "an output that cannot be written then is a warning (exit 0)",
             { { "name", CliInput::Text, "", "the table name (the pages' names in any letter case)" },
                 { "db", CliInput::Text, "",
                     "the database file (default: the user's own, $XDG_DATA_HOME/davaro2000/flange.dat; never the "

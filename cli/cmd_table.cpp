@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "data/connection.h"
 #include "data/tableloader.h"
+#include "data/tablewriter.h"
 
 #include <ostream>
 
@@ -13,6 +14,12 @@ namespace {
 
 int RunTable(const CliValues &in, std::ostream &out, std::ostream &err)
 {
+    // A name no table can be read under is said as such, not as a missing table.
+    const QString name = QString::fromStdString(in.s("name"));
+    if (const QString problem = name.trimmed().isEmpty() ? QString() : TableNameProblem(name); !problem.isEmpty()) {
+        err << "davaro-calc: table: " << problem.toStdString() << '\n';
+        return 2;
+    }
     int status = 1;
     UseCommandConnection();
     {
@@ -20,7 +27,7 @@ int RunTable(const CliValues &in, std::ostream &out, std::ostream &err)
         // Line by line as the rows are read: the table is never held whole.
         QString failure;
         const bool shown = loader.Stream(
-            QString::fromStdString(in.s("name")),
+            name,
             [&](const QString *cells, int count) {
                 QString line;
                 for (int c = 0; c < count; ++c) {

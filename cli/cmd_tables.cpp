@@ -67,6 +67,9 @@ int RunTables(const CliValues &, std::ostream &out, std::ostream &err)
         };
         // A desk's own tables answering does not hide a server that does not.
         if (serverLost()) {
+        } else if (!presence.damaged.isEmpty()) {
+            // The user's own tables cannot be told apart from missing ones: no list rather than a wrong one.
+            err << "davaro-calc: tables: " << OneLine(presence.damaged).toStdString() << '\n';
         } else if (!presence.known) {
             err << "davaro-calc: tables: 无法读取标准数据库" << ReasonOf(loader.database()).toStdString() << '\n';
         } else {
@@ -79,8 +82,16 @@ int RunTables(const CliValues &, std::ostream &out, std::ostream &err)
                 if (presence.Has(table)) {
                     // A table that cannot be read is listed as missing; the page's message for it
                     // is not printed.
-                    grid = loader.Load(table).table;
+                    TableLoad load = loader.Load(table);
+                    grid = std::move(load.table);
                     if (grid.rows == 0 && serverLost()) {
+                        lost = true;
+                        break;
+                    }
+                    // A server that gave the statement up (a lock held elsewhere, its timeout): the
+                    // table is there, its rows are not to be had now.
+                    if (grid.rows == 0 && grid.emptyNotice == GridNotice::ServerUnreachable) {
+                        err << "davaro-calc: tables: " << OneLine(load.message).toStdString() << '\n';
                         lost = true;
                         break;
                     }

@@ -364,14 +364,43 @@ bool CliAsksForHelp(const std::vector<std::string> &args)
     return std::any_of(args.begin(), args.end(), [](const std::string &arg) { return arg == "--help" || arg == "-h"; });
 }
 
+namespace {
+
+thread_local bool g_outputFailureReported = false;
+
+} // namespace
+
+bool CliPrintCommitted(
+    std::ostream &out, std::ostream &err, const std::string &command, const std::string &done, const std::string &text)
+{
+    errno = 0;
+    out << text;
+    out.flush();
+    if (out)
+        return true;
+    const int reason = errno;
+    err << "davaro-calc: " << command << ": " << done << "; the output could not be written";
+    if (reason != 0)
+        err << " (" << std::strerror(reason) << ")";
+    err << '\n';
+    g_outputFailureReported = true;
+    return false;
+}
+
+bool CliOutputFailureReported()
+{
+    return g_outputFailureReported;
+}
+
 int CliMain(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
+    g_outputFailureReported = false;
     const int status = Dispatch(args, out, err);
     // A full disk or a closed pipe is no success, whatever the command printed.
     errno = 0;
     out.flush();
     // A command that failed has said why already.
-    if (!out && status == 0) {
+    if (!out && status == 0 && !g_outputFailureReported) {
         const int reason = errno;
         err << "davaro-calc: ";
         if (!args.empty() && FindCommand(args[0]))

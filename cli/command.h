@@ -115,6 +115,14 @@ void CliPrintReport(std::ostream &out, const std::string &report);
 // else is given, and nothing is run or written.
 bool CliAsksForHelp(const std::vector<std::string> &args);
 
+// For a command whose change is committed before it prints: text goes to out, and an output that
+// cannot be written is a warning on err ("davaro-calc: command: done; the output could not be
+// written (reason)") while the status stays 0. False when the output was not written.
+bool CliPrintCommitted(
+    std::ostream &out, std::ostream &err, const std::string &command, const std::string &done, const std::string &text);
+// Whether the last command has said already that its output could not be written.
+bool CliOutputFailureReported();
+
 // Runs davaro-calc on its arguments (argv[0] excluded). Returns the exit status.
 int CliMain(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
 

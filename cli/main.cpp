@@ -1,15 +1,18 @@
 // davaro2000 - engineering calculator for process plant design.
 // davaro-calc: the program's calculations and lookups for scripts and batch work.
 #include "cli/command.h"
+#include "cli/sheetmodule.h"
 #include "cli/sheetout.h"
 #include "core/filewrite.h"
 #include "data/connection.h"
+#include "data/officesource.h"
+#include "platform/settings.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 
@@ -35,21 +38,40 @@ void QuietLibraries(QtMsgType type, const QMessageLogContext &context, const QSt
         std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << '\n';
 }
 
+// The window abandons a server that lets its deadline pass; davaro-calc says so and ends.
+void ServerDidNotAnswerInTime(const QString &message)
+{
+    const std::string line = "davaro-calc: " + message.toStdString() + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    EndRemovingFiles(1);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     // Qt Core for the data layer (table, head, import); no display is ever needed. A calculation
     // sheet (pdf=) is laid out with Qt Gui on the offscreen platform.
+    // The arguments are davaro-calc's alone: Qt is given the program's name only, so -platform,
+    // -plugin and the like are words the command refuses as any other.
     std::unique_ptr<QCoreApplication> app;
     g_libraryMessages = !qEnvironmentVariableIsEmpty("QT_LOGGING_RULES");
     g_qtHandler = qInstallMessageHandler(QuietLibraries);
+    int qtArgc = 1;
+    char programName[] = "davaro-calc";
+    char *qtArgv[] = { argc > 0 ? argv[0] : programName, nullptr };
     if (CliWantsSheet(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        app.reset(CliMakeSheetApplication(qtArgc, qtArgv, std::cerr));
+        if (!app)
+            return 1;
     } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
     }
+    // A settings file that cannot be read is left alone; the command goes on with the defaults.
+    if (const QString problem = SettingsFileProblem(); !problem.isEmpty())
+        std::cerr << "davaro-calc: " << problem.toStdString() << '\n';
     // Qt took the user's locale for the C library; the reports always use a decimal point.
     std::setlocale(LC_NUMERIC, "C");
     // Lookups name the driver and the file themselves: no data source, no lock of the program.
@@ -62,6 +84,9 @@ int main(int argc, char *argv[])
     std::signal(SIGPIPE, SIG_IGN);
     // A file-size limit is a write error of the file, reported as any other.
     IgnoreFileSizeSignal();
+    // Ended by the user or the session: what is being written beside its target goes with it.
+    EndCleanlyOnSignals();
+    WatchServerWaits(ServerDidNotAnswerInTime);
     std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv + 1, argv + argc);
     // The version alone: the register's count is verify's to say.
@@ -71,7 +96,7 @@ int main(int argc, char *argv[])
     const int status = version ? 0 : CliMain(args, std::cout, std::cerr);
     std::cout.flush();
     // CliMain has checked its own output; this is the last word for what is printed outside it.
-    if (!std::cout && status == 0) {
+    if (!std::cout && status == 0 && !CliOutputFailureReported()) {
         std::cerr << "davaro-calc: the output could not be written\n";
         return 1;
     }

@@ -2,6 +2,7 @@
 #include "cli/register.h"
 
 #include "cli/command.h"
+#include "core/filewrite.h"
 #include "data/csv.h"
 
 #include <QFile>
@@ -12,8 +13,13 @@
 #include <map>
 #include <ostream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
+
+// The built-in register is a few hundred kilobytes; one of the user's own may be far larger, not
+// without end.
+constexpr std::size_t kRegisterMaxBytes = std::size_t { 64 } << 20;
 
 const char *const kColumns[]
     = { "id", "page", "command", "inputs", "output", "expected", "tolerance", "agreement", "kind", "source", "notes" };
@@ -342,13 +348,28 @@ bool LoadCases(const std::string &file, std::vector<RegisterCase> &cases, std::o
 {
     // The built-in register is verification/register.csv as it was when davaro-calc was built.
     QByteArray bytes;
-    {
-        QFile f(file.empty() ? QStringLiteral(":/verification/register.csv") : QString::fromStdString(file));
+    if (file.empty()) {
+        QFile f(QStringLiteral(":/verification/register.csv"));
         if (!f.open(QIODevice::ReadOnly)) {
-            err << "davaro-calc: verify: cannot read " << file << '\n';
+            err << "davaro-calc: verify: cannot read the built-in register\n";
             return false;
         }
         bytes = f.readAll();
+    } else {
+        // A register of one's own is a regular file of reasonable size: a device or a FIFO is refused
+        // before it is read.
+        std::string text;
+        std::string reason;
+        if (!ReadRegularFile(file, kRegisterMaxBytes, text, &reason)) {
+            // A file that cannot be opened is named as it always was; one that is no register says why.
+            struct stat st;
+            err << "davaro-calc: verify: cannot read " << file;
+            if (::stat(file.c_str(), &st) == 0)
+                err << ": " << reason;
+            err << '\n';
+            return false;
+        }
+        bytes = QByteArray::fromStdString(text);
     }
     std::string error;
     if (!LoadRegister(bytes, cases, error)) {

@@ -3,11 +3,12 @@
 
 #include "cli/jsonout.h"
 #include "cli/progressline.h"
+#include "cli/sheetmodule.h"
 
 #include "core/calcsheet.h"
 #include "sheet/sheetwriter.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 #include <cstring>
 #include <ostream>
@@ -48,7 +49,10 @@ int CliWriteSheet(const CliValues &in, const std::function<CalcSheet()> &sheet, 
         g_collector->sheets.push_back(sheet());
         return 0;
     }
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+    const CliSheetModule *module = CliLoadSheetModule(err);
+    if (!module)
+        return 1;
+    if (!QCoreApplication::instance() || !QCoreApplication::instance()->inherits("QGuiApplication")) {
         err << "davaro-calc: pdf: no Qt Gui application to lay the sheet out\n";
         return 1;
     }
@@ -56,7 +60,7 @@ int CliWriteSheet(const CliValues &in, const std::function<CalcSheet()> &sheet, 
     bool written = false;
     const CalcSheet content = sheet();
     RunWithProgressLine(err, "davaro-calc: pdf:", "pages", [&](WorkProgress &progress) {
-        written = WriteSheetPdf(content, SheetHeader(), QString::fromStdString(path), &error, &progress);
+        written = module->writeSheetPdf(content, SheetHeader(), QString::fromStdString(path), &error, &progress);
     });
     if (!written) {
         err << "davaro-calc: pdf: " << CliQuotePath(error.toStdString()) << '\n';

@@ -1,5 +1,13 @@
 # Helpers shared by the folders of the project.
 
+# The program's modules (platform/programmodule.h) once installed: a folder of the package's own in
+# the multiarch library folder, where the dynamic loader's cache (and so ldconfig) never looks.
+if(CMAKE_LIBRARY_ARCHITECTURE AND NOT CMAKE_INSTALL_LIBDIR MATCHES "${CMAKE_LIBRARY_ARCHITECTURE}")
+  set(DAVARO_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/${CMAKE_LIBRARY_ARCHITECTURE}/davaro2000)
+else()
+  set(DAVARO_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/davaro2000)
+endif()
+
 # The page folders in tab order.
 set(DAVARO_PAGE_FOLDERS parts pad head fill flange manhole support standards roof stairway sphere)
 
@@ -24,7 +32,7 @@ function(davaro_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;DAVARO_BIN_DIR=${DAVARO_DATA_OUT};DAVARO_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;DAVARO_BIN_DIR=${DAVARO_DATA_OUT};DAVARO_SOURCE_DIR=${CMAKE_SOURCE_DIR};DAVARO_MODULE_DIR=${DAVARO_DATA_OUT};ASAN_OPTIONS=detect_leaks=1"
     TIMEOUT 300)
 endfunction()
 

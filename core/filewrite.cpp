@@ -132,9 +132,8 @@ FileWrite::FileWrite(const std::string &path)
             ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK);
         return;
     }
-    // Renaming over a file the user may not write would replace what they could not change.
-    if (exists && ::access(m_target.c_str(), W_OK) != 0) {
-        Fail(errno);
+    if (std::string reason; exists && !MayReplace(m_target, &reason)) {
+        Fail(reason);
         return;
     }
     static std::atomic<unsigned> counter { 0 };
@@ -153,6 +152,7 @@ FileWrite::FileWrite(const std::string &path)
         Fail(error);
         return;
     }
+    RemoveOnSignal(m_temp);
     if (exists)
         ::fchmod(m_fd, st.st_mode & 07777);
     // Only a file with no other name is freed by the rename.
@@ -191,8 +191,10 @@ void FileWrite::Discard()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    if (!m_temp.empty())
+    if (!m_temp.empty()) {
         ::unlink(m_temp.c_str());
+        KeepOnSignal(m_temp);
+    }
     m_temp.clear();
     m_named.clear();
 }
@@ -267,6 +269,7 @@ std::string FileWrite::NameToWrite()
     }
     ::close(fd);
     m_temp = name.data();
+    RemoveOnSignal(m_temp);
     m_named = m_temp;
     return m_named;
 }
@@ -335,6 +338,7 @@ bool FileWrite::Commit()
         Discard();
         return false;
     }
+    KeepOnSignal(m_temp);
     m_temp.clear();
     m_named.clear();
     m_done = true;
@@ -358,6 +362,11 @@ bool FollowLinks(const std::string &path, std::string &target)
         struct stat st;
         if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return true;
+        // A link to a device, a FIFO or a pipe (/dev/stdout names "pipe:[…]", no path) is written
+        // through as it stands.
+        struct stat reached;
+        if (::stat(target.c_str(), &reached) == 0 && !S_ISREG(reached.st_mode) && !S_ISDIR(reached.st_mode))
+            return true;
         std::vector<char> text(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
         const ssize_t n = ::readlink(target.c_str(), text.data(), text.size());
         if (n < 0)
@@ -371,6 +380,77 @@ bool FollowLinks(const std::string &path, std::string &target)
     }
     errno = ELOOP;
     return false;
+}
+
+bool MayReplace(const std::string &target, std::string *reason)
+{
+    struct stat st;
+    if (::stat(target.c_str(), &st) != 0 || ::access(target.c_str(), W_OK) == 0)
+        return true;
+    if (reason)
+        *reason = std::strerror(errno);
+    return false;
+}
+
+namespace {
+
+// Fixed slots, so that the handler reads them without taking a lock or touching the heap.
+struct CleanupSlot
+{
+    std::atomic<int> state { 0 }; // 0 free, 1 being changed, 2 a path to remove
+    char path[4096];
+};
+CleanupSlot g_cleanup[32];
+
+void EndOnSignal(int signal)
+{
+    EndRemovingFiles(128 + signal);
+}
+
+} // namespace
+
+void EndRemovingFiles(int status)
+{
+    for (CleanupSlot &slot : g_cleanup) {
+        if (slot.state.load() == 2)
+            ::unlink(slot.path);
+    }
+    ::_exit(status);
+}
+
+void RemoveOnSignal(const std::string &path)
+{
+    if (path.empty() || path.size() >= sizeof g_cleanup[0].path)
+        return;
+    for (CleanupSlot &slot : g_cleanup) {
+        int expected = 0;
+        if (slot.state.compare_exchange_strong(expected, 1)) {
+            std::memcpy(slot.path, path.c_str(), path.size() + 1);
+            slot.state.store(2);
+            return;
+        }
+    }
+}
+
+void KeepOnSignal(const std::string &path)
+{
+    // Only the one who named a path takes it back, so a slot's path is stable while it is in use.
+    for (CleanupSlot &slot : g_cleanup) {
+        int expected = 2;
+        if (slot.state.load() == 2 && path == slot.path && slot.state.compare_exchange_strong(expected, 0))
+            return;
+    }
+}
+
+void EndCleanlyOnSignals()
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = EndOnSignal;
+    sigfillset(&action.sa_mask);
+    for (const int signal : { SIGTERM, SIGINT, SIGHUP })
+        ::sigaction(signal, &action, nullptr);
 }
 
 void IgnoreFileSizeSignal()

@@ -69,6 +69,21 @@ bool FollowLinks(const std::string &path, std::string &target);
 // the start of a program that writes files.
 void IgnoreFileSizeSignal();
 
+// Whether a file that exists at target (its links followed) may be replaced: only when the caller
+// could write it in place. A file of another account in a folder the caller can write would
+// otherwise change hands. False with reason set to the system's text ("Permission denied"); a
+// missing target may be made.
+bool MayReplace(const std::string &target, std::string *reason);
+
+// The files a process removes when SIGTERM, SIGINT or SIGHUP ends it: a file being written beside
+// its target, a lock it holds. EndCleanlyOnSignals installs the handler, which removes them and
+// ends the process with 128 + the signal's number.
+void RemoveOnSignal(const std::string &path);
+void KeepOnSignal(const std::string &path);
+void EndCleanlyOnSignals();
+// Removes those files and ends the process with status at once (for a wait that must not go on).
+[[noreturn]] void EndRemovingFiles(int status);
+
 // Opens path to read only if it is a regular file, without waiting on a FIFO or a device; returns the
 // descriptor, or -1 with reason set ("not a regular file" or the system's text).
 int OpenRegularFile(const std::string &path, std::string *reason);

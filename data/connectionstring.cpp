@@ -76,6 +76,10 @@ ConnectionAttributes ServerAttributes(const QString &connection, bool reader, co
     if (postgres) {
         if (reader)
             result.append({ QStringLiteral("ReadOnly"), QStringLiteral("1") });
+        // The driver's registration may switch its communication log on, which then writes a file
+        // per process into the system's temporary folder: off, unless the connection asks for it.
+        if (ConnectionValue(given, QStringLiteral("CommLog")).isEmpty())
+            result.append({ QStringLiteral("CommLog"), QStringLiteral("0") });
         result.append({ QStringLiteral("Pqopt"), pqopt });
     }
     return result;

@@ -10,6 +10,10 @@
 
 namespace {
 
+// No table's line comes near this; a longer one (a file that is no table) is refused before it is
+// read whole.
+constexpr qint64 kMaxLineBytes = qint64 { 1 } << 20;
+
 QStringDecoder MakeDecoder(CsvEncoding encoding)
 {
     // Each line is decoded on its own (no line break falls inside a character in either encoding),
@@ -67,12 +71,19 @@ bool CsvReader::FetchText()
 {
     if (m_ended || !m_device)
         return false;
-    QByteArray bytes = m_device->readLine();
-    if (bytes.isEmpty()) {
-        if (!m_device->atEnd())
+    // Into a buffer made once: a line of the bound and its line break, or the start of a longer one
+    // (readLine keeps a byte for its terminating NUL).
+    if (m_lineBuffer.isEmpty())
+        m_lineBuffer.resize(kMaxLineBytes + 2);
+    const qint64 got = m_device->readLine(m_lineBuffer.data(), m_lineBuffer.size());
+    if (got <= 0) {
+        if (got < 0 && !m_device->atEnd())
             return Fail(QStringLiteral("line %1: %2").arg(m_line).arg(m_device->errorString()));
         return false;
     }
+    QByteArray bytes(m_lineBuffer.constData(), got);
+    if (bytes.size() > kMaxLineBytes && !bytes.endsWith('\n'))
+        return Fail(QStringLiteral("line %1: longer than %2 bytes").arg(m_line).arg(kMaxLineBytes));
     if (!m_started) {
         m_started = true;
         if (bytes.startsWith("\xEF\xBB\xBF"))

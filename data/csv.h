@@ -17,7 +17,8 @@ enum class CsvEncoding { Utf8, Gbk };
 
 // Reads one record at a time, so a large file costs the memory of one line. Every failure (a file
 // that cannot be read, bytes that are not valid in the encoding, an unterminated quote, a row with
-// another field count than the header) ends the reading with a one-line reason naming the line.
+// another field count than the header, a line longer than 1 MiB) ends the reading with a one-line
+// reason naming the line.
 class CsvReader
 {
 public:
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<QIODevice> m_device;
     CsvEncoding m_encoding;
     QStringDecoder m_decoder;
+    QByteArray m_lineBuffer; // the bytes of one line as read
     QString m_text; // decoded input not yet parsed
     qsizetype m_pos = 0;
     bool m_started = false;

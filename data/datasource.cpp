@@ -9,12 +9,18 @@
 #include <QFileInfo>
 #include <QStringConverter>
 
+#include <algorithm>
 #include <odbcinst.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// A user's ODBC file holds a few data sources; a larger one is not read.
+constexpr std::size_t kOdbcIniMaxBytes = std::size_t { 16 } << 20;
 
 QByteArray Local8(const QString &text)
 {
@@ -133,6 +139,45 @@ qsizetype GbkLength(const QString &text)
     return bytes.size();
 }
 
+// Whether the user's data source file holds the program's entry with exactly these keys and values
+// (keys in any letter case, in any order, each once), so that a start finding it as it should be
+// writes nothing.
+bool UserEntryHolds(const std::vector<std::pair<QByteArray, QByteArray>> &wanted)
+{
+    QFile file(UserOdbcIniPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray section = QByteArray("[") + kDataSourceName + ']';
+    std::vector<std::pair<QByteArray, QByteArray>> held;
+    bool inEntry = false;
+    int entries = 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.startsWith('[')) {
+            inEntry = line.compare(section, Qt::CaseInsensitive) == 0;
+            entries += inEntry ? 1 : 0;
+            continue;
+        }
+        if (!inEntry || line.isEmpty() || line.startsWith('#') || line.startsWith(';'))
+            continue;
+        const qsizetype equals = line.indexOf('=');
+        if (equals <= 0)
+            return false;
+        held.emplace_back(line.left(equals).trimmed().toLower(), line.mid(equals + 1).trimmed());
+    }
+    if (entries != 1 || held.size() != wanted.size())
+        return false;
+    for (const auto &[key, value] : wanted) {
+        const QByteArray lower = key.toLower();
+        const auto found
+            = std::find_if(held.begin(), held.end(), [&](const auto &pair) { return pair.first == lower; });
+        if (found == held.end() || found->second != value)
+            return false;
+        found->first.clear();
+    }
+    return true;
+}
+
 } // namespace
 
 bool DriverInstalled(const QString &driver)
@@ -199,6 +244,12 @@ bool CreateDataSource(QStringList *messages)
     };
     if (!UserFileWritable(userFile))
         return failUserFile();
+    // The entry as the lines below write it: a start that finds it so leaves the file alone.
+    const QByteArray fileBytes = Local8(dataFile);
+    if (UserEntryHolds({ { "Driver", Local8(driver) }, { "SERVER", "DEC" }, { "dbq", fileBytes },
+            { "defaultdir", fileBytes }, { "Database", fileBytes }, { "NoCreat", "1" }, { "StepAPI", "1" } })
+        && DriverInstalled(driver))
+        return true;
 
     const UserFileOnly userMode;
     const QByteArray attributes = DataSourceAttributes(dataFile);
@@ -279,12 +330,13 @@ bool DataSourceExists()
 {
     // Read the user's data source file itself: the installer's own reader keeps answers in a cache
     // that does not see a change made within the same second.
-    QFile file(UserOdbcIniPath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // A regular file of bounded size only: a FIFO or a device there is no data source file.
+    std::string text;
+    if (!ReadRegularFile(QFile::encodeName(UserOdbcIniPath()).toStdString(), kOdbcIniMaxBytes, text, nullptr))
         return false;
     const QString section = QStringLiteral("[%1]").arg(QString::fromLatin1(kDataSourceName));
-    while (!file.atEnd()) {
-        const QString line = QString::fromLocal8Bit(file.readLine()).trimmed();
+    for (const QByteArray &raw : QByteArray::fromStdString(text).split('\n')) {
+        const QString line = QString::fromLocal8Bit(raw).trimmed();
         if (line.compare(section, Qt::CaseInsensitive) == 0)
             return true;
     }

@@ -35,9 +35,13 @@ bool RunLookup(const QString &table, const QString &sql, const QStringList &para
     const std::function<void(const QStringList &names, const QStringList &values)> &visit, QString &serverFailure)
 {
     bool ran = false;
+    const ServerWait wait;
     TableLookup lookup(kConnectionName);
     {
-        QSqlDatabase db = lookup.Find(table).db;
+        const FoundTable found = lookup.Find(table);
+        QSqlDatabase db = found.db;
+        QString state;
+        QString reason;
         if (db.isOpen()) {
             QSqlQuery query(db);
             query.setForwardOnly(true);
@@ -48,6 +52,8 @@ bool RunLookup(const QString &table, const QString &sql, const QStringList &para
                     query.addBindValue(parameter);
                 if (!query.exec()) {
                     LogDatabaseFailure("exec", query.lastError());
+                    state = SqlState(query);
+                    reason = query.lastError().databaseText();
                 } else {
                     TextRows rows = ReadRowsAsText(query);
                     ShapeServerRows(db, sql, rows);
@@ -58,7 +64,7 @@ bool RunLookup(const QString &table, const QString &sql, const QStringList &para
             }
         }
         if (!ran)
-            serverFailure = LoadFailureMessage(db, QString());
+            serverFailure = !found.problem.isEmpty() ? found.problem : LoadFailureMessage(db, QString(), state, reason);
     }
     lookup.Close();
     return ran;

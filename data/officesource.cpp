@@ -14,6 +14,9 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -211,10 +214,16 @@ bool ReopenServerConnection(QSqlDatabase &db)
     return false;
 }
 
-QString LoadFailureMessage(const QSqlDatabase &db, const QString &loaderMessage)
+QString LoadFailureMessage(
+    const QSqlDatabase &db, const QString &loaderMessage, const QString &sqlState, const QString &statementReason)
 {
     if (!db.isValid() || DatabaseConnectionSetting().isEmpty())
         return loaderMessage;
+    // The server answered, but gave the statement up (lock or statement timeout, a cancel, a shut
+    // down): no table is missing, the server says why.
+    if (db.isOpen() && !sqlState.isEmpty() && ServerDidNotAnswer(db, sqlState))
+        return QStringLiteral("%1\n%2").arg(QString::fromUtf8(kServerUnreachableMessage),
+            statementReason.isEmpty() ? sqlState : statementReason.simplified());
     // A connection the server dropped under a statement is as lost as one never made.
     if (db.isOpen() && !ConnectionDead(db))
         return loaderMessage;
@@ -289,4 +298,66 @@ bool ServerDidNotAnswer(const QSqlDatabase &db, const QString &sqlState)
     if (!db.isOpen())
         return !DatabaseConnectionSetting().isEmpty();
     return db.driver() && db.driver()->dbmsType() == QSqlDriver::PostgreSQL && ConnectionDead(db);
+}
+
+int ServerAnswerDeadlineMs()
+{
+    return kServerConnectTimeoutSeconds * 1000 + QueryTimeoutMs() + 2000;
+}
+
+QString ServerNoAnswerReason()
+{
+    return QStringLiteral("服务器 %1 在 %2 秒内没有回答")
+        .arg(ServerNameOf(DatabaseConnectionSetting()))
+        .arg(ServerAnswerDeadlineMs() / 1000.0, 0, 'f', 1);
+}
+
+namespace {
+
+std::atomic<void (*)(const QString &)> g_serverWaitExpired { nullptr };
+std::atomic<int> g_serverWaits { 0 };
+// Milliseconds of the steady clock when the outermost wait ends its allowance; 0 while none waits.
+std::atomic<long long> g_serverWaitEnd { 0 };
+
+long long SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+void WatchServerWaits(void (*expired)(const QString &message))
+{
+    if (g_serverWaitExpired.exchange(expired) || !expired)
+        return;
+    // Lives as long as the process; it only looks at the clock while a wait is underway.
+    std::thread([] {
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const long long end = g_serverWaitEnd.load();
+            if (end == 0 || SteadyMs() < end)
+                continue;
+            if (auto *handler = g_serverWaitExpired.load()) {
+                handler(
+                    QStringLiteral("%1 %2").arg(QString::fromUtf8(kServerUnreachableMessage), ServerNoAnswerReason()));
+                return;
+            }
+        }
+    }).detach();
+}
+
+ServerWait::ServerWait()
+{
+    if (!g_serverWaitExpired.load() || DatabaseConnectionSetting().isEmpty())
+        return;
+    m_armed = true;
+    if (g_serverWaits.fetch_add(1) == 0)
+        g_serverWaitEnd.store(SteadyMs() + ServerAnswerDeadlineMs());
+}
+
+ServerWait::~ServerWait()
+{
+    if (m_armed && g_serverWaits.fetch_sub(1) == 1)
+        g_serverWaitEnd.store(0);
 }

@@ -61,6 +61,29 @@ QStringList ServerColumnTitles(const QSqlDatabase &db, const QString &statement,
 bool ReopenServerConnection(QSqlDatabase &db);
 
 // The message of a table that could not be loaded: the loader's own for the embedded file and for a
-// server that answered; for a server that could not be reached (down, wrong password, timeout) a
-// message saying so, with the driver's reason (which never holds the password).
-QString LoadFailureMessage(const QSqlDatabase &db, const QString &loaderMessage);
+// server that answered; for a server that could not be reached (down, wrong password, timeout) or
+// that gave up the statement (its statement or lock timeout, a cancel: sqlState) a message saying
+// so, with the server's or the driver's reason (which never holds the password).
+QString LoadFailureMessage(const QSqlDatabase &db, const QString &loaderMessage, const QString &sqlState = QString(),
+    const QString &statementReason = QString());
+
+// How long a reader waits for the server's answer: the connect bound, the query timeout and 2 s.
+int ServerAnswerDeadlineMs();
+// "服务器 NAME 在 17.0 秒内没有回答": the reason of a server that let that deadline pass.
+QString ServerNoAnswerReason();
+
+// A program without an event loop to abandon a waiting worker (davaro-calc) bounds its waits on the
+// server here: once a ServerWait has lived ServerAnswerDeadlineMs(), expired is called on a thread of
+// its own with the one-line message (it is to end the process). Without it ServerWait does nothing.
+void WatchServerWaits(void (*expired)(const QString &message));
+class ServerWait
+{
+public:
+    ServerWait();
+    ~ServerWait();
+    ServerWait(const ServerWait &) = delete;
+    ServerWait &operator=(const ServerWait &) = delete;
+
+private:
+    bool m_armed = false;
+};

@@ -53,9 +53,12 @@ bool ReadFromStatement(
     SQLHANDLE statement = *static_cast<const SQLHANDLE *>(handle.constData());
     if (!statement)
         return false;
-    SQLWCHAR buffer[512];
+    // The driver converts the whole value again for every piece of it it hands out: a long value is
+    // therefore read in pieces that grow (to the rest of it, when the driver says how much is left),
+    // so that its reading costs a few conversions, not one per 511 characters.
+    constexpr qsizetype kSmall = 512;
+    std::vector<SQLWCHAR> buffer(kSmall);
     std::vector<QString> values(static_cast<std::size_t>(columns));
-    constexpr qsizetype kCapacity = sizeof(buffer) / sizeof(SQLWCHAR) - 1; // room for the terminating NUL
     for (;;) {
         SQLRETURN status = SQLFetch(statement);
         if (status == SQL_NO_DATA)
@@ -69,9 +72,10 @@ bool ReadFromStatement(
             QString &value = values[static_cast<std::size_t>(i)];
             value = QString();
             for (;;) {
+                const qsizetype capacity = qsizetype(buffer.size()) - 1; // room for the terminating NUL
                 SQLLEN length = 0;
-                status = SQLGetData(
-                    statement, static_cast<SQLUSMALLINT>(i + 1), SQL_C_WCHAR, buffer, sizeof(buffer), &length);
+                status = SQLGetData(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_C_WCHAR, buffer.data(),
+                    SQLLEN(buffer.size() * sizeof(SQLWCHAR)), &length);
                 if (status == SQL_NO_DATA || (SQL_SUCCEEDED(status) && length == SQL_NULL_DATA))
                     break;
                 if (!SQL_SUCCEEDED(status)) {
@@ -81,12 +85,17 @@ bool ReadFromStatement(
                 }
                 // A value longer than the buffer comes in pieces, each but the last filling it.
                 const bool partial = status == SQL_SUCCESS_WITH_INFO
-                    && (length == SQL_NO_TOTAL || length / SQLLEN(sizeof(SQLWCHAR)) > kCapacity);
-                const qsizetype count = partial ? kCapacity : qsizetype(length / SQLLEN(sizeof(SQLWCHAR)));
-                value += QStringView(reinterpret_cast<const char16_t *>(buffer), count);
+                    && (length == SQL_NO_TOTAL || length / SQLLEN(sizeof(SQLWCHAR)) > capacity);
+                const qsizetype count = partial ? capacity : qsizetype(length / SQLLEN(sizeof(SQLWCHAR)));
+                value += QStringView(reinterpret_cast<const char16_t *>(buffer.data()), count);
                 if (!partial)
                     break;
+                const qsizetype rest
+                    = length == SQL_NO_TOTAL ? 0 : qsizetype(length / SQLLEN(sizeof(SQLWCHAR))) - count;
+                buffer.resize(static_cast<std::size_t>(std::max(rest, 2 * capacity) + 1));
             }
+            if (qsizetype(buffer.size()) > kSmall)
+                buffer.assign(kSmall, 0);
         }
         row(values.data(), columns);
     }

@@ -26,7 +26,9 @@ QString Origin(const QFileInfo &file)
 QString SideFilePath(const QString &fileName)
 {
     const QString own = QDir(UserDataFolder()).absoluteFilePath(fileName);
-    if (QFileInfo(own).isFile())
+    // Anything there is the user's file: one that cannot be read (a FIFO, a folder) is refused by
+    // its reader under its own name, not passed over for the shipped one.
+    if (QFileInfo(own).exists() || QFileInfo(own).isSymLink())
         return own;
     return DataFilePath(fileName);
 }

@@ -228,9 +228,7 @@ TableFetch NoAnswer()
 {
     TableFetch fetch;
     fetch.failure = LoadFailure::ServerUnreachable;
-    fetch.reason = QStringLiteral("服务器 %1 在 %2 秒内没有回答")
-                       .arg(ServerNameOf(DatabaseConnectionSetting()))
-                       .arg(TableLoader::AnswerDeadlineMs() / 1000.0, 0, 'f', 1);
+    fetch.reason = ServerNoAnswerReason();
     return fetch;
 }
 
@@ -344,6 +342,7 @@ TableLoad TableLoader::Present(const QString &sql, TableFetch fetch)
         empty.emptyNotice = GridNotice::ServerUnreachable;
         return loaded;
     case LoadFailure::OutOfMemory:
+    case LoadFailure::UnreadablePlace:
         loaded.message = fetch.reason;
         break;
     default:
@@ -384,6 +383,7 @@ bool TableLoader::Query(const QString &sql, const std::function<void(const QStri
     QueryFailure *failure)
 {
     // A table is read from the first place that has it; any other statement from the shared one.
+    const ServerWait wait;
     const QString tableName = TableOfStatement(sql);
     FoundTable found;
     if (tableName.isEmpty()) {
@@ -391,6 +391,12 @@ bool TableLoader::Query(const QString &sql, const std::function<void(const QStri
         found.origin = TableOrigin::None;
     } else {
         found = m_lookup.Find(tableName);
+    }
+    m_lastProblem = found.problem;
+    if (!found.problem.isEmpty()) {
+        if (failure)
+            failure->problem = found.problem;
+        return false;
     }
     QSqlDatabase db = found.db;
     m_lastConnection = db.connectionName();
@@ -475,7 +481,10 @@ TableFetch TableLoader::Fetch(const QString &sql, bool withProvenance, const Swi
         // A row that cannot be fetched is as much a failure as a table that cannot be opened.
         if (!ok || !builder) {
             const QSqlDatabase &db = failure.db;
-            if (ServerDidNotAnswer(db, failure.state)) {
+            if (!failure.problem.isEmpty()) {
+                fetch.failure = LoadFailure::UnreadablePlace;
+                fetch.reason = failure.problem;
+            } else if (ServerDidNotAnswer(db, failure.state)) {
                 fetch.failure = LoadFailure::ServerUnreachable;
                 const QSqlError reason = db.isOpen() ? failure.error : db.lastError();
                 fetch.reason = reason.databaseText().simplified();
@@ -576,6 +585,7 @@ bool TableLoader::Stream(
     const QString sql = SelectAllStatement(tableName);
     m_strSql = sql;
     m_provenance.clear();
+    QueryFailure given;
     const bool ok = Query(
         sql, [&](const QStringList &titles) { line(titles.constData(), static_cast<int>(titles.size())); },
         [&](QString *values, int count) {
@@ -585,9 +595,11 @@ bool TableLoader::Stream(
             }
             line(values, count);
         },
-        &m_origin, &m_provenance);
+        &m_origin, &m_provenance, &given);
     if (!ok && failure)
-        *failure = LoadFailureMessage(database(), QString::fromUtf8(kNoSuchDataMessage));
+        *failure = !m_lastProblem.isEmpty() ? m_lastProblem
+                                            : LoadFailureMessage(database(), QString::fromUtf8(kNoSuchDataMessage),
+                                                given.state, given.error.databaseText());
     return ok;
 }
 
@@ -636,6 +648,7 @@ TablePresence TableLoader::PresentTables()
         return RunOnWorker<TablePresence>([](TableLoader &reader) {
             return reader.PresentTables();
         }).value_or(TablePresence());
+    const ServerWait wait;
     TablePresence presence = m_lookup.Presence();
     // The place that answers for every table not of the user's own: its reason, if it failed.
     m_lastConnection = m_lookup.DefaultConnectionName();
@@ -717,5 +730,5 @@ QString TableLoader::LoadingText(const QString &tableName)
 
 int TableLoader::AnswerDeadlineMs()
 {
-    return kServerConnectTimeoutSeconds * 1000 + QueryTimeoutMs() + 2000;
+    return ServerAnswerDeadlineMs();
 }

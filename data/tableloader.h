@@ -59,7 +59,8 @@ inline constexpr const char *kProvenanceTable = "provenance";
 inline constexpr const char *kProvenanceKey = "表名";
 
 // Why a load brought no table.
-enum class LoadFailure { None, MissingTable, ServerUnreachable, ReadError, OutOfMemory };
+// UnreadablePlace: the user's own database cannot be read (its reason names the file).
+enum class LoadFailure { None, MissingTable, ServerUnreachable, ReadError, OutOfMemory, UnreadablePlace };
 
 // A table as read, without any message shown yet.
 struct TableFetch
@@ -160,6 +161,7 @@ private:
         QSqlDatabase db;
         QSqlError error;
         QString state; // SQLSTATE
+        QString problem; // the place could not be read at all (TableSource::problem)
     };
 
     // Runs sql at the place that holds its table, handing on the column titles, then every row (the
@@ -186,6 +188,7 @@ private:
 
     TableLookup m_lookup; // the connections, owned
     QString m_lastConnection; // the one the last statement ran on
+    QString m_lastProblem; // why the place of the last statement could not be read, or empty
     QString m_strSql;
     QStringList m_provenance;
     TableOrigin m_origin = TableOrigin::None;

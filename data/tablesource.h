@@ -18,8 +18,14 @@
 
 enum class TableOrigin { None, User, Office, Shipped };
 
-// Creates the user folder when missing, readable by its owner only (0700). False with the reason.
+// Creates the user folder when missing, and makes it readable by its owner only (0700). A folder of
+// another account is refused. False with the reason.
 bool MakeUserDataFolder(QString *error = nullptr);
+
+// Why the user's own flange.dat cannot be read as a database of the user's (the folder or the file
+// of another account, not a regular file, unreadable, not a database, cut short): one line naming
+// the file. Empty when it can be, or when there is none.
+QString UserDatabaseProblem();
 
 // Whether path is the shipped flange.dat of the data folder (by the file it names, not its spelling).
 bool IsShippedDatabase(const QString &path);
@@ -36,9 +42,12 @@ struct TableSource
 {
     TableOrigin origin = TableOrigin::None;
     QString connectionString;
+    // Why the place cannot be read (the user's own file damaged), or empty.
+    QString problem;
 };
 
-// The places in the order they are asked: the user's flange.dat when it exists, then the office
+// The places in the order they are asked: the user's flange.dat when it exists (with its problem
+// when it cannot be read: no table is then taken from a later place in its stead), then the office
 // server when one is set, else the shipped flange.dat (for the program through its data source
 // "flange", for davaro-calc through its own connection string).
 QList<TableSource> TableSources();
@@ -50,6 +59,8 @@ public:
     // Whether a catalogue could be read; when not, no table counts as missing.
     bool known = false;
     QSet<QString> names; // case-folded: SQL table names are not case-sensitive
+    // The user's own file when it cannot be read (UserDatabaseProblem), else empty.
+    QString damaged;
 
     bool Has(const QString &table) const { return names.contains(table.toCaseFolded()); }
     bool Missing(const QString &table) const { return known && !Has(table); }
@@ -61,6 +72,8 @@ struct FoundTable
     // statement then fails with its own reason). None: no place could be named at all.
     TableOrigin origin = TableOrigin::None;
     QSqlDatabase db;
+    // The place's problem (origin User, no connection), or empty.
+    QString problem;
 };
 
 // The connections of one reader (a page's loader, the head lookups), one per place, named after the

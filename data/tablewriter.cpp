@@ -3,6 +3,7 @@
 
 #include "core/filewrite.h"
 #include "data/connection.h"
+#include "data/connectionsettings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -100,7 +101,7 @@ bool SyncFile(const QString &path)
 
 // A byte copy of the database while the caller holds its write lock: no writer can change it and no
 // hot journal is left to apply.
-bool CopyFile(const QString &from, const QString &to, QString &error)
+bool CopyFile(const QString &from, const QString &to, QString &error, bool ownerOnly)
 {
     QFile source(from);
     QFile target(to);
@@ -109,7 +110,8 @@ bool CopyFile(const QString &from, const QString &to, QString &error)
         return false;
     }
     // Unbuffered: a write the disk refuses fails where it happens, with the system's reason.
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+            ownerOnly ? QFile::ReadOwner | QFile::WriteOwner : QFile::Permissions(0x6666))) {
         error = target.errorString();
         return false;
     }
@@ -211,6 +213,10 @@ QString TableNameProblem(const QString &name)
         return QStringLiteral("表名为空");
     if (name.contains(QChar(u'\0')))
         return QStringLiteral("表名含有 NUL 字符");
+    // The ODBC driver of the embedded file passes no character beyond U+FFFF in a statement: such a
+    // table could be written, never read.
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.isSurrogate(); }))
+        return QStringLiteral("表名“%1”含有 U+FFFF 之外的字符（如表情符号），经 ODBC 读不出来").arg(name);
     return {};
 }
 
@@ -329,6 +335,16 @@ bool WriteImportProvenance(
         && ExecBound(query, values, error);
 }
 
+QString DatabaseFileProblem(const QString &path)
+{
+    std::string reason;
+    const int fd = OpenRegularFile(QFile::encodeName(path).toStdString(), &reason);
+    if (fd < 0)
+        return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(reason));
+    ::close(fd);
+    return {};
+}
+
 bool IsSqliteFile(const QString &path)
 {
     QFile file(path);
@@ -367,6 +383,32 @@ QString FolderWriteReason(const QString &folder)
     return QString::fromLocal8Bit(file.reason());
 }
 
+// A file removed should a signal end the process while this is in scope.
+class SignalCleanup
+{
+public:
+    explicit SignalCleanup(const QString &path)
+        : m_path(QFile::encodeName(path).toStdString())
+    {
+        RemoveOnSignal(m_path);
+    }
+    ~SignalCleanup() { KeepOnSignal(m_path); }
+    SignalCleanup(const SignalCleanup &) = delete;
+    SignalCleanup &operator=(const SignalCleanup &) = delete;
+
+private:
+    std::string m_path;
+};
+
+// The files of the user's own folder are readable by the user alone; a file elsewhere (a shared
+// database of the office) keeps the permissions it had.
+bool InUserFolder(const QString &file)
+{
+    return QFileInfo(file).absolutePath() == QFileInfo(UserDataFolder()).absoluteFilePath();
+}
+
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
 using FileChange = std::function<bool(QSqlDatabase &db, TableWriteFailure &failure)>;
 
 // Changes a database file without ever changing it in place: see ImportCsvIntoFile.
@@ -382,6 +424,9 @@ bool ChangeFile(const QString &databaseFile, const FileChange &change, TableWrit
     const QFileInfo info(given.isSymLink() && given.exists() ? given.canonicalFilePath() : given.absoluteFilePath());
     const QString database = info.absoluteFilePath();
     const QString building = database + QStringLiteral(".import");
+    // The rule of every writer: what the caller could not write in place is not replaced either.
+    if (std::string reason; !MayReplace(QFile::encodeName(database).toStdString(), &reason))
+        return databaseFailure(QString::fromLocal8Bit(reason));
 
     // One change of a file at a time: each builds from the file as the one before left it.
     QLockFile importLock(database + QStringLiteral(".lock"));
@@ -392,7 +437,14 @@ bool ChangeFile(const QString &databaseFile, const FileChange &change, TableWrit
         return databaseFailure(QStringLiteral("文件夹 %1 不可写").arg(info.absolutePath())
             + (reason.isEmpty() ? QString() : QStringLiteral("：") + reason));
     }
+    // Taken back before the lock is let go: from then on the lock may be another import's.
+    const SignalCleanup lockCleanup(database + QStringLiteral(".lock"));
+    const bool ownFolder = InUserFolder(database);
+    if (ownFolder)
+        QFile::setPermissions(database + QStringLiteral(".lock"), kOwnerOnly);
     QFile::remove(building); // left by an import that was killed
+    const SignalCleanup buildingCleanup(building);
+    const SignalCleanup journalCleanup(building + QStringLiteral("-journal"));
 
     bool done = false;
     {
@@ -411,7 +463,7 @@ bool ChangeFile(const QString &databaseFile, const FileChange &change, TableWrit
             QFile::remove(building + QStringLiteral("-journal"));
             return databaseFailure(reason);
         };
-        if (!CopyFile(database, building, error))
+        if (!CopyFile(database, building, error, ownFolder))
             return discard(error);
         {
             ScopedConnection writer(QStringLiteral("davaro-import-writer"));
@@ -443,7 +495,7 @@ bool ChangeFile(const QString &databaseFile, const FileChange &change, TableWrit
         }
         if (!SyncFile(building))
             return discard(QString::fromLocal8Bit(std::strerror(errno)));
-        QFile::setPermissions(building, QFile::permissions(database));
+        QFile::setPermissions(building, ownFolder ? kOwnerOnly : QFile::permissions(database));
         if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(database).constData()) != 0)
             return discard(QString::fromLocal8Bit(std::strerror(errno)));
         // Until the folder is on the disk the rename may be lost.
@@ -502,8 +554,13 @@ bool CreateTablesFile(const QString &path, QString &error)
         return true;
     const QString building = path + QStringLiteral(".new%1").arg(QCoreApplication::applicationPid());
     QFile::remove(building);
+    const SignalCleanup buildingCleanup(building);
     {
         ScopedConnection writer(QStringLiteral("davaro-create-writer"));
+        if (InUserFolder(path)) {
+            QFile made(building);
+            made.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly);
+        }
         QSqlDatabase db = writer.Open(building, QString(), error);
         if (!db.isOpen() || !MakeProvenanceTable(db, error)) {
             QFile::remove(building);

@@ -66,3 +66,6 @@ bool CreateTablesFile(const QString &path, QString &error);
 
 // Whether the file starts as an SQLite database does (an empty file does not).
 bool IsSqliteFile(const QString &path);
+// "path: reason" when a database file that exists cannot be opened to read (not a regular file, no
+// permission), else empty.
+QString DatabaseFileProblem(const QString &path);

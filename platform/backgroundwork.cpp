@@ -119,6 +119,10 @@ bool RunInBackground(
     poll.start(100);
     thread->start();
     loop.exec();
+    // The loop ended before the work: the program is ending (a signal, a session's end). The work
+    // is cancelled as the button does, between its blocks, and what it wrote beside goes with it.
+    if (!thread->isFinished())
+        progress.Cancel();
     thread->wait();
     show.stop();
     poll.stop();

@@ -8,9 +8,43 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// No settings file the program writes comes near this; a larger one is not read.
+constexpr qint64 kSettingsMaxBytes = qint64 { 1 } << 20;
+
+// The store's file and the organisation's file beside its folder, as QSettings names them, found
+// through an organisation that has no file, so nothing is read to learn them.
+QStringList SettingsFiles()
+{
+    const QSettings probe(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("devove2Z-path-of-settings"));
+    const QString folder = QFileInfo(probe.fileName()).absolutePath();
+    const QString organisation = QString::fromLatin1(kSettingsOrganisation);
+    return { folder + QLatin1Char('/') + organisation + QLatin1Char('/') + QString::fromLatin1(kSettingsApplication)
+            + QStringLiteral(".conf"),
+        folder + QLatin1Char('/') + organisation + QStringLiteral(".conf") };
+}
+
+// Why a settings file that exists cannot be read as one, or empty.
+QString FileProblem(const QString &path)
+{
+    struct stat st;
+    // A file that cannot be reached at all is read by no one; QSettings then reads it as empty.
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return QString::fromLocal8Bit(std::strerror(EISDIR));
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("not a regular file");
+    if (st.st_size > kSettingsMaxBytes)
+        return QStringLiteral("larger than %1 bytes").arg(kSettingsMaxBytes);
+    return {};
+}
 
 constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 
@@ -72,8 +106,22 @@ bool HoldsAll(const QString &path, const QSettings &expected)
 
 } // namespace
 
+QString SettingsFileProblem()
+{
+    for (const QString &path : SettingsFiles()) {
+        const QString problem = FileProblem(path);
+        if (!problem.isEmpty())
+            return QStringLiteral("%1: %2; the settings are not read and nothing is stored there").arg(path, problem);
+    }
+    return {};
+}
+
 std::unique_ptr<QSettings> OpenSettings()
 {
+    // A FIFO would hold the reader, a device would be read without end: such a file is left alone,
+    // and the store reads as empty and takes no value (no file can be made below /dev/null).
+    if (!SettingsFileProblem().isEmpty())
+        return std::make_unique<QSettings>(QStringLiteral("/dev/null/davaro2000.conf"), QSettings::IniFormat);
     auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
         QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
     MakeOwnerOnly(*settings, false);
@@ -82,19 +130,23 @@ std::unique_ptr<QSettings> OpenSettings()
 
 bool ChangeSettings(const std::function<void(QSettings &settings)> &change)
 {
+    if (!SettingsFileProblem().isEmpty())
+        return false;
     const std::unique_ptr<QSettings> current = OpenSettings();
     if (!current->isWritable())
         return false;
     MakeOwnerOnly(*current, true);
     const QString path = current->fileName();
-    QByteArray old;
+    std::string old;
     {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            old = file.readAll();
+        std::string reason;
+        if (!ReadRegularFile(
+                QFile::encodeName(path).toStdString(), static_cast<std::size_t>(kSettingsMaxBytes), old, &reason)
+            && QFileInfo::exists(path))
+            return false;
     }
     FileWrite file(QFile::encodeName(path).toStdString());
-    if (!file.Write(old.constData(), static_cast<std::size_t>(old.size())))
+    if (!file.Write(old.data(), old.size()))
         return false;
     const std::string name = file.NameToWrite();
     if (name.empty())

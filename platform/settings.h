@@ -17,6 +17,11 @@ inline constexpr const char *kKeyAutoCellSize = "AutoCellSize";
 inline constexpr const char *kKeyFillColor = "FillColor";
 inline constexpr const char *kKeySound = "Sound";
 
+// A settings file that cannot be read as one (not a regular file, far too large) is left alone: the
+// store then reads as empty, takes no value and says nothing of it but this text
+// ("path: reason; ..."), for the one line the programs print at start. Empty when all is well.
+QString SettingsFileProblem();
+
 std::unique_ptr<QSettings> OpenSettings();
 
 // Changes the store by the rule every written file follows: change is applied to a copy written

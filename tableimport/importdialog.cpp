@@ -135,13 +135,13 @@ QString TableNameOfFile(const QString &path)
 CsvPreview ReadCsvPreview(const QString &path)
 {
     CsvPreview preview;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        preview.error = QStringLiteral("无法打开文件 %1：%2").arg(QDir::toNativeSeparators(path), file.errorString());
+    // A regular file of bounded size: a FIFO or a device is refused before it is read.
+    QByteArray bytes;
+    QString reason;
+    if (!ReadRegularFile(path, qint64 { 256 } << 20, bytes, &reason)) {
+        preview.error = QStringLiteral("无法打开文件 %1：%2").arg(QDir::toNativeSeparators(path), reason);
         return preview;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
     // UTF-8 first: a GBK text of Chinese names is almost never valid UTF-8.
     if (IsValidUtf8(bytes)) {
         preview.encoding = CsvEncoding::Utf8;
@@ -486,13 +486,12 @@ bool RemoveUserTable(const QString &table)
 
 bool ImportRingFile(const QString &path, QString &error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("无法打开文件 %1：%2").arg(QDir::toNativeSeparators(path), file.errorString());
+    QByteArray bytes;
+    QString reason;
+    if (!ReadRegularFile(path, kSideFileMaxBytes, bytes, &reason)) {
+        error = QStringLiteral("无法打开文件 %1：%2").arg(QDir::toNativeSeparators(path), reason);
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
     // The page's own reader decides: the header line and at least one row in the fixed columns.
     const RingReadResult read = ReadRingTable(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     if (!read.ok || read.table.rows.empty()) {

@@ -22,7 +22,7 @@
 #include <mutex>
 #include <thread>
 #include <unistd.h>
-#include <xlsxwriter.h>
+#include <utility>
 
 namespace {
 
@@ -40,6 +40,22 @@ struct BlockText
     std::unique_ptr<char[]> data;
     std::size_t capacity = 0;
     std::size_t size = 0;
+
+    BlockText() = default;
+    // A text moved from is empty.
+    BlockText(BlockText &&other) noexcept
+        : data(std::move(other.data))
+        , capacity(std::exchange(other.capacity, 0))
+        , size(std::exchange(other.size, 0))
+    {
+    }
+    BlockText &operator=(BlockText &&other) noexcept
+    {
+        data = std::move(other.data);
+        capacity = std::exchange(other.capacity, 0);
+        size = std::exchange(other.size, 0);
+        return *this;
+    }
 
     void Reserve(std::size_t wanted)
     {
@@ -69,10 +85,11 @@ void FormatBlock(const FillRowSource &rows, std::int64_t first, std::int64_t cou
 }
 
 // Blocks are formatted by a team of threads into a ring of slots and handed to the sink by the
-// calling thread in block order. Each slot carries two counters of its own, so a hand-off wakes only
-// the one thread waiting on that slot (and none when nobody waits): the block the slot holds, set by
-// the worker that formatted it, and the block that may go into it next, set by the writer once it
-// has written the one before.
+// calling thread in block order. Each slot has a lock and a condition of its own, so a hand-off
+// wakes only the one thread waiting on that slot (and makes no call into the kernel when nobody
+// waits), and a thread that has to wait sleeps once until its slot is handed over, without a spin:
+// the block the slot holds, set by the worker that formatted it, and the block that may go into it
+// next, set by the writer once it has written the one before.
 bool WriteParallel(const FillRowSource &rows, char separator, std::string_view lineEnd, const FillSink &sink,
     int threads, WorkProgress *progress)
 {
@@ -82,13 +99,20 @@ bool WriteParallel(const FillRowSource &rows, char separator, std::string_view l
     struct alignas(64) Slot
     {
         BlockText text;
-        std::atomic<int> ready { -1 }; // the block the text holds
-        std::atomic<int> free { 0 }; // the block that may be formatted into it
+        std::mutex lock;
+        std::condition_variable changed;
+        int ready = -1; // the block the text holds
+        int free = 0; // the block that may be formatted into it
     };
     std::vector<Slot> slots(static_cast<std::size_t>(slotCount));
     for (int s = 0; s < slotCount; ++s)
-        slots[static_cast<std::size_t>(s)].free.store(s, std::memory_order_relaxed);
+        slots[static_cast<std::size_t>(s)].free = s;
     std::atomic<int> next { 0 };
+    // Texts the writer is done with, for the next block a worker formats: as many texts are made as
+    // are in use at once (about one a thread), not one for every slot as well, so the run touches
+    // and returns little fresh memory.
+    std::mutex spareLock;
+    std::vector<BlockText> spare;
 
     auto work = [&]() {
         BlockText text;
@@ -100,14 +124,20 @@ bool WriteParallel(const FillRowSource &rows, char separator, std::string_view l
             const std::int64_t first = static_cast<std::int64_t>(block) * kBlockRows;
             FormatBlock(rows, first, std::min(kBlockRows, rows.rows - first), separator, lineEnd, text);
             Slot &slot = slots[static_cast<std::size_t>(block % slotCount)];
-            for (int free = slot.free.load(std::memory_order_acquire); free < block;
-                 free = slot.free.load(std::memory_order_acquire))
-                slot.free.wait(free, std::memory_order_acquire);
-            if (slot.free.load(std::memory_order_relaxed) == kStop)
-                return;
-            std::swap(text, slot.text);
-            slot.ready.store(block, std::memory_order_release);
-            slot.ready.notify_one();
+            {
+                std::unique_lock<std::mutex> hold(slot.lock);
+                slot.changed.wait(hold, [&] { return slot.free >= block; });
+                if (slot.free == kStop)
+                    return;
+                slot.text = std::move(text);
+                slot.ready = block;
+            }
+            slot.changed.notify_all();
+            const std::lock_guard<std::mutex> hold(spareLock);
+            if (!spare.empty()) {
+                text = std::move(spare.back());
+                spare.pop_back();
+            }
         }
     };
     std::vector<std::thread> team;
@@ -118,21 +148,32 @@ bool WriteParallel(const FillRowSource &rows, char separator, std::string_view l
     bool ok = true;
     for (int block = 0; block < blocks && ok; ++block) {
         Slot &slot = slots[static_cast<std::size_t>(block % slotCount)];
-        for (int ready = slot.ready.load(std::memory_order_acquire); ready != block;
-             ready = slot.ready.load(std::memory_order_acquire))
-            slot.ready.wait(ready, std::memory_order_acquire);
+        {
+            std::unique_lock<std::mutex> hold(slot.lock);
+            slot.changed.wait(hold, [&] { return slot.ready == block; });
+        }
         // The slot is the writer's until its free counter moves on.
         ok = sink(slot.text.data.get(), slot.text.size);
         if (ok && progress)
             ok = progress->Advance(std::min(rows.rows, static_cast<std::int64_t>(block + 1) * kBlockRows));
-        slot.free.store(ok ? block + slotCount : kStop, std::memory_order_release);
-        slot.free.notify_one();
+        BlockText done;
+        {
+            const std::lock_guard<std::mutex> hold(slot.lock);
+            done = std::move(slot.text);
+            slot.free = ok ? block + slotCount : kStop;
+        }
+        slot.changed.notify_all();
+        const std::lock_guard<std::mutex> hold(spareLock);
+        spare.push_back(std::move(done));
     }
     if (!ok) {
         // Workers still waiting for a slot give up.
         for (Slot &slot : slots) {
-            slot.free.store(kStop, std::memory_order_release);
-            slot.free.notify_all();
+            {
+                const std::lock_guard<std::mutex> hold(slot.lock);
+                slot.free = kStop;
+            }
+            slot.changed.notify_all();
         }
         next.store(blocks, std::memory_order_relaxed);
     }
@@ -145,11 +186,6 @@ std::string NumberText(double value)
 {
     char text[64];
     return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
-std::string SystemReason()
-{
-    return std::strerror(errno);
 }
 
 std::string WriteCsv(FileWrite &file, const FillRowSource &rows, WorkProgress *progress)
@@ -165,202 +201,6 @@ std::string WriteCsv(FileWrite &file, const FillRowSource &rows, WorkProgress *p
             rows, ',', "\r\n", [&](const char *data, std::size_t size) { return file.Write(data, size); },
             std::min(DefaultFillThreads(), kFileThreads), progress))
         return progress && progress->cancelled() ? std::string(kFillWriteCancelled) : file.reason();
-    return std::string();
-}
-
-// The number format that shows a value with the digits of its list text: "0", "0.", "0.000",
-// "0.0E+000" (the list's exponent forms have three exponent digits).
-std::string NumberFormatOf(std::string_view text)
-{
-    const std::size_t point = text.find('.');
-    const std::size_t e = text.find('e');
-    if (point == std::string_view::npos)
-        return "0";
-    const std::size_t decimals = (e == std::string_view::npos ? text.size() : e) - point - 1;
-    std::string format = "0." + std::string(decimals, '0');
-    if (e != std::string_view::npos)
-        format += "E+000";
-    return format;
-}
-
-// libxlsxwriter prints its numbers with the C library's "%.16G", which follows LC_NUMERIC: under a
-// comma-decimal locale (as a desktop session sets it for the program) the sheet would hold "2,5".
-// The calling thread takes the C numeric rules while it writes; other threads are not touched.
-class CNumericRules
-{
-public:
-    CNumericRules()
-    {
-        m_own = duplocale(LC_GLOBAL_LOCALE);
-        if (m_own) {
-            m_own = newlocale(LC_NUMERIC_MASK, "C", m_own);
-            if (m_own)
-                m_previous = uselocale(m_own);
-        }
-    }
-    ~CNumericRules()
-    {
-        if (m_own) {
-            uselocale(m_previous);
-            freelocale(m_own);
-        }
-    }
-    CNumericRules(const CNumericRules &) = delete;
-    CNumericRules &operator=(const CNumericRules &) = delete;
-
-private:
-    locale_t m_own = nullptr;
-    locale_t m_previous = nullptr;
-};
-
-// libxlsxwriter prints its own errors to stderr; the caller gives the one message. They stay on
-// when QT_LOGGING_RULES asks for messages, as the program's own do.
-class QuietLibrary
-{
-public:
-    QuietLibrary()
-    {
-        const char *rules = std::getenv("QT_LOGGING_RULES");
-        if (rules && *rules)
-            return;
-        std::fflush(stderr);
-        m_saved = ::dup(STDERR_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (m_saved >= 0 && null >= 0)
-            ::dup2(null, STDERR_FILENO);
-        if (null >= 0)
-            ::close(null);
-    }
-    ~QuietLibrary()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(m_saved, STDERR_FILENO);
-        ::close(m_saved);
-    }
-    QuietLibrary(const QuietLibrary &) = delete;
-    QuietLibrary &operator=(const QuietLibrary &) = delete;
-
-private:
-    int m_saved = -1;
-};
-
-// The library's text for its error, with the system's when a file operation failed (a full disk).
-std::string XlsxReason(lxw_error error, int systemError)
-{
-    if (systemError != 0 && error != LXW_ERROR_MEMORY_MALLOC_FAILED)
-        return std::strerror(systemError);
-    return lxw_strerror(error);
-}
-
-std::string WriteXlsx(
-    FileWrite &file, const FillRowSource &rows, const std::vector<FillInputCell> &inputs, WorkProgress *progress)
-{
-    // libxlsxwriter opens the file by its name; its own scratch files go to TMPDIR, not to /tmp.
-    const std::string name = file.NameToWrite();
-    if (name.empty())
-        return file.reason();
-    const CNumericRules numbers;
-    const QuietLibrary quiet;
-    const char *tmpdir = std::getenv("TMPDIR");
-    lxw_workbook_options options {};
-    options.constant_memory = LXW_TRUE;
-    options.tmpdir = tmpdir && *tmpdir ? const_cast<char *>(tmpdir) : nullptr;
-    // The sheet's scratch file gets a buffer of a megabyte instead of stdio's few kilobytes; it must
-    // outlive the workbook, which closes that file.
-    std::vector<char> scratchBuffer(1 << 20);
-    lxw_workbook *book = workbook_new_opt(name.c_str(), &options);
-    if (!book)
-        return "cannot start the workbook";
-    lxw_worksheet *table = workbook_add_worksheet(book, "容积表");
-    if (table && table->optimize_tmpfile)
-        std::setvbuf(table->optimize_tmpfile, scratchBuffer.data(), _IOFBF, scratchBuffer.size());
-    lxw_worksheet *inputSheet = workbook_add_worksheet(book, "输入数据");
-    lxw_format *bold = workbook_add_format(book);
-    format_set_bold(bold);
-    std::map<std::string, lxw_format *, std::less<>> formats;
-    auto formatOf = [&](std::string_view text) {
-        std::string key = NumberFormatOf(text);
-        auto found = formats.find(key);
-        if (found != formats.end())
-            return found->second;
-        lxw_format *format = workbook_add_format(book);
-        format_set_num_format(format, key.c_str());
-        return formats.emplace(std::move(key), format).first->second;
-    };
-
-    lxw_error error = LXW_NO_ERROR;
-    const std::vector<std::string> &titles = FillFileTitles();
-    for (std::size_t c = 0; c < titles.size() && !error; ++c)
-        error = worksheet_write_string(table, 0, static_cast<lxw_col_t>(c), titles[c].c_str(), bold);
-    worksheet_set_column(table, 0, 3, 14, nullptr);
-    worksheet_freeze_panes(table, 1, 0);
-    char line[FillTable::kMaxRowText + 1];
-    bool cancelled = false;
-    for (std::int64_t r = 0; r < rows.rows && !error; ++r) {
-        // A thousand rows take about five milliseconds.
-        if (progress && r % 1024 == 0 && !progress->Advance(r)) {
-            cancelled = true;
-            break;
-        }
-        char *const end = rows.write(r, line, '\t');
-        *end = '\0';
-        char *first = line;
-        const auto row = static_cast<lxw_row_t>(r + 1);
-        for (lxw_col_t column = 0; column < 4 && !error; ++column) {
-            char *last = column < 3 ? std::find(first, end, '\t') : end;
-            double value = 0;
-            const auto parsed = std::from_chars(first, last, value);
-            if (parsed.ptr == last && parsed.ec == std::errc() && std::isfinite(value)) {
-                error = worksheet_write_number(
-                    table, row, column, value, formatOf(std::string_view(first, last - first)));
-            } else {
-                *last = '\0'; // the list's text of a value that is not a number ("nan", "inf")
-                error = worksheet_write_string(table, row, column, first, nullptr);
-            }
-            first = last + 1;
-        }
-    }
-    if (cancelled) {
-        // The workbook is thrown away: its rows are dropped first, so that closing it (which
-        // compresses them) is quick.
-        if (table->optimize_tmpfile && std::fflush(table->optimize_tmpfile) == 0
-            && ::ftruncate(fileno(table->optimize_tmpfile), 0) == 0)
-            std::rewind(table->optimize_tmpfile);
-        workbook_close(book);
-        return kFillWriteCancelled;
-    }
-    if (progress)
-        progress->Advance(rows.rows);
-    // libxlsxwriter does not check its writes into the sheet's scratch file: a full disk there would
-    // give a workbook without its rows. All rows but the last are in that file by now.
-    if (!error && table->optimize_tmpfile
-        && (std::fflush(table->optimize_tmpfile) != 0 || std::ferror(table->optimize_tmpfile))) {
-        const std::string reason = SystemReason();
-        workbook_close(book);
-        return reason;
-    }
-    worksheet_set_column(inputSheet, 0, 0, 22, nullptr);
-    worksheet_set_column(inputSheet, 1, 1, 14, nullptr);
-    for (std::size_t i = 0; i < inputs.size() && !error; ++i) {
-        const auto row = static_cast<lxw_row_t>(i);
-        error = worksheet_write_string(inputSheet, row, 0, inputs[i].label.c_str(), nullptr);
-        double value = 0;
-        const std::string &text = inputs[i].value;
-        const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (!error && inputs[i].number && parsed.ptr == text.data() + text.size() && parsed.ec == std::errc())
-            error = worksheet_write_number(inputSheet, row, 1, value, nullptr);
-        else if (!error)
-            error = worksheet_write_string(inputSheet, row, 1, text.c_str(), nullptr);
-    }
-    errno = 0;
-    const lxw_error closed = workbook_close(book);
-    const int closeError = errno;
-    if (error)
-        return XlsxReason(error, 0);
-    if (closed)
-        return XlsxReason(closed, closeError);
     return std::string();
 }
 
@@ -438,15 +278,17 @@ std::string XlsxRowLimitMessage(std::int64_t rows)
 }
 
 std::string WriteFillFile(const std::string &path, FillFileFormat format, const FillRowSource &rows,
-    const std::vector<FillInputCell> &inputs, WorkProgress *progress)
+    const std::vector<FillInputCell> &inputs, WorkProgress *progress, FillXlsxWriter xlsx)
 {
     if (format == FillFileFormat::Xlsx && rows.rows > kMaxXlsxDataRows)
         return XlsxRowLimitMessage(rows.rows);
+    if (format == FillFileFormat::Xlsx && !xlsx)
+        return path + ": " + kNoXlsxWriterMessage;
     FileWrite file(path);
     if (!file.opened())
         return file.message();
     const std::string reason
-        = format == FillFileFormat::Csv ? WriteCsv(file, rows, progress) : WriteXlsx(file, rows, inputs, progress);
+        = format == FillFileFormat::Csv ? WriteCsv(file, rows, progress) : xlsx(file, rows, inputs, progress);
     if (reason == kFillWriteCancelled)
         return reason;
     if (!reason.empty())

@@ -56,11 +56,22 @@ inline constexpr std::int64_t kMaxXlsxDataRows = 1048575;
 // The message for a table too long for a worksheet.
 std::string XlsxRowLimitMessage(std::int64_t rows);
 
+class FileWrite;
+// The XLSX writer: the workbook into the file being written; an empty text, else the reason.
+using FillXlsxWriter = std::string (*)(
+    FileWrite &file, const FillRowSource &rows, const std::vector<FillInputCell> &inputs, WorkProgress *progress);
+// libxlsxwriter's, in davaro_fillxlsx; davaro-calc hands it over from the module it loads on first
+// use and passes none for CSV.
+std::string WriteFillXlsx(
+    FileWrite &file, const FillRowSource &rows, const std::vector<FillInputCell> &inputs, WorkProgress *progress);
+inline constexpr const char *kNoXlsxWriterMessage = "no XLSX writer";
+
 // Writes the table to path: CSV as UTF-8 with a byte order mark, CRLF line ends and a header row;
 // XLSX with real numbers in the list's digits, the header frozen and the inputs on a second sheet.
 // Returns an empty text on success, else the reason (nothing is then left at path or beside it; a
 // file already at path stays as it was). progress hears the rows written and may cancel, which
-// leaves no file either and returns kFillWriteCancelled.
+// leaves no file either and returns kFillWriteCancelled. XLSX needs xlsx (without one: the path
+// and kNoXlsxWriterMessage).
 std::string WriteFillFile(const std::string &path, FillFileFormat format, const FillRowSource &rows,
-    const std::vector<FillInputCell> &inputs, WorkProgress *progress = nullptr);
+    const std::vector<FillInputCell> &inputs, WorkProgress *progress = nullptr, FillXlsxWriter xlsx = WriteFillXlsx);
 inline constexpr const char *kFillWriteCancelled = "cancelled";

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -122,7 +123,11 @@ private slots:
         QCOMPARE(good.status, 0);
         QVERIFY(QFileInfo(QDir(scratch.path()).filePath(QStringLiteral("out.txt"))).size() > 0);
         const Run full = Calc(args, Environment(), QStringLiteral("/dev/full"));
-        QCOMPARE(full.status, 1);
+        // import has committed its table when it prints: an output lost then is a warning, exit 0.
+        const bool committed = args.first() == QLatin1String("import");
+        QCOMPARE(full.status, committed ? 0 : 1);
+        if (committed)
+            QVERIFY2(full.err.contains(QStringLiteral("the table is in the database")), qPrintable(full.err));
         // One line of its own (table prints the provenance on stderr before it, as always).
         QVERIFY2(full.err.contains(reason) && full.err.endsWith(QLatin1Char('\n'))
                 && full.err.count(QStringLiteral("davaro-calc:")) == 1,
@@ -226,6 +231,51 @@ private slots:
         const Run head
             = Calc({ QStringLiteral("head"), QStringLiteral("DN=159"), QStringLiteral("thickness=8") }, environment);
         QVERIFY(QString::fromUtf8(head.out).startsWith(QStringLiteral("label=总高度H:\ndepth=")));
+    }
+
+    // The sheet and XLSX writers come from a module loaded on first use: without it those files are
+    // one clear line and exit 1, with nothing written, and every other command runs as before.
+    void writersWithoutTheirModule_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("sheet") << QStringList { "pipe", "pdf=FILE" } << "p.pdf";
+        QTest::newRow("job's sheets") << QStringList { "job", "JOB", "pdf=FILE" } << "j.pdf";
+        QTest::newRow("workbook") << QStringList { "fill", "out=FILE" } << "f.xlsx";
+        QTest::newRow("CSV needs no module") << QStringList { "fill", "out=FILE" } << "f.csv";
+    }
+    void writersWithoutTheirModule()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, file);
+        QTemporaryDir work;
+        const QDir dir(work.path());
+        const QString job = dir.filePath(QStringLiteral("j.davaro"));
+        QCOMPARE(Calc({ QStringLiteral("job"), QStringLiteral("init"), job }, Environment()).status, 0);
+        const QString target = dir.filePath(file);
+        for (QString &arg : args)
+            arg.replace(QStringLiteral("FILE"), target).replace(QStringLiteral("JOB"), job);
+        QProcessEnvironment without = Environment();
+        without.remove(QStringLiteral("DAVARO_MODULE_DIR"));
+        const Run missing = Calc(args, without);
+        if (file.endsWith(QStringLiteral(".csv"))) {
+            QCOMPARE(missing.err, QString());
+            QCOMPARE(missing.status, 0);
+            QVERIFY(QFileInfo(target).size() > 0);
+            return;
+        }
+        QCOMPARE(missing.status, 1);
+        QCOMPARE(missing.out, QByteArray());
+        QVERIFY2(missing.err.startsWith(QStringLiteral("davaro-calc: the sheet and XLSX writer could not be loaded ("))
+                && missing.err.endsWith(QStringLiteral("); reinstall davaro2000 to write PDF or XLSX files\n"))
+                && missing.err.count(QLatin1Char('\n')) == 1,
+            qPrintable(missing.err));
+        QVERIFY(!QFileInfo::exists(target));
+        // The module of the build tree, named as the install layout would place it.
+        // (A job of defaults has pages whose sheets say what they lack.)
+        const Run present = Calc(args, Environment());
+        QVERIFY2(!present.err.contains(QStringLiteral("could not be loaded")), qPrintable(present.err));
+        QVERIFY(QFileInfo(target).size() > 0);
     }
 };
 

@@ -1,15 +1,19 @@
 // davaro2000 - engineering calculator for process plant design.
+#include "data/connection.h"
 #include "data/connectionstring.h"
 #include "data/csv.h"
 #include "data/datasource.h"
 #include "data/headdata.h"
 #include "data/officesource.h"
+#include "data/rowreader.h"
 #include "data/tablewriter.h"
 #include "platform/settings.h"
 #include "tests/common/testenv.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -23,6 +27,7 @@
 #include <clocale>
 #include <cstdio>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The resolver of unixODBC itself of the user file (declared in odbcinstext.h, which needs its build set-up).
@@ -50,6 +55,8 @@ private slots:
     void attributeList();
     void addedQueriedAndRemoved();
     void leftoverIsReplaced();
+    void entryAsItShouldBeIsLeftAlone_data();
+    void entryAsItShouldBeIsLeftAlone();
     void failures_data();
     void failures();
     void databaseIsNeverWritten();
@@ -76,6 +83,11 @@ private slots:
     void columnNamesAreCut();
     void csv_data();
     void csv();
+    void csvLongLines_data();
+    void csvLongLines();
+    void longValueReadBack();
+    void dataSourceFileNotARegularFile_data();
+    void dataSourceFileNotARegularFile();
 
 private:
     QString odbcIni() const { return qEnvironmentVariable("ODBCINI"); }
@@ -151,6 +163,57 @@ void TestDataSource::leftoverIsReplaced()
     QVERIFY(DataSourceExists());
     QVERIFY(CreateDataSource());
     QVERIFY(!readOdbcIni().contains(QStringLiteral("/nowhere")));
+    QSqlDatabase db = OpenConnection(QStringLiteral("test"));
+    QSqlQuery query(db);
+    QVERIFY(query.exec(QStringLiteral("select all * from PLPN1_6")));
+    QVERIFY(query.next());
+}
+
+// A start that finds the entry as it would write it writes nothing; any difference and it is
+// written again, whole.
+void TestDataSource::entryAsItShouldBeIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("as written") << QString() << QString() << false;
+    QTest::newRow("keys in another case and order") << "NoCreat=1\nStepAPI=1"
+                                                    << "STEPAPI=1\nnocreat=1" << false;
+    QTest::newRow("another database") << "Database=/"
+                                      << "Database=/nowhere/" << true;
+    QTest::newRow("a key more") << "StepAPI=1"
+                                << "StepAPI=1\nReadOnly=1" << true;
+    QTest::newRow("a key less") << "NoCreat=1\n"
+                                << "" << true;
+    QTest::newRow("the entry twice") << "[flange]"
+                                     << "[flange]\nDriver=SQLite3\n[flange]" << true;
+}
+
+void TestDataSource::entryAsItShouldBeIsLeftAlone()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, rewritten);
+    QVERIFY(CreateDataSource());
+    const QString written = readOdbcIni();
+    QString changed = written;
+    if (!from.isEmpty()) {
+        QVERIFY2(changed.contains(from), qPrintable(changed));
+        changed.replace(from, to);
+    }
+    {
+        QFile file(odbcIni());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(changed.toLocal8Bit());
+        file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime));
+    }
+    QStringList messages;
+    QVERIFY(CreateDataSource(&messages));
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(QFileInfo(odbcIni()).lastModified().date().year() != 2000, rewritten);
+    QCOMPARE(readOdbcIni(), rewritten ? written : changed);
     QSqlDatabase db = OpenConnection(QStringLiteral("test"));
     QSqlQuery query(db);
     QVERIFY(query.exec(QStringLiteral("select all * from PLPN1_6")));
@@ -623,6 +686,97 @@ void TestDataSource::csv()
     QCOMPARE(table.rows.size(), rows);
     if (rows > 0)
         QCOMPARE(table.rows.last().last(), lastCell);
+}
+
+// A line is bounded (a file that is no table is refused before it is read whole, naming the line);
+// a long value spread over many lines of a quoted field is no long line.
+void TestDataSource::csvLongLines_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("error"); // empty: read
+    const qsizetype mib = qsizetype(1) << 20;
+    QTest::newRow("2 MiB line") << QByteArray("a\n1\n") + QByteArray(2 * mib, 'x') + "\n"
+                                << "line 3: longer than 1048576 bytes";
+    QTest::newRow("1 MiB line with its line break") << QByteArray("a\n") + QByteArray(mib, 'x') + "\n"
+                                                    << "";
+    QTest::newRow("5 MB quoted field of short lines")
+        << QByteArray("a\n\"") + QByteArray("xy\n").repeated(1700000) + "\"\n"
+        << "";
+}
+
+void TestDataSource::csvLongLines()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, error);
+    CsvTable table;
+    QString reason;
+    QCOMPARE(ParseCsv(text, table, reason), error.isEmpty());
+    QCOMPARE(reason, error);
+    if (error.isEmpty())
+        QCOMPARE(table.rows.last().last().size(), text.size() - text.indexOf('\n') - (text.contains('"') ? 4 : 2));
+}
+
+// A long value comes back whole, in time linear in its length: read piece by piece as the driver
+// hands out 511 characters at a time, with each piece converting the whole value again, 10 MB took
+// minutes. The bound is far above the linear reading's time and far below the old one's.
+void TestDataSource::longValueReadBack()
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("long.dat"));
+    const QString value = QStringLiteral("a汉 ").repeated(2500000) + QStringLiteral("end");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("long-writer"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("create table t (v text, w text)")));
+        QVERIFY(query.prepare(QStringLiteral("insert into t values (?, 'after')")));
+        query.addBindValue(value);
+        QVERIFY(query.exec());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("long-writer"));
+    TextRows rows;
+    QElapsedTimer clock;
+    {
+        QSqlDatabase db
+            = OpenConnection(QStringLiteral("long-reader"), EmbeddedConnectionString(path), DatabaseAccess::ReadOnly);
+        QVERIFY(db.isOpen());
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        QVERIFY(query.exec(QStringLiteral("select v, w from t")));
+        clock.start();
+        rows = ReadRowsAsText(query);
+    }
+    const qint64 elapsedMs = clock.elapsed();
+    CloseConnection(QStringLiteral("long-reader"));
+    QVERIFY(rows.ok);
+    QCOMPARE(rows.values, (QStringList { value, QStringLiteral("after") }));
+    QVERIFY2(elapsedMs < 30000, qPrintable(QString::number(elapsedMs)));
+}
+
+// The user's ODBC file as a FIFO or a device: not read (no wait, no endless read), no data source.
+void TestDataSource::dataSourceFileNotARegularFile_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("/dev/zero") << "/dev/zero";
+}
+
+void TestDataSource::dataSourceFileNotARegularFile()
+{
+    QFETCH(QString, obstacle);
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("odbc.ini"));
+    if (obstacle == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(obstacle, path));
+    const QByteArray saved = qgetenv("ODBCINI");
+    qputenv("ODBCINI", QFile::encodeName(path));
+    const bool exists = DataSourceExists();
+    qputenv("ODBCINI", saved);
+    QVERIFY(!exists);
 }
 
 QTEST_GUILESS_MAIN(TestDataSource)

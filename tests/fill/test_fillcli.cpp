@@ -7,8 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <iostream>
 #include <sstream>
 
 class TestFillCli : public QObject
@@ -27,6 +29,8 @@ private slots:
     void level();
     void levelRefuses_data();
     void levelRefuses();
+    void levels_data();
+    void levels();
     void byVolume();
     void writesFiles_data();
     void writesFiles();
@@ -43,8 +47,15 @@ struct Run
     QString errors;
 };
 
-Run RunFill(const QStringList &args, const char *command = "fill")
+Run RunFill(const QStringList &args, const char *command = "fill", const char *input = nullptr)
 {
+    std::istringstream in(input ? input : "");
+    std::streambuf *const standardInput = std::cin.rdbuf(in.rdbuf());
+    std::cin.clear();
+    const auto restore = qScopeGuard([standardInput] {
+        std::cin.rdbuf(standardInput);
+        std::cin.clear();
+    });
     std::vector<std::string> argv { command };
     for (const QString &arg : args)
         argv.push_back(arg.toStdString());
@@ -226,6 +237,70 @@ void TestFillCli::levelRefuses()
     QCOMPARE(run.status, 2);
     QCOMPARE(run.lines, QStringList());
     QTEST(run.errors, "error");
+}
+
+// Several values in one call: one line each, in order, as the value alone gives it; the first value
+// refused ends the command with the lines before it printed.
+void TestFillCli::levels_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("each");
+    QTest::addColumn<QString>("error");
+    const QString outside = QStringLiteral(
+        " lies outside the vessel: 0 to 50.4208245 m3 (the full 50.4205724 and the list's rounding to six digits)\n");
+    QTest::newRow("list") << QStringList { "V=20,30,40" } << QString() << 0 << QStringList { "V=20", "V=30", "V=40" }
+                          << QString();
+    QTest::newRow("list, spaces and repeats")
+        << QStringList { "V=40, 0,40" } << QString() << 0 << QStringList { "V=40", "V=0", "V=40" } << QString();
+    QTest::newRow("weights") << QStringList { "W=870,1740" } << QString() << 0 << QStringList { "W=870", "W=1740" }
+                             << QString();
+    QTest::newRow("standard input, CR LF and blank lines")
+        << QStringList { "V=-" } << "20\r\n\n  30\n40" << 0 << QStringList { "V=20", "V=30", "V=40" } << QString();
+    QTest::newRow("weights on standard input")
+        << QStringList { "W=-", "density=1000" } << "1000\n2000\n"
+        << 0 << QStringList { "W=1000 density=1000", "W=2000 density=1000" } << QString();
+    QTest::newRow("list, one outside") << QStringList { "V=20,51,30" } << QString() << 2 << QStringList { "V=20" }
+                                       << "davaro-calc: fill-level: V=51 (value 2 of the list)" + outside;
+    QTest::newRow("list, not a number") << QStringList { "V=20,lots" } << QString() << 2 << QStringList { "V=20" }
+                                        << QStringLiteral("davaro-calc: fill-level: V=lots (value 2 of the list): "
+                                                          "请键入一个数。\n");
+    QTest::newRow("list, empty value") << QStringList { "V=20,,30" } << QString() << 2 << QStringList { "V=20" }
+                                       << QStringLiteral("davaro-calc: fill-level: V= (value 2 of the list): "
+                                                         "请键入一个数。\n");
+    QTest::newRow("standard input, one outside")
+        << QStringList { "V=-" } << "20\n\n-1\n30\n"
+        << 2 << QStringList { "V=20" } << "davaro-calc: fill-level: V=-1 (line 3 of standard input)" + outside;
+    QTest::newRow("standard input, not a number")
+        << QStringList { "V=-" } << "1e\n"
+        << 2 << QStringList()
+        << QStringLiteral("davaro-calc: fill-level: V=1e (line 1 of standard input): 请键入一个数。\n");
+    QTest::newRow("standard input, a line too long")
+        << QStringList { "V=-" } << "20\n" + QString(300, QLatin1Char('1')) << 2 << QStringList { "V=20" }
+        << QStringLiteral("davaro-calc: fill-level: line 2 of standard input is longer than 255 characters\n");
+    QTest::newRow("standard input, nothing") << QStringList { "V=-" } << "\n \n"
+                                             << 2 << QStringList()
+                                             << QStringLiteral("davaro-calc: fill-level: V=- found no value on "
+                                                               "standard input\n");
+}
+
+void TestFillCli::levels()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, input);
+    QFETCH(QStringList, each);
+    const QByteArray text = input.toUtf8();
+    const Run run = RunFill(args, "fill-level", text.constData());
+    QTEST(run.errors, "error");
+    QTEST(run.status, "status");
+    QStringList expected;
+    for (const QString &one : each) {
+        const Run alone = RunFill(one.split(QLatin1Char(' ')), "fill-level");
+        QCOMPARE(alone.status, 0);
+        expected += alone.lines;
+    }
+    QCOMPARE(run.lines, expected);
 }
 
 // Rows at every stepV m³, each with the level fill-level gives for its volume.

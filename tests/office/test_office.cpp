@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -33,6 +34,20 @@
 #include <unistd.h>
 
 namespace {
+
+// Until the test ends, the processes stopped are let go on again (a stopped backend would hold up
+// the server's own stop).
+struct Stopped
+{
+    QList<qint64> pids;
+    ~Stopped() { Continue(); }
+    void Continue()
+    {
+        for (const qint64 pid : pids)
+            kill(pid_t(pid), SIGCONT);
+        pids.clear();
+    }
+};
 
 struct Run
 {
@@ -158,6 +173,8 @@ private slots:
     void serverDownCommands();
     void serverLostMidTables();
     void headLookupsGiveTheServerMessage();
+    void commandsEndWithinTheDeadline_data();
+    void commandsEndWithinTheDeadline();
     void serverFaultsKeepTheWindow_data();
     void serverFaultsKeepTheWindow();
     void presenceKeepsTheWindow();
@@ -267,14 +284,19 @@ void TestOffice::connectionStrings_data()
     QTest::newRow("office")
         << "Driver=PostgreSQL Unicode;Servername=db.office;Port=5432;Database=davaro;Uid=reader"
         << "Driver=PostgreSQL Unicode;Servername=db.office;Port=5432;Database=davaro;Username=reader;"
-           "ReadOnly=1;Pqopt={connect_timeout=5 keepalives=1 keepalives_idle=3 keepalives_interval=1 "
+           "ReadOnly=1;CommLog=0;Pqopt={connect_timeout=5 keepalives=1 keepalives_idle=3 keepalives_interval=1 "
            "keepalives_count=3 tcp_user_timeout=6000 options='-c default_transaction_read_only=on -c "
            "statement_timeout=10000 -c lock_timeout=5000'}";
+    QTest::newRow("communication log asked for")
+        << "Driver=PostgreSQL Unicode;Servername=h;CommLog=1"
+        << "Driver=PostgreSQL Unicode;Servername=h;CommLog=1;ReadOnly=1;Pqopt={connect_timeout=5 keepalives=1 "
+           "keepalives_idle=3 keepalives_interval=1 keepalives_count=3 tcp_user_timeout=6000 options='-c "
+           "default_transaction_read_only=on -c statement_timeout=10000 -c lock_timeout=5000'}";
     QTest::newRow("password and read-write dropped")
         << "Driver={PostgreSQL Unicode};Server=h;PWD={a;b}}};ReadOnly=0;ConnSettings={SET search_path = "
            "s};Pqopt={sslmode=require}"
         << "Driver=PostgreSQL Unicode;Servername=h;ConnSettings={SET search_path = "
-           "s};ReadOnly=1;Pqopt={connect_timeout=5 "
+           "s};ReadOnly=1;CommLog=0;Pqopt={connect_timeout=5 "
            "keepalives=1 keepalives_idle=3 keepalives_interval=1 keepalives_count=3 tcp_user_timeout=6000 "
            "options='-c default_transaction_read_only=on -c statement_timeout=10000 -c lock_timeout=5000' "
            "sslmode=require}";
@@ -752,6 +774,93 @@ void TestOffice::serverLostMidTables()
         qPrintable(err));
 }
 
+// Every table held by another session: the commands fail with the server's reason for the lock;
+// with their backends stopped while they wait, they end within the window's deadline and say so.
+// Never a missing table, never "no such data".
+void TestOffice::commandsEndWithinTheDeadline_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("queryTimeoutMs"); // the lock timeout is half of it
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("all tables locked") << "lock" << 1500 << "lock timeout";
+    // Room enough to see the waits and stop their backends before the lock timeout.
+    QTest::newRow("waiting backends stopped") << "stop" << 6000 << "没有回答";
+}
+
+void TestOffice::commandsEndWithinTheDeadline()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, queryTimeoutMs);
+    QFETCH(QString, reason);
+    QVERIFY(Publish(DataFilePath(QString::fromLatin1(kDatabaseFileName))).status == 0);
+    QString tables;
+    QVERIFY(m_cluster.Sql(
+        QStringLiteral("select string_agg(quote_ident(tablename), ', ') from pg_tables where schemaname = 'public'"),
+        &tables));
+    QProcess session;
+    const auto release = qScopeGuard([&] { ReleaseLock(session); });
+    QVERIFY2(m_cluster.StartSql(session,
+                 QStringLiteral("BEGIN; LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE; SELECT pg_sleep(60); COMMIT;")
+                     .arg(tables.trimmed())),
+        qPrintable(m_cluster.error()));
+    QVERIFY(QTest::qWaitFor(
+        [&]() {
+            QString out;
+            m_cluster.Sql(QStringLiteral("select count(*) from pg_stat_activity where query like '%pg_sleep(60)%' "
+                                         "and state = 'active' and pid <> pg_backend_pid()"),
+                &out);
+            return out.trimmed() == QLatin1String("1");
+        },
+        30000));
+    SetSetting(QString::fromLatin1(kKeyQueryTimeout), QString::number(queryTimeoutMs));
+    const QList<QStringList> commands { { QStringLiteral("table"), QStringLiteral("name=PLPN1_6") },
+        { QStringLiteral("tables") },
+        { QStringLiteral("head"), QStringLiteral("DN=500"), QStringLiteral("thickness=8") } };
+    // The three at once, so the deadline is waited out once.
+    std::vector<std::unique_ptr<QProcess>> processes;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DAVARO_DATABASE"), m_cluster.Connection(QStringLiteral("reader")));
+    QElapsedTimer clock;
+    clock.start();
+    for (const QStringList &args : commands) {
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->setProcessEnvironment(env);
+        processes.back()->start(CalcProgram(), args);
+        QVERIFY(processes.back()->waitForStarted());
+    }
+    Stopped stopped;
+    if (fault == QLatin1String("stop")) {
+        // Each backend stopped as soon as it is seen waiting for the lock.
+        QVERIFY(QTest::qWaitFor(
+            [&]() {
+                QString out;
+                m_cluster.Sql(QStringLiteral("select pid from pg_stat_activity where usename = 'reader' and "
+                                             "wait_event_type = 'Lock'"),
+                    &out);
+                for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                    const qint64 pid = line.trimmed().toLongLong();
+                    if (pid > 0 && !stopped.pids.contains(pid) && kill(pid_t(pid), SIGSTOP) == 0)
+                        stopped.pids.append(pid);
+                }
+                return stopped.pids.size() >= qsizetype(commands.size());
+            },
+            30000));
+    }
+    const int deadlineMs = kServerConnectTimeoutSeconds * 1000 + queryTimeoutMs + 2000;
+    for (std::size_t i = 0; i < processes.size(); ++i) {
+        QProcess &process = *processes[i];
+        // Room for a loaded machine beyond the deadline, far short of a wait without end.
+        QVERIFY2(process.waitForFinished(deadlineMs + 20000), qPrintable(commands[i].join(QLatin1Char(' '))));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(process.exitCode() == 1 && err.count(QLatin1Char('\n')) == 1, qPrintable(err));
+        QVERIFY2(err.contains(QString::fromUtf8(kServerUnreachableMessage)) && err.contains(reason), qPrintable(err));
+        QVERIFY2(!err.contains(QStringLiteral("数据库中无此数据")), qPrintable(err));
+        QVERIFY2(!out.contains(QStringLiteral("缺")), qPrintable(out));
+    }
+    stopped.Continue();
+}
+
 // The head page's lookups with the server gone: the server's message for the page to show, not
 // "no such data".
 void TestOffice::headLookupsGiveTheServerMessage()
@@ -805,20 +914,6 @@ LoadSeen LoadAndWait(TableLoader &loader, const QString &table)
         seen.messages.append(QStringLiteral("<the load never ended>"));
     return seen;
 }
-
-// Until the test ends, the processes stopped are let go on again (a stopped backend would hold up
-// the server's own stop).
-struct Stopped
-{
-    QList<qint64> pids;
-    ~Stopped() { Continue(); }
-    void Continue()
-    {
-        for (const qint64 pid : pids)
-            kill(pid_t(pid), SIGCONT);
-        pids.clear();
-    }
-};
 
 } // namespace
 

@@ -1,8 +1,12 @@
 // davaro2000 - engineering calculator for process plant design.
+#include "app/startsound.h"
+#include "cli/sheetmodule.h"
 #include "core/textformat.h"
+#include "platform/backgroundwork.h"
 #include "platform/dataexchange.h"
 #include "platform/filedialogs.h"
 #include "platform/message.h"
+#include "platform/programmodule.h"
 #include "platform/propertypage.h"
 #include "platform/settings.h"
 #include "platform/singleinstance.h"
@@ -16,9 +20,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -82,6 +91,10 @@ private slots:
     void socketOfAKilledCopyIsTakenOver();
     void copyThatDoesNotAnswer();
     void fileDialogsShareTheLastFolder();
+    void programModules_data();
+    void programModules();
+    // Last: it ends the application's loops, as the program's end does.
+    void endOfTheProgramCancelsLongWork();
 };
 
 void TestPlatform::parseNumbers_data()
@@ -417,6 +430,54 @@ void TestPlatform::fileDialogsShareTheLastFolder()
     OpenSettings()->remove(QString::fromLatin1(kKeyLastFolder));
     QVERIFY(QDir(documents).removeRecursively());
     QCOMPARE(FileDialogFolder(), QDir::homePath());
+}
+
+// The modules the build makes are found (DAVARO_MODULE_DIR, as for an installed program its library
+// folder) with the entry their loaders call; a missing one is named.
+void TestPlatform::programModules_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("sheet and XLSX writers") << kCliSheetModuleFile << kCliSheetModuleEntry;
+    QTest::newRow("start-up sound") << kStartSoundModule << kStartSoundEntry;
+    QTest::newRow("missing") << "libdavaro-none.so" << QString();
+}
+
+void TestPlatform::programModules()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, entry);
+    std::string reason;
+    void *module = OpenProgramModule(file.toStdString(), reason);
+    if (entry.isEmpty()) {
+        QVERIFY(!module);
+        QCOMPARE(
+            QString::fromStdString(reason), qEnvironmentVariable("DAVARO_MODULE_DIR") + '/' + file + " is missing");
+        return;
+    }
+    QVERIFY2(module, reason.c_str());
+    QVERIFY(ProgramModuleEntry(module, entry.toLatin1().constData()));
+    QCOMPARE(OpenProgramModule(file.toStdString(), reason), module);
+}
+
+// The program's end (a signal turned into QCoreApplication::exit) during long work: the work is
+// cancelled as the cancel button does, and RunInBackground returns at once instead of when the work
+// would have ended.
+void TestPlatform::endOfTheProgramCancelsLongWork()
+{
+    QWidget owner;
+    std::atomic<bool> sawCancel { false };
+    QTimer::singleShot(100, [] { QCoreApplication::exit(0); });
+    const bool completed
+        = RunInBackground(&owner, QStringLiteral("long work"), QStringLiteral("blocks"), [&](WorkProgress &progress) {
+              // A block at a time, looking for a cancel between blocks; without one, ten minutes.
+              for (int block = 0; block < 6000 && !progress.cancelled(); ++block)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+              sawCancel = progress.cancelled();
+          });
+    QVERIFY(!completed);
+    QVERIFY(sawCancel);
+    QVERIFY(owner.isEnabled());
 }
 
 QTEST_MAIN(TestPlatform)

@@ -4,6 +4,7 @@
 // as an engineer looks them up.
 #include "data/datasource.h"
 #include "data/headdata.h"
+#include "data/tableloader.h"
 #include "data/tablesource.h"
 #include "tests/common/runcli.h"
 #include "tests/common/testenv.h"
@@ -11,10 +12,15 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +40,20 @@ QByteArray Digest(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
                                           : QByteArray();
+}
+
+mode_t ModeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
+
+// The user's own folder made anew (empty) for a test; the test removes it again.
+QString FreshUserFolder()
+{
+    QDir(UserDataFolder()).removeRecursively();
+    QDir().mkpath(UserDataFolder());
+    return UserDataFolder();
 }
 
 } // namespace
@@ -240,6 +260,169 @@ private slots:
             shown.append(row.value(header.indexOf(QString::fromUtf8(column))));
         QCOMPARE(shown, drilling);
         QVERIFY(run.err.startsWith(QStringLiteral("表名：") + table + QLatin1Char('\n')));
+    }
+
+    // The user's own database that cannot be read as one is said aloud, by the table commands, the
+    // head lookups and the grid: never the shipped table in its place without a word.
+    void damagedUserDatabase_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("reason");
+        const QString notADatabase = QStringLiteral("不是标准数据库文件");
+        QTest::newRow("zeros") << "zeros" << notADatabase;
+        QTest::newRow("garbage") << "garbage" << notADatabase;
+        QTest::newRow("empty") << "empty" << notADatabase;
+        QTest::newRow("truncated") << "truncated" << QStringLiteral("文件不完整");
+        QTest::newRow("folder") << "folder" << QStringLiteral("Is a directory");
+        QTest::newRow("fifo") << "fifo" << QStringLiteral("not a regular file");
+        QTest::newRow("mode 0000") << "0000" << QStringLiteral("Permission denied");
+    }
+
+    void damagedUserDatabase()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, reason);
+        if (damage == QLatin1String("0000") && ::geteuid() == 0) {
+            // Root reads a file of mode 0000: the built davaro-calc runs as nobody on a folder of nobody's.
+            QTemporaryDir home(QStringLiteral("/tmp/davaro-tables-XXXXXX"));
+            const QString own = home.path() + QStringLiteral("/davaro2000/flange.dat");
+            QVERIFY(QDir().mkpath(QFileInfo(own).absolutePath()));
+            QVERIFY(QFile::copy(QDir(BuildBinFolder()).filePath(QStringLiteral("flange.dat")), own));
+            QVERIFY(QFile::setPermissions(own, QFile::Permissions()));
+            for (const QString &path : { home.path(), QFileInfo(own).absolutePath(), own })
+                QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+            QProcess process;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            for (const char *name : { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "TMPDIR" })
+                env.insert(QString::fromLatin1(name), home.path());
+            env.insert(QStringLiteral("ODBCINI"), home.path() + QStringLiteral("/odbc.ini"));
+            process.setProcessEnvironment(env);
+            process.start(QStringLiteral("setpriv"),
+                { QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                    QStringLiteral("--"), QDir(BuildBinFolder()).filePath(QStringLiteral("davaro-calc")),
+                    QStringLiteral("table"), QStringLiteral("name=PLPN1_6") });
+            QVERIFY(process.waitForFinished(60000));
+            const QString err = QString::fromUtf8(process.readAllStandardError());
+            QCOMPARE(process.exitCode(), 1);
+            QVERIFY2(err.contains(own) && err.contains(reason) && err.count(QLatin1Char('\n')) == 1, qPrintable(err));
+            return;
+        }
+        FreshUserFolder();
+        const auto clean = qScopeGuard([] { QDir(UserDataFolder()).removeRecursively(); });
+        const QString path = UserDatabasePath();
+        const QString shipped = QDir(BuildBinFolder()).filePath(QStringLiteral("flange.dat"));
+        QFile file(path);
+        if (damage == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (damage == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (damage == QLatin1String("truncated") || damage == QLatin1String("0000")) {
+            QVERIFY(QFile::copy(shipped, path));
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+            if (damage == QLatin1String("truncated"))
+                QVERIFY(file.resize(file.size() / 2));
+            else
+                QVERIFY(QFile::setPermissions(path, QFile::Permissions()));
+        } else {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (damage == QLatin1String("zeros"))
+                file.write(QByteArray(20000, '\0'));
+            else if (damage == QLatin1String("garbage"))
+                file.write(QByteArray("DN,A\n100,1\n").repeated(500));
+            file.close();
+        }
+        const auto names = [&](const QString &text) { return text.contains(path) && text.contains(reason); };
+        const CliRun table = RunCli(QStringLiteral("table"), { QStringLiteral("name=PLPN1_6") });
+        QCOMPARE(table.status, 1);
+        QCOMPARE(table.out, QString());
+        QVERIFY2(names(table.err) && table.err.count(QLatin1Char('\n')) == 1, qPrintable(table.err));
+        const CliRun tables = RunCli(QStringLiteral("tables"), {});
+        QCOMPARE(tables.status, 1);
+        QCOMPARE(tables.out, QString());
+        QVERIFY2(names(tables.err) && tables.err.count(QLatin1Char('\n')) == 1, qPrintable(tables.err));
+        const HeadDbValues head = QueryHeadValues(QStringLiteral("159"), QStringLiteral("4"));
+        QVERIFY(!head.ok);
+        QVERIFY2(names(head.serverFailure), qPrintable(head.serverFailure));
+        // The grid's line and the page's message.
+        TableLoader loader;
+        const TableLoad load = loader.Load(QStringLiteral("PLPN1_6"));
+        QCOMPARE(load.table.rows, 0);
+        QCOMPARE(load.table.emptyNotice, GridNotice::ReadError);
+        QVERIFY2(names(load.table.emptyText), qPrintable(load.table.emptyText));
+        QVERIFY2(names(load.message), qPrintable(load.message));
+    }
+
+    // The user's folder and files are the account's own: another account's folder or file is not
+    // read, nor written.
+    void userFolderOfAnotherAccount_data()
+    {
+        QTest::addColumn<bool>("folderForeign"); // else the file alone
+        QTest::newRow("folder") << true;
+        QTest::newRow("file") << false;
+    }
+
+    void userFolderOfAnotherAccount()
+    {
+        QFETCH(bool, folderForeign);
+        if (::geteuid() != 0)
+            QSKIP("handing a folder to another account needs root");
+        const QString folder = FreshUserFolder();
+        const auto clean = qScopeGuard([] { QDir(UserDataFolder()).removeRecursively(); });
+        // A planted table in the place of the user's own.
+        QTemporaryDir dir;
+        QFile csv(dir.filePath(QStringLiteral("planted.csv")));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("公称通径DN,法兰外径D\n10,1\n");
+        csv.close();
+        QCOMPARE(RunCli(QStringLiteral("import"),
+                     { QStringLiteral("name=PLPN1_6"), QStringLiteral("file=") + csv.fileName() })
+                     .status,
+            0);
+        const QString path = UserDatabasePath();
+        const QString foreign = folderForeign ? folder : path;
+        QCOMPARE(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+        if (folderForeign)
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+        const QByteArray before = Digest(path);
+        const CliRun table = RunCli(QStringLiteral("table"), { QStringLiteral("name=PLPN1_6") });
+        QCOMPARE(table.status, 1);
+        QVERIFY2(
+            table.err.contains(foreign) && table.err.contains(QStringLiteral("另一个账户")), qPrintable(table.err));
+        QVERIFY(!table.out.contains(QStringLiteral("10\t1")));
+        for (const QString &command : { QStringLiteral("import"), QStringLiteral("remove") }) {
+            QStringList args { QStringLiteral("name=PLPN1_6") };
+            if (command == QLatin1String("import"))
+                args.append(QStringLiteral("file=") + csv.fileName());
+            const CliRun refused = RunCli(command, args);
+            QCOMPARE(refused.status, 1);
+            QVERIFY2(refused.err.contains(foreign), qPrintable(refused.err));
+        }
+        QCOMPARE(Digest(path), before);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList { QStringLiteral("flange.dat") });
+    }
+
+    // An import makes the folder 0700 and the database 0600, a folder and file made earlier with
+    // looser modes included.
+    void userFilesAreTheOwnersAlone()
+    {
+        const QString folder = FreshUserFolder();
+        const auto clean = qScopeGuard([] { QDir(UserDataFolder()).removeRecursively(); });
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7755)));
+        QTemporaryDir dir;
+        QFile csv(dir.filePath(QStringLiteral("own.csv")));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("公称通径DN,法兰外径D\n10,1\n");
+        csv.close();
+        const QStringList args { QStringLiteral("name=PLPN1_6"), QStringLiteral("file=") + csv.fileName() };
+        QCOMPARE(RunCli(QStringLiteral("import"), args).status, 0);
+        QCOMPARE(ModeOf(folder), mode_t(0700));
+        QCOMPARE(ModeOf(UserDatabasePath()), mode_t(0600));
+        QVERIFY(QFile::setPermissions(UserDatabasePath(), QFileDevice::Permissions(0x6644)));
+        QCOMPARE(RunCli(QStringLiteral("import"), args).status, 0);
+        QCOMPARE(ModeOf(UserDatabasePath()), mode_t(0600));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList { QStringLiteral("flange.dat") });
     }
 };
 

@@ -1,8 +1,9 @@
 // davaro2000 - engineering calculator for process plant design.
 // Every writer against what a disk and a user can put in its way: a full disk, a device, a FIFO, a
-// symbolic link, a missing folder. A failure leaves the old file byte for byte, nothing beside it and
-// one line on stderr; a link stays a link, a device stays a device. The readers against a FIFO,
-// /dev/zero and a folder: refused at once.
+// symbolic link, a missing folder, another account's file. A failure leaves the old file byte for
+// byte, nothing beside it and one line on stderr; a link stays a link, a device stays a device; a
+// signal ends davaro-calc with nothing left beside. The readers against a FIFO, /dev/zero and a
+// folder: refused at once.
 #include "core/filewrite.h"
 #include "core/filewritedevice.h"
 #include "pages/fill/fillcurve.h"
@@ -15,12 +16,14 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -69,6 +72,17 @@ void FillUp(const QString &folder)
     while (::write(fd, block.constData(), static_cast<size_t>(block.size())) > 0) { }
     while (::write(fd, block.constData(), 1) > 0) { }
     ::close(fd);
+}
+
+QByteArray Digest(const QString &path)
+{
+    return ReadBytes(path);
+}
+
+uid_t OwnerOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_uid : uid_t(-1);
 }
 
 } // namespace
@@ -517,7 +531,7 @@ private slots:
     {
         QTest::addColumn<QString>("reader");
         QTest::addColumn<QString>("obstacle");
-        for (const char *reader : { "job", "import", "pad", "head" }) {
+        for (const char *reader : { "job", "import", "pad", "head", "register" }) {
             for (const char *obstacle : { "fifo", "zero", "folder" })
                 QTest::addRow("%s, %s", reader, obstacle)
                     << QString::fromLatin1(reader) << QString::fromLatin1(obstacle);
@@ -553,6 +567,8 @@ private slots:
                 QStringLiteral("db=") + database };
         else if (reader == QLatin1String("pad"))
             args = { QStringLiteral("pad") };
+        else if (reader == QLatin1String("register"))
+            args = { QStringLiteral("verify"), QStringLiteral("register=") + path };
         else
             args = { QStringLiteral("head"), QStringLiteral("mode=file") };
         const Run run = Calc(args, RLIM_INFINITY, 10000);
@@ -560,12 +576,313 @@ private slots:
             QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path);
             QVERIFY(QFile::rename(kept, path));
         }
-        QCOMPARE(run.status, 1);
+        // verify's register that cannot be read is a usage error.
+        QCOMPARE(run.status, reader == QLatin1String("register") ? 2 : 1);
         QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
         QVERIFY2(run.err.contains(QFileInfo(path).fileName()), qPrintable(run.err));
         // The import's lock went with it.
         QCOMPARE(ReadBytes(database), databaseBytes);
         QVERIFY(!QFileInfo::exists(database + QStringLiteral(".lock")));
+    }
+
+    // Another account's file in a folder the caller may write: the system says no to a write in
+    // place, and so does every writer that would replace it (the import, the removal, a database
+    // reached through a link). Run as nobody over root's file.
+    void anotherAccountsFile_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("import") << "import" << false;
+        QTest::newRow("remove") << "remove" << false;
+        QTest::newRow("import through a link") << "import" << true;
+        QTest::newRow("pdf") << "pdf" << false;
+    }
+
+    void anotherAccountsFile()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, throughLink);
+        if (::geteuid() != 0)
+            QSKIP("running as another account needs root");
+        const struct passwd *nobody = ::getpwnam("nobody");
+        QVERIFY(nobody);
+        // Outside the test's own folder, which nobody may not enter.
+        QTemporaryDir scratch(QStringLiteral("/tmp/davaro-writes-XXXXXX"));
+        const QString folder = scratch.path();
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+        const QString real = folder + QStringLiteral("/root.dat");
+        QVERIFY(QFile::copy(QDir(m_program.path()).filePath(QStringLiteral("flange.dat")), real));
+        QVERIFY(
+            QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        QString target = real;
+        if (throughLink) {
+            target = folder + QStringLiteral("/flange.dat");
+            QVERIFY(QFile::link(real, target));
+        }
+        const QString csv = folder + QStringLiteral("/t.csv");
+        QVERIFY(WriteBytes(csv, "DN,A\n100,1\n"));
+        QVERIFY(QFile::setPermissions(csv, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QStringList args;
+        if (command == QLatin1String("import"))
+            args = { QStringLiteral("import"), QStringLiteral("name=WRITETEST"), QStringLiteral("file=") + csv,
+                QStringLiteral("db=") + target };
+        else if (command == QLatin1String("remove"))
+            args = { QStringLiteral("remove"), QStringLiteral("name=PLPN1_6"), QStringLiteral("db=") + target };
+        else
+            args = { QStringLiteral("pipe"), QStringLiteral("pdf=") + target };
+        const QByteArray old = Digest(real);
+        const QStringList before = Names(folder);
+        // The built program, which nobody may run, in a home of nobody's own.
+        QTemporaryDir home(QStringLiteral("/tmp/davaro-home-XXXXXX"));
+        QVERIFY(::chown(QFile::encodeName(home.path()).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "TMPDIR" })
+            env.insert(QString::fromLatin1(name), home.path());
+        env.insert(QStringLiteral("ODBCINI"), home.path() + QStringLiteral("/odbc.ini"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral("setpriv"),
+            QStringList { QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=%1").arg(nobody->pw_gid),
+                QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                QDir(BuildBinFolder()).filePath(QStringLiteral("davaro-calc")) }
+                + args);
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(process.exitCode() == 1 && err.count(QLatin1Char('\n')) == 1, qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("Permission denied")), qPrintable(err));
+        QCOMPARE(Digest(real), old);
+        QCOMPARE(OwnerOf(real), uid_t(0));
+        QCOMPARE(Names(folder), before);
+        if (throughLink)
+            QVERIFY(IsKind(target, S_IFLNK));
+    }
+
+    // davaro-calc ended by a signal mid-write: what was written beside goes, the target stays as it
+    // was, the status is 128 + the signal.
+    void endedBySignal_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("beside"); // how the file beside the target is named
+        QTest::newRow("pdf, SIGTERM") << "pdf" << SIGTERM << ".part";
+        QTest::newRow("xlsx, SIGTERM") << "xlsx" << SIGTERM << ".part";
+        QTest::newRow("xlsx, SIGINT") << "xlsx" << SIGINT << ".part";
+        QTest::newRow("xlsx, SIGHUP") << "xlsx" << SIGHUP << ".part";
+        QTest::newRow("import, SIGTERM") << "import" << SIGTERM << ".import";
+    }
+
+    void endedBySignal()
+    {
+        QFETCH(QString, writer);
+        QFETCH(int, signal);
+        QFETCH(QString, beside);
+        QTemporaryDir scratch;
+        const QString folder = scratch.path() + QStringLiteral("/out");
+        QVERIFY(QDir().mkpath(folder));
+        QString target = folder + QStringLiteral("/target");
+        QStringList args;
+        if (writer == QLatin1String("import")) {
+            target = folder + QStringLiteral("/flange.dat");
+            QVERIFY(QFile::copy(QDir(m_program.path()).filePath(QStringLiteral("flange.dat")), target));
+            // Rows enough to be caught at work.
+            QByteArray csv("DN,A,B\n");
+            for (int i = 0; i < 400000; ++i)
+                csv += QByteArray::number(i) + ",a value," + QByteArray::number(i * 7) + '\n';
+            const QString csvPath = scratch.path() + QStringLiteral("/t.csv");
+            QVERIFY(WriteBytes(csvPath, csv));
+            args = { QStringLiteral("import"), QStringLiteral("name=SIGNALTEST"), QStringLiteral("file=") + csvPath,
+                QStringLiteral("db=") + target };
+        } else {
+            QVERIFY(WriteBytes(target, "the old file\n"));
+            // A gauging table of a million rows: its sheet or its workbook takes seconds.
+            args = { QStringLiteral("fill"), QStringLiteral("D=1000000"), QStringLiteral("L=100000"),
+                QStringLiteral("step=1") };
+            args += writer == QLatin1String("pdf")
+                ? QStringList { QStringLiteral("pdf=") + target, QStringLiteral("out=/dev/null") }
+                : QStringList { QStringLiteral("out=") + target, QStringLiteral("format=xlsx") };
+        }
+        const QByteArray old = ReadBytes(target);
+        const QStringList before = Names(folder);
+        QProcess process;
+        process.start(m_calc, args);
+        QVERIFY(process.waitForStarted());
+        // Until the file beside the target is there.
+        const bool writing = QTest::qWaitFor(
+            [&]() {
+                const QStringList names = Names(folder);
+                return std::any_of(
+                    names.begin(), names.end(), [&](const QString &name) { return name.endsWith(beside); });
+            },
+            60000);
+        QVERIFY2(writing, qPrintable(Names(folder).join(QLatin1Char(' '))));
+        QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 128 + signal);
+        QCOMPARE(Names(folder), before);
+        QCOMPARE(ReadBytes(target), old);
+    }
+
+    // Qt is given davaro-calc's name alone: its own options are words davaro-calc does not know.
+    void qtOptionsAreUnknownWords_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("sheet");
+        QTest::newRow("-platform xcb, with a sheet") << QStringList { "-platform", "xcb" } << true;
+        QTest::newRow("-reverse, with a sheet") << QStringList { "-reverse" } << true;
+        QTest::newRow("-plugin foo, with a sheet") << QStringList { "-plugin", "foo" } << true;
+        QTest::newRow("-qmljsdebugger") << QStringList { "-qmljsdebugger=port:1234" } << false;
+    }
+
+    void qtOptionsAreUnknownWords()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, sheet);
+        QTemporaryDir scratch;
+        const QString pdf = scratch.path() + QStringLiteral("/p.pdf");
+        QStringList args { QStringLiteral("pipe") };
+        if (sheet)
+            args.append(QStringLiteral("pdf=") + pdf);
+        const Run run = Calc(args + options);
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(run.err.contains(options.first().section(QLatin1Char('='), 0, 0)), qPrintable(run.err));
+        QCOMPARE(Names(scratch.path()), QStringList());
+    }
+
+    // A settings file that is no regular file: named in one line, left as it is, and the command
+    // goes on with the defaults; the store reads as empty and takes nothing.
+    void settingsNotARegularFile_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("/dev/full") << "/dev/full";
+        QTest::newRow("/dev/zero") << "/dev/zero";
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("folder") << "folder";
+    }
+
+    void settingsNotARegularFile()
+    {
+        QFETCH(QString, obstacle);
+        QTemporaryDir scratch;
+        const QString userFolder = scratch.path() + QStringLiteral("/config");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, userFolder);
+        const QString file = userFolder + QStringLiteral("/devove2Z/davaro2000.conf");
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        mode_t kind = S_IFLNK;
+        if (obstacle == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+            kind = S_IFIFO;
+        } else if (obstacle == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(file));
+            kind = S_IFDIR;
+        } else {
+            QVERIFY(QFile::link(obstacle, file));
+        }
+        const QStringList before = Names(QFileInfo(file).absolutePath());
+        QVERIFY(SettingsFileProblem().startsWith(file));
+        QCOMPARE(ReadSwitchSetting(QString::fromLatin1(kKeySound)), false);
+        QVERIFY(!WriteSwitchSetting(QString::fromLatin1(kKeySound), true));
+        QCOMPARE(
+            ReadTextSetting(QStringLiteral("Database/Connection"), QStringLiteral("none")), QStringLiteral("none"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder);
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), userFolder);
+        process.setProcessEnvironment(env);
+        process.start(m_calc, { QStringLiteral("pipe") });
+        const bool ended = process.waitForFinished(30000);
+        if (!ended)
+            process.kill();
+        QVERIFY(ended);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(!process.readAllStandardOutput().isEmpty());
+        QCOMPARE(err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(err.startsWith(QStringLiteral("davaro-calc: ") + file), qPrintable(err));
+        QVERIFY(IsKind(file, kind));
+        QCOMPARE(Names(QFileInfo(file).absolutePath()), before);
+    }
+
+    // Each message in one line, naming the real cause.
+    void messagesNameTheCause_data()
+    {
+        QTest::addColumn<QStringList>("args"); // JOB: the test's job file; MANY: one of 20 000 unknown pages
+        QTest::addColumn<QString>("output"); // a file for standard output, else a pipe
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("job into a full output")
+            << QStringList { "job", "JOB" } << "/dev/full" << 1 << "the output could not be written";
+        QTest::newRow("job of 20 000 unknown pages")
+            << QStringList { "job", "MANY", "page=pipe" } << "" << 0 << "另有 19997 处";
+        QTest::newRow("head, thickness with a line break")
+            << QStringList { "head", "DN=159", "thickness=1\n2" } << "" << 1 << "1\\n2";
+        QTest::newRow("import into a FIFO")
+            << QStringList { "import", "name=T", "file=CSV", "db=FIFO" } << "" << 1 << "not a regular file";
+        QTest::newRow("import into a folder")
+            << QStringList { "import", "name=T", "file=CSV", "db=FOLDER" } << "" << 1 << "Is a directory";
+        QTest::newRow("import of a name beyond U+FFFF")
+            << QStringList { "import", "name=\U0001F600", "file=CSV", "db=DB" } << "" << 2 << "U+FFFF";
+        QTest::newRow("table of a name beyond U+FFFF")
+            << QStringList { "table", "name=\U0001F600" } << "" << 2 << "U+FFFF";
+        QTest::newRow("pad, the user's ring.lib a FIFO") << QStringList { "pad" } << "" << 1 << "USERRING";
+    }
+
+    void messagesNameTheCause()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, output);
+        QFETCH(int, status);
+        QFETCH(QString, says);
+        QTemporaryDir scratch;
+        const QString folder = scratch.path();
+        const QString many = folder + QStringLiteral("/many.davaro");
+        {
+            QByteArray job = ReadBytes(m_job);
+            QByteArray pages;
+            for (int i = 0; i < 20000; ++i)
+                pages += "\"unknown" + QByteArray::number(i) + "\": {},";
+            job.replace("\"pages\": {", "\"pages\": {" + pages);
+            QVERIFY(WriteBytes(many, job));
+        }
+        QVERIFY(WriteBytes(folder + QStringLiteral("/t.csv"), "DN,A\n1,2\n"));
+        QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("/fifo")).constData(), 0600), 0);
+        QVERIFY(
+            QFile::copy(QDir(m_program.path()).filePath(QStringLiteral("flange.dat")), folder + QStringLiteral("/db")));
+        const QString userFolder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/davaro2000");
+        const QString userRing = userFolder + QStringLiteral("/ring.lib");
+        QVERIFY(QDir().mkpath(userFolder));
+        QCOMPARE(::mkfifo(QFile::encodeName(userRing).constData(), 0600), 0);
+        const auto removeRing = qScopeGuard([&] { QFile::remove(userRing); });
+        args.replaceInStrings(QStringLiteral("JOB"), m_job);
+        args.replaceInStrings(QStringLiteral("MANY"), many);
+        args.replaceInStrings(QStringLiteral("=CSV"), QStringLiteral("=") + folder + QStringLiteral("/t.csv"));
+        args.replaceInStrings(QStringLiteral("=FIFO"), QStringLiteral("=") + folder + QStringLiteral("/fifo"));
+        args.replaceInStrings(QStringLiteral("=FOLDER"), QStringLiteral("=") + folder);
+        args.replaceInStrings(QStringLiteral("=DB"), QStringLiteral("=") + folder + QStringLiteral("/db"));
+        says.replace(QStringLiteral("USERRING"), userRing);
+        QProcess process;
+        if (!output.isEmpty())
+            process.setStandardOutputFile(output);
+        process.start(m_calc, args);
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), status);
+        QVERIFY2(err.count(QLatin1Char('\n')) == 1 && err.contains(says), qPrintable(err));
+    }
+
+    // davaro-calc job init /dev/stdout into a pipe: the job on the pipe.
+    void jobIntoStandardOutput()
+    {
+        QProcess process;
+        process.start(m_calc, { QStringLiteral("job"), QStringLiteral("init"), QStringLiteral("/dev/stdout") });
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(process.exitCode(), 0);
+        // The job, then the line that says where it went.
+        const QByteArray out = process.readAllStandardOutput();
+        QVERIFY2(out.startsWith('{') && out.contains("\n}\n") && out.contains("\"pages\""), out.constData());
     }
 };
 

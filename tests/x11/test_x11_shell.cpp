@@ -353,12 +353,26 @@ void TestX11Shell::secondUserRunsACopyOfTheirOwn()
     first.run().SetEnvironmentVariable(QStringLiteral("TMPDIR"), shared);
     QVERIFY2(first.Start(), qPrintable(first.run().output()));
 
+    // The build tree may be root's alone (a clone in a mktemp -d folder): the other user runs a copy
+    // of the program, beside its data files and modules, in a folder that user can reach.
+    const QString programs = dir.filePath(QStringLiteral("bin"));
+    QVERIFY(dir.mkpath(QStringLiteral("bin")));
+    const QDir built(XSession::BinFolder());
+    for (const QString &name : built.entryList(
+             { QStringLiteral("davaro2000"), QStringLiteral("*.dat"), QStringLiteral("*.lib"), QStringLiteral("*.so") },
+             QDir::Files)) {
+        const QString copy = QDir(programs).filePath(name);
+        QVERIFY2(QFile::copy(built.filePath(name), copy), qPrintable(name));
+        QCOMPARE(::chmod(QFile::encodeName(copy).constData(), 0755), 0);
+    }
+
     ProgramRun other(*m_session);
+    other.SetProgramFolder(programs);
     other.SetUser(nobody->pw_uid, nobody->pw_gid, home);
     const QList<QPair<const char *, QString>> environment { { "HOME", home }, { "TMPDIR", shared },
         { "ODBCINI", home + "/.odbc.ini" }, { "XDG_CONFIG_HOME", home + "/.config" },
         { "XDG_DATA_HOME", home + "/.local/share" }, { "XDG_CACHE_HOME", home + "/.cache" },
-        { "XDG_RUNTIME_DIR", runtime } };
+        { "XDG_RUNTIME_DIR", runtime }, { "DAVARO_MODULE_DIR", programs } };
     for (const auto &[name, value] : environment)
         other.SetEnvironmentVariable(QString::fromLatin1(name), value);
     QVERIFY(other.Start());
