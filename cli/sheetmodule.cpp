@@ -1,5 +1,6 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "cli/sheetmodule.h"
+#include "core/filewrite.h"
 
 #include "platform/programmodule.h"
 
@@ -15,8 +16,10 @@ const CliSheetModule *CliLoadSheetModule(std::ostream &err)
     if (void *module = OpenProgramModule(kCliSheetModuleFile, reason)) {
         const auto entry = reinterpret_cast<CliSheetModuleEntry>(ProgramModuleEntry(module, kCliSheetModuleEntry));
         const CliSheetModule *table = entry ? entry() : nullptr;
-        if (table && table->build == kCliSheetModuleBuild)
+        if (table && table->build == kCliSheetModuleBuild) {
+            table->shareSignalCleanup(SignalCleanupListOfProcess());
             return loaded = table;
+        }
         reason = std::string(kCliSheetModuleFile) + " is of another build of davaro-calc";
     }
     err << "davaro-calc: the sheet and XLSX writer could not be loaded (" << reason

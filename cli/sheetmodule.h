@@ -13,6 +13,7 @@
 
 class QCoreApplication;
 struct CalcSheet;
+struct SignalCleanupList;
 struct SheetHeader;
 class WorkProgress;
 
@@ -25,10 +26,13 @@ struct CliSheetModule
     bool (*writeSheetsPdf)(const std::vector<CalcSheet> &sheets, const SheetHeader &header, const QString &path,
         QString *error, WorkProgress *progress);
     FillXlsxWriter writeFillXlsx;
+    // The files the module writes beside their targets go on davaro-calc's list, which its signal
+    // handler removes.
+    void (*shareSignalCleanup)(SignalCleanupList *list);
 };
 
 // Changed whenever CliSheetModule or a type it passes changes: a module of another build is refused.
-inline constexpr int kCliSheetModuleBuild = 1;
+inline constexpr int kCliSheetModuleBuild = 2;
 inline constexpr const char *kCliSheetModuleFile = "libdavaro-calc-sheets.so";
 // The module's one entry point.
 inline constexpr const char *kCliSheetModuleEntry = "davaro_calc_sheet_module";

@@ -1,6 +1,7 @@
 // davaro2000 - engineering calculator for process plant design.
 // The module davaro-calc loads for calculation sheets and XLSX files (cli/sheetmodule.h).
 #include "cli/sheetmodule.h"
+#include "core/filewrite.h"
 #include "sheet/sheetwriter.h"
 
 #include <QGuiApplication>
@@ -18,6 +19,7 @@ const CliSheetModule kModule {
     WriteSheetPdf,
     WriteSheetsPdf,
     WriteFillXlsx,
+    ShareSignalCleanupList,
 };
 
 } // namespace

@@ -99,15 +99,16 @@ add_custom_target(davaro_changelog ALL DEPENDS ${package_out}/changelog.gz)
 install(FILES ${package_res}/copyright ${package_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${DAVARO_MANUAL} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# As Debian's own packages are: the programs without the compiler's .comment section (the strip of
-# the package keeps it), the manual registered with doc-base, and lintian's overrides, each with its
-# reason.
+# As Debian's own packages are: the programs and their modules without the compiler's .comment
+# section (the strip of the package keeps it), the manual registered with doc-base, and lintian's
+# overrides, each with its reason.
 if(NOT CMAKE_OBJCOPY)
   message(FATAL_ERROR "no objcopy (package binutils) to take the .comment section out of the programs")
 endif()
-install(CODE "foreach(program davaro2000 davaro-calc)
+install(CODE "foreach(binary ${CMAKE_INSTALL_BINDIR}/davaro2000 ${CMAKE_INSTALL_BINDIR}/davaro-calc
+    ${DAVARO_MODULE_INSTALL_DIR}/libdavaro-sound.so ${DAVARO_MODULE_INSTALL_DIR}/libdavaro-calc-sheets.so)
   execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\" COMMAND_ERROR_IS_FATAL ANY)
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
 endforeach()")
 configure_file(${package_res}/doc-base.in ${package_out}/doc-base @ONLY)
 install(FILES ${package_out}/doc-base DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base RENAME davaro2000)

@@ -400,7 +400,19 @@ struct CleanupSlot
     std::atomic<int> state { 0 }; // 0 free, 1 being changed, 2 a path to remove
     char path[4096];
 };
-CleanupSlot g_cleanup[32];
+
+} // namespace
+
+struct SignalCleanupList
+{
+    CleanupSlot slots[32];
+};
+
+namespace {
+
+SignalCleanupList g_ownCleanup;
+// This copy's list, or the program's where this copy is a module's (ShareSignalCleanupList).
+std::atomic<SignalCleanupList *> g_cleanup { &g_ownCleanup };
 
 void EndOnSignal(int signal)
 {
@@ -411,7 +423,7 @@ void EndOnSignal(int signal)
 
 void EndRemovingFiles(int status)
 {
-    for (CleanupSlot &slot : g_cleanup) {
+    for (CleanupSlot &slot : g_cleanup.load()->slots) {
         if (slot.state.load() == 2)
             ::unlink(slot.path);
     }
@@ -420,9 +432,9 @@ void EndRemovingFiles(int status)
 
 void RemoveOnSignal(const std::string &path)
 {
-    if (path.empty() || path.size() >= sizeof g_cleanup[0].path)
+    if (path.empty() || path.size() >= sizeof CleanupSlot::path)
         return;
-    for (CleanupSlot &slot : g_cleanup) {
+    for (CleanupSlot &slot : g_cleanup.load()->slots) {
         int expected = 0;
         if (slot.state.compare_exchange_strong(expected, 1)) {
             std::memcpy(slot.path, path.c_str(), path.size() + 1);
@@ -435,11 +447,22 @@ void RemoveOnSignal(const std::string &path)
 void KeepOnSignal(const std::string &path)
 {
     // Only the one who named a path takes it back, so a slot's path is stable while it is in use.
-    for (CleanupSlot &slot : g_cleanup) {
+    for (CleanupSlot &slot : g_cleanup.load()->slots) {
         int expected = 2;
         if (slot.state.load() == 2 && path == slot.path && slot.state.compare_exchange_strong(expected, 0))
             return;
     }
+}
+
+SignalCleanupList *SignalCleanupListOfProcess()
+{
+    return g_cleanup.load();
+}
+
+void ShareSignalCleanupList(SignalCleanupList *list)
+{
+    if (list)
+        g_cleanup.store(list);
 }
 
 void EndCleanlyOnSignals()

@@ -83,6 +83,11 @@ void KeepOnSignal(const std::string &path);
 void EndCleanlyOnSignals();
 // Removes those files and ends the process with status at once (for a wait that must not go on).
 [[noreturn]] void EndRemovingFiles(int status);
+// A module loaded into a program holds a copy of this code and its list of its own: given the
+// program's list, the files the module writes are removed by the program's handler too.
+struct SignalCleanupList;
+SignalCleanupList *SignalCleanupListOfProcess();
+void ShareSignalCleanupList(SignalCleanupList *list);
 
 // Opens path to read only if it is a regular file, without waiting on a FIFO or a device; returns the
 // descriptor, or -1 with reason set ("not a regular file" or the system's text).
