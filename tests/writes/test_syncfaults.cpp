@@ -69,7 +69,8 @@ class TestSyncFaults : public QObject
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(DAVARO_SYNCFAULT_LIB));
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+            environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
         if (!fault.isEmpty())
             environment.insert(QStringLiteral("DAVARO_SYNC_FAULT"), fault);
         process.setProcessEnvironment(environment);
