@@ -163,8 +163,9 @@ std::vector<FlangeType> FlangeTypes()
     };
 }
 
-// The other transcriptions of the drilling (and of facing and pipe diameters where they have them):
-// the build stops when one differs from the shipped figures, except where a difference is known.
+// The other transcriptions of the drilling (and of facing, pipe diameters, thicknesses, bores and
+// hubs where they have them): the build stops when one differs from the shipped figures, except
+// where a difference is known.
 struct CrossCheck
 {
     QString pn; // empty: every class the source has rows of
@@ -181,8 +182,11 @@ std::vector<CrossCheck> CrossChecks()
     const QStringList drilling = fields("D=D K=K L=L n=n bolt=Th");
     const QStringList dkln = fields("D=D K=K L=L n=n");
     std::vector<CrossCheck> checks {
-        { QStringLiteral("6"), QStringLiteral("EN1092_PN6_connection"), drilling },
-        { QStringLiteral("10"), QStringLiteral("EN1092_PN10_connection"), drilling },
+        // Their type 11 thicknesses ("indicative values") too; PN6 DN450 is 24 there, 22 in 2018.
+        { QStringLiteral("6"), QStringLiteral("EN1092_PN6_connection"),
+            drilling + fields("C2_type11_12=C_type11_indicative"), { QStringLiteral("450:C_type11_indicative") } },
+        { QStringLiteral("10"), QStringLiteral("EN1092_PN10_connection"),
+            drilling + fields("C2_type11_12=C_EN_type11_indicative") },
         { QStringLiteral("10"), QStringLiteral("HG_T20592_2009_PN10_SO_seriesB"), dkln + fields("d1_RF=d_RF") },
         { QStringLiteral("10"), QStringLiteral("HG_T20592_2009_PN10_WN_seriesB"), dkln + fields("d1_RF=d_RF") },
         { QStringLiteral("10"), QStringLiteral("HG_T20592_2009_PN10_BL"), dkln + fields("d1_RF=d_RF") },
@@ -192,23 +196,45 @@ std::vector<CrossCheck> CrossChecks()
         { QStringLiteral("100"), kFull63To100, drilling.mid(0, 4) + fields("bolt=bolt") },
         { QString(), kPipeOd, fields("A_pipe_OD=A_series_OD") },
     };
-    // The EN 1092-1:2002 files, one per type and class.
+    // The EN 1092-1:2002 files, one per type and class: the thicknesses, bores and the weld neck's
+    // hub wherever the 2018 edition kept them. The type 11 thickness and length changed at many sizes
+    // between the editions and are left out.
     struct Edition2002
     {
         const char *type;
         QStringList pns;
         QStringList extra;
+        // "PN/DN:field": the figures the 2018 edition changed.
+        QStringList changed;
     };
     const std::vector<Edition2002> editions2002 {
-        { "PL", fields("16 25"), fields("d1_RF=d_RF A_pipe_OD=A_pipe_OD_seriesA") },
-        { "SO", fields("16 25 40"), fields("d1_RF=d_RF A_pipe_OD=A_pipe_OD_seriesA") },
-        { "WN", fields("16 25 40"), fields("d1_RF=d_RF A_pipe_OD=A_pipe_OD_seriesA") },
-        { "BL", fields("16 25 40"), fields("d1_RF=d_RF") },
+        { "PL", fields("16 25"),
+            fields("d1_RF=d_RF A_pipe_OD=A_pipe_OD_seriesA C1_type01=C_EN_type01 B1_bore_type01_12=B_bore_seriesA"),
+            fields("16/20:C_EN_type01 16/50:C_EN_type01 16/350:B_bore_seriesA 16/600:C_EN_type01 25/20:C_EN_type01 "
+                   "25/400:C_EN_type01 25/450:C_EN_type01 25/500:C_EN_type01") },
+        { "SO", fields("16 25 40"), fields("d1_RF=d_RF A_pipe_OD=A_pipe_OD_seriesA B1_bore_type01_12=B_bore_seriesA"),
+            fields("16/350:B_bore_seriesA") },
+        { "WN", fields("16 25 40"),
+            fields("d1_RF=d_RF A_pipe_OD=A_pipe_OD_seriesA N1_type11_hub=N_hub_dia S_type11_wall=S_neck_wall "
+                   "H3_type11_straight=H3_straight"),
+            fields("16/20:N_hub_dia 16/50:N_hub_dia 16/65:N_hub_dia 16/150:N_hub_dia 16/600:N_hub_dia "
+                   "16/200:S_neck_wall 25/20:N_hub_dia 25/125:S_neck_wall 40/20:N_hub_dia 40/125:S_neck_wall") },
+        { "BL", fields("16 25 40"), fields("d1_RF=d_RF C4_type05=C_EN_type05"),
+            fields("16/10:C_EN_type05 16/15:C_EN_type05 16/20:C_EN_type05 16/25:C_EN_type05 16/32:C_EN_type05 "
+                   "16/40:C_EN_type05 25/10:C_EN_type05 25/15:C_EN_type05 25/20:C_EN_type05 25/25:C_EN_type05 "
+                   "25/32:C_EN_type05 25/40:C_EN_type05 25/450:C_EN_type05 25/500:C_EN_type05 25/600:C_EN_type05 "
+                   "40/10:C_EN_type05 40/15:C_EN_type05 40/20:C_EN_type05 40/25:C_EN_type05 40/32:C_EN_type05 "
+                   "40/40:C_EN_type05 40/200:C_EN_type05") },
     };
-    for (const auto &[type, pns, extra] : editions2002) {
+    for (const auto &[type, pns, extra, changed] : editions2002) {
         for (const QString &pn : pns) {
             const QString name = QLatin1String(type) + QStringLiteral("PN%1.%2").arg(pn.at(0), pn.at(1));
-            checks.push_back({ pn, name, drilling + extra });
+            QStringList known;
+            for (const QString &entry : changed) {
+                if (entry.section(QLatin1Char('/'), 0, 0) == pn)
+                    known.append(entry.section(QLatin1Char('/'), 1));
+            }
+            checks.push_back({ pn, name, drilling + extra, known });
         }
     }
     return checks;
