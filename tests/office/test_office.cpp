@@ -175,6 +175,7 @@ private slots:
     void headLookupsGiveTheServerMessage();
     void commandsEndWithinTheDeadline_data();
     void commandsEndWithinTheDeadline();
+    void longQueryEndsByTheStatementTimeout();
     void serverFaultsKeepTheWindow_data();
     void serverFaultsKeepTheWindow();
     void presenceKeepsTheWindow();
@@ -859,6 +860,32 @@ void TestOffice::commandsEndWithinTheDeadline()
         QVERIFY2(!out.contains(QStringLiteral("缺")), qPrintable(out));
     }
     stopped.Continue();
+}
+
+// A statement the server is slow to answer, with no lock in its way, is ended by the statement
+// timeout the session sets: the table read as a view that takes 20 s for its first row. Without the
+// server's bound davaro-calc's own watch would end it later, saying the server did not answer.
+void TestOffice::longQueryEndsByTheStatementTimeout()
+{
+    QVERIFY(Publish(DataFilePath(QString::fromLatin1(kDatabaseFileName))).status == 0);
+    QVERIFY2(m_cluster.Sql(QStringLiteral(
+                 "ALTER TABLE plpn1_6 RENAME TO plpn1_6_slow; "
+                 "CREATE FUNCTION davaro_slow() RETURNS boolean LANGUAGE sql AS 'SELECT pg_sleep(20); SELECT true'; "
+                 "CREATE VIEW plpn1_6 AS SELECT * FROM plpn1_6_slow WHERE davaro_slow(); "
+                 "GRANT SELECT ON plpn1_6 TO reader;")),
+        qPrintable(m_cluster.error()));
+    const auto restore = qScopeGuard([&] {
+        m_cluster.Sql(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = 'reader'; "
+                                     "DROP VIEW plpn1_6; DROP FUNCTION davaro_slow(); "
+                                     "ALTER TABLE plpn1_6_slow RENAME TO plpn1_6;"));
+    });
+    SetSetting(QString::fromLatin1(kKeyQueryTimeout), QStringLiteral("1500"));
+    const Run run = TableFromServer(QStringLiteral("PLPN1_6"));
+    const QString err = QString::fromUtf8(run.err);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(
+        err.contains(QString::fromUtf8(kServerUnreachableMessage)) && err.contains(QStringLiteral("statement timeout")),
+        qPrintable(err));
 }
 
 // The head page's lookups with the server gone: the server's message for the page to show, not
