@@ -187,6 +187,15 @@ std::vector<CrossCheck> CrossChecks()
             drilling + fields("C2_type11_12=C_type11_indicative"), { QStringLiteral("450:C_type11_indicative") } },
         { QStringLiteral("10"), QStringLiteral("EN1092_PN10_connection"),
             drilling + fields("C2_type11_12=C_EN_type11_indicative") },
+        // The same transcription's type 11 thicknesses of PN16 to PN40, apart from its largest sizes
+        // of PN25 and PN40, which are not the 2018 edition's figures.
+        { QStringLiteral("16"), QStringLiteral("EN1092_PN16_25_40_crosscheck_PipeFit"),
+            fields("C2_type11_12=C_type11_PipeFit") },
+        { QStringLiteral("25"), QStringLiteral("EN1092_PN16_25_40_crosscheck_PipeFit"),
+            fields("C2_type11_12=C_type11_PipeFit"), { QStringLiteral("600:C_type11_PipeFit") } },
+        { QStringLiteral("40"), QStringLiteral("EN1092_PN16_25_40_crosscheck_PipeFit"),
+            fields("C2_type11_12=C_type11_PipeFit"),
+            fields("450:C_type11_PipeFit 500:C_type11_PipeFit 600:C_type11_PipeFit") },
         { QStringLiteral("10"), QStringLiteral("HG_T20592_2009_PN10_SO_seriesB"), dkln + fields("d1_RF=d_RF") },
         { QStringLiteral("10"), QStringLiteral("HG_T20592_2009_PN10_WN_seriesB"), dkln + fields("d1_RF=d_RF") },
         { QStringLiteral("10"), QStringLiteral("HG_T20592_2009_PN10_BL"), dkln + fields("d1_RF=d_RF") },
@@ -262,8 +271,14 @@ ClassRows RowsOf(const Source &source, const QString &pn)
     const int pnColumn = source.columns.value(QStringLiteral("PN"), -1);
     for (int r = 0; r < source.table.rows.size(); ++r) {
         const QStringList &row = source.table.rows.at(r);
-        if (pnColumn >= 0 && !pn.isEmpty() && row.at(pnColumn).trimmed() != pn)
-            continue;
+        if (pnColumn >= 0 && !pn.isEmpty()) {
+            // A class may be written "PN16" as well as "16".
+            QString rowPn = row.at(pnColumn).trimmed();
+            if (rowPn.startsWith(QLatin1String("PN")))
+                rowPn = rowPn.mid(2);
+            if (rowPn != pn)
+                continue;
+        }
         const QString key = row.at(dn).trimmed();
         if (rows.rowOfDn.contains(key))
             Fail(QStringLiteral("%1.csv: line %2: DN %3 twice").arg(source.name).arg(r + 2).arg(key));
