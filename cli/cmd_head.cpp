@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <ostream>
 
@@ -99,8 +100,13 @@ std::string FailureOf(const QString &serverFailure)
 bool ReadDiameters(std::ostream &err, QByteArray &bytes, FtDiameters &diameters, std::string *source = nullptr)
 {
     const QString path = SideFilePath(QString::fromLatin1(kFtFileName));
-    if (!ReadRegularFile(path, kSideFileMaxBytes, bytes)) {
-        err << "davaro-calc: head: 库文件呢 ? (" << QDir::toNativeSeparators(path).toStdString() << ")\n";
+    QString reason;
+    if (!ReadRegularFile(path, kSideFileMaxBytes, bytes, &reason)) {
+        if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+            err << "davaro-calc: head: " << QDir::toNativeSeparators(path).toStdString() << ": " << reason.toStdString()
+                << '\n';
+        else
+            err << "davaro-calc: head: 库文件呢 ? (" << QDir::toNativeSeparators(path).toStdString() << ")\n";
         return false;
     }
     if (source)

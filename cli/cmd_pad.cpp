@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <ostream>
 
@@ -41,9 +42,16 @@ int RunPad(const CliValues &in, std::ostream &out, std::ostream &err)
 {
     const QString path = SideFilePath(QString::fromLatin1(kRingFileName));
     QByteArray bytes;
-    if (!ReadRegularFile(path, kSideFileMaxBytes, bytes)) {
-        err << "davaro-calc: pad: " << kRingMissingMessage << " (" << QDir::toNativeSeparators(path).toStdString()
-            << ")\n";
+    QString reason;
+    if (!ReadRegularFile(path, kSideFileMaxBytes, bytes, &reason)) {
+        // A file that is there but cannot be read is named with the system's reason; only a missing one
+        // is the page's question.
+        if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+            err << "davaro-calc: pad: " << QDir::toNativeSeparators(path).toStdString() << ": " << reason.toStdString()
+                << '\n';
+        else
+            err << "davaro-calc: pad: " << kRingMissingMessage << " (" << QDir::toNativeSeparators(path).toStdString()
+                << ")\n";
         return 1;
     }
     const RingReadResult read = ReadRingTable(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));

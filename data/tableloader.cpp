@@ -166,13 +166,20 @@ public:
         m_wake.notify_one();
     }
 
-    // Abandons the worker and waits until its thread has closed its connection, at most timeoutMs.
-    bool Stop(int timeoutMs)
+    // Abandons the worker and waits until its thread has closed its connection, at most until
+    // the deadline.
+    bool Stop(std::chrono::steady_clock::time_point deadline)
     {
         std::unique_lock lock(m_mutex);
         m_quit = true;
         m_wake.notify_one();
-        return m_ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this]() { return m_done; });
+        return m_ended.wait_until(lock, deadline, [this]() { return m_done; });
+    }
+
+    bool Ended()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_done;
     }
 
 private:
@@ -245,10 +252,15 @@ TableLoader::~TableLoader()
         const std::lock_guard lock(m_mailbox->mutex);
         m_mailbox->receiver = nullptr;
     }
-    // The worker closes its connection before the loader goes (the program may be ending); one that
-    // the server holds up is given a moment, then left to end by itself.
+    // The workers close their connections before the loader goes (the program may be ending, and a
+    // worker's thread must not outlive what it uses); those the server holds up are given a moment
+    // together, then left to end by themselves.
+    const auto deadline = std::chrono::steady_clock::now()
+        + std::chrono::milliseconds(m_loading || m_presenceDone || !m_abandoned.empty() ? 1000 : AnswerDeadlineMs());
     if (m_worker)
-        m_worker->Stop(m_loading || m_presenceDone ? 1000 : AnswerDeadlineMs());
+        m_worker->Stop(deadline);
+    for (const std::shared_ptr<Worker> &worker : m_abandoned)
+        worker->Stop(deadline);
     SetLoading(false);
     SetPresenceDone(nullptr);
 }
@@ -562,8 +574,11 @@ std::shared_ptr<TableLoader::Worker> TableLoader::CurrentWorker()
 
 void TableLoader::AbandonWorker()
 {
-    if (m_worker)
+    std::erase_if(m_abandoned, [](const std::shared_ptr<Worker> &worker) { return worker->Ended(); });
+    if (m_worker) {
         m_worker->Abandon();
+        m_abandoned.push_back(std::move(m_worker));
+    }
     m_worker.reset();
 }
 

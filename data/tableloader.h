@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QObject;
 class QSqlDatabase;
@@ -196,6 +197,9 @@ private:
     // The worker's own loader reads on its thread directly.
     bool m_direct = false;
     std::shared_ptr<Worker> m_worker;
+    // Workers given up on (a newer pick, a server past its bounds) that may still be at work: the
+    // loader does not go before them, within a bound, so none outlives it by much.
+    std::vector<std::shared_ptr<Worker>> m_abandoned;
     std::shared_ptr<Mailbox> m_mailbox;
     std::unique_ptr<QObject> m_context; // the loader's thread: deliveries and timers
     std::function<void(TableLoad)> m_show;

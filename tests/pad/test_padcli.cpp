@@ -5,10 +5,12 @@
 #include "tests/common/runcli.h"
 #include "tests/common/testenv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sstream>
+#include <sys/stat.h>
 
 class TestPadCli : public QObject
 {
@@ -53,6 +55,11 @@ private slots:
                                               << "MISSING";
         QTest::newRow("pad ring.lib with its header only") << QStringList { "pad" } << false << 1 << ""
                                                            << "HEADER ONLY";
+        // A ring.lib that is there but no file to read says so, not that it is missing.
+        QTest::newRow("pad ring.lib a FIFO") << QStringList { "pad" } << false << 1 << ""
+                                             << "FIFO";
+        QTest::newRow("pad ring.lib a folder") << QStringList { "pad" } << false << 1 << ""
+                                               << "FOLDER";
     }
 
     void run()
@@ -71,6 +78,14 @@ private slots:
             header.close();
             err = QStringLiteral("davaro-calc: pad: ring.lib 中没有管口尺寸（只有表头行）(%1/ring.lib)\n")
                       .arg(empty.path());
+        }
+        const QString ring = empty.filePath(QStringLiteral("ring.lib"));
+        if (err == QStringLiteral("FIFO")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(ring).constData(), 0600), 0);
+            err = QStringLiteral("davaro-calc: pad: %1: not a regular file\n").arg(ring);
+        } else if (err == QStringLiteral("FOLDER")) {
+            QVERIFY(QDir().mkdir(ring));
+            err = QStringLiteral("davaro-calc: pad: %1: Is a directory\n").arg(ring);
         }
         const CliRun run = RunCli(QString(), args);
         QCOMPARE(run.status, status);

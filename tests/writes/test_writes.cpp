@@ -632,19 +632,29 @@ private slots:
             args = { QStringLiteral("pipe"), QStringLiteral("pdf=") + target };
         const QByteArray old = Digest(real);
         const QStringList before = Names(folder);
-        // The built program, which nobody may run, in a home of nobody's own.
+        // A home of nobody's own, and a copy of the program beside its data files and its sheet module
+        // in a folder nobody can reach (the build tree may be root's alone).
         QTemporaryDir home(QStringLiteral("/tmp/davaro-home-XXXXXX"));
         QVERIFY(::chown(QFile::encodeName(home.path()).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+        QTemporaryDir programs(QStringLiteral("/tmp/davaro-programs-XXXXXX"));
+        QVERIFY(::chmod(QFile::encodeName(programs.path()).constData(), 0755) == 0);
+        const QDir bin(BuildBinFolder());
+        for (const char *name : { "davaro-calc", "flange.dat", "ft.lib", "libdavaro-calc-sheets.so" }) {
+            const QString copy = QDir(programs.path()).filePath(QString::fromLatin1(name));
+            QVERIFY(QFile::copy(bin.filePath(QString::fromLatin1(name)), copy));
+            QVERIFY(::chmod(QFile::encodeName(copy).constData(), 0755) == 0);
+        }
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name : { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "TMPDIR" })
             env.insert(QString::fromLatin1(name), home.path());
         env.insert(QStringLiteral("ODBCINI"), home.path() + QStringLiteral("/odbc.ini"));
+        env.insert(QStringLiteral("DAVARO_MODULE_DIR"), programs.path());
         process.setProcessEnvironment(env);
         process.start(QStringLiteral("setpriv"),
             QStringList { QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=%1").arg(nobody->pw_gid),
                 QStringLiteral("--clear-groups"), QStringLiteral("--"),
-                QDir(BuildBinFolder()).filePath(QStringLiteral("davaro-calc")) }
+                QDir(programs.path()).filePath(QStringLiteral("davaro-calc")) }
                 + args);
         QVERIFY(process.waitForFinished(60000));
         const QString err = QString::fromUtf8(process.readAllStandardError());
