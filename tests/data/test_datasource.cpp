@@ -662,6 +662,9 @@ void TestDataSource::csv_data()
                                                 "a,b\r\n1,2\r\n")
                                   << true << 1 << "2";
     QTest::newRow("quoted comma and quote") << QByteArray("a,b\n1,\"x, \"\"y\"\"\"\n") << true << 1 << "x, \"y\"";
+    // A quote opens a quoted field only where the field begins: inch marks stay in their rows.
+    QTest::newRow("inch marks") << QByteArray("a,b\n1,2\"\n3,4\"\n5,6\"x\n") << true << 3 << "6\"x";
+    QTest::newRow("text after a quoted field") << QByteArray("a,b\n1,\"2\"x\n") << true << 1 << "2x";
     QTest::newRow("empty values") << QByteArray("a,b,c\n,,\n") << true << 1 << "";
     QTest::newRow("no final newline") << QByteArray("a\n5") << true << 1 << "5";
     QTest::newRow("header only") << QByteArray("a,b\n") << true << 0 << "";

@@ -203,6 +203,13 @@ private slots:
             (QStringList { QStringLiteral("PLPN1_6"), QStringLiteral("有"), QStringLiteral("本机"), QStringLiteral("1"),
                 QStringLiteral("本单位手册") }));
 
+        // The program's own table of provenance rows is no table the user imported.
+        const CliRun provenance = RunCli(QStringLiteral("remove"), { QStringLiteral("name=provenance") });
+        QCOMPARE(provenance.status, 2);
+        QVERIFY2(provenance.err.startsWith(QStringLiteral("davaro-calc: remove: ")), qPrintable(provenance.err));
+        QVERIFY2(RunCli(QStringLiteral("table"), { QStringLiteral("name=PLPN1_6") })
+                     .err.contains(QStringLiteral("本单位手册")),
+            "the imported table keeps its provenance");
         QCOMPARE(RunCli(QStringLiteral("remove"), { QStringLiteral("name=PLPN1_6") }).status, 0);
         const QStringList back = LineOf(RunCli(QStringLiteral("tables"), {}).out, QStringLiteral("PLPN1_6"));
         QCOMPARE(
