@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <csignal>
 
 namespace {
 
@@ -69,6 +70,8 @@ private slots:
     void laterStartWaitsForAnOpenDialog();
     void droppedJobOpens_data();
     void droppedJobOpens();
+    void endSignalEndsAsExit_data();
+    void endSignalEndsAsExit();
 
 private:
     QTemporaryDir m_folder;
@@ -305,6 +308,51 @@ void TestStart::droppedJobOpens()
     QCOMPARE(accepted && !opened.isEmpty(), taken);
     QCOMPARE(opened, taken ? path : QString());
     QCOMPARE(messages.messages(), QStringList());
+}
+
+// The built program, offscreen, ended by a session manager's signal: it goes as by "退  出", the data
+// source it added taken out of the user's ODBC file again, status 0.
+void TestStart::endSignalEndsAsExit_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void TestStart::endSignalEndsAsExit()
+{
+    QFETCH(int, signal);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString odbcIni = folder.filePath(QStringLiteral("odbc.ini"));
+    QVERIFY(QFile(odbcIni).open(QIODevice::WriteOnly));
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("run")));
+    QVERIFY(QFile::setPermissions(
+        folder.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), folder.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.filePath(QStringLiteral("run")));
+    environment.insert(QStringLiteral("ODBCINI"), odbcIni);
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QDir(BuildBinFolder()).filePath(QStringLiteral("davaro2000")), QStringList());
+    QVERIFY(program.waitForStarted(30000));
+    const auto listed = [&]() {
+        QFile file(odbcIni);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("[flange]");
+    };
+    // Running once its data source is there.
+    QVERIFY2(QTest::qWaitFor(listed, 30000), qPrintable(QString::fromLocal8Bit(program.readAll())));
+    QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(!listed(), "the data source \"flange\" is left in the user's ODBC file");
 }
 
 int main(int argc, char *argv[])
