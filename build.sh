@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ make pkg-config
-  qt6-base-dev qt6-multimedia-dev libqt6svg6-dev libqt6sql6-odbc libqt6sql6-sqlite
+  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6sql6-odbc libqt6sql6-sqlite
   unixodbc unixodbc-dev odbcinst libsqliteodbc sqlite3
   fonts-wqy-microhei xvfb xauth libbenchmark-dev poppler-utils clang-format
   openbox trayer xdotool xclip x11-utils qt6-translations-l10n
