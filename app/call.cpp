@@ -331,7 +331,9 @@ void CAll::AddPage(PropertyPage *page)
     noAutoDefault();
     connect(page, &PropertyPage::Built, this, noAutoDefault);
     m_pages.append(page);
-    m_tabs->addTab(new PageScroller(page), QIcon(QStringLiteral(":/app/tab.svg")), page->caption());
+    if (m_tabIcon.isNull())
+        m_tabIcon = QIcon(QStringLiteral(":/app/tab.svg"));
+    m_tabs->addTab(new PageScroller(page), m_tabIcon, page->caption());
 }
 
 int CAll::pageCount() const
