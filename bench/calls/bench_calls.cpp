@@ -13,7 +13,8 @@
 //               solving them (<= 0.2); "loop_ratio" is a shell loop of 1000 calls against it
 //   Fill/N      davaro-calc fill D=N step=1 > /dev/null against the limit program (10^6 <= 1.3,
 //               10^7 <= 1.15)
-//   Window      the program's start to its window shown against an empty 12-tab dialog (<= 1.4)
+//   Window      the program's start to its window shown against an empty 12-tab dialog (<= 1.4),
+//               offscreen or on the platform QT_QPA_PLATFORM names
 // Settings, ODBC files and the user's folder live in a temporary folder.
 #include <benchmark/benchmark.h>
 
@@ -244,7 +245,8 @@ void BM_Fill(benchmark::State &state)
 
 void BM_Window(benchmark::State &state)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Offscreen unless a platform is given (QT_QPA_PLATFORM=xcb with DISPLAY set: a real server).
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     Pair(state, { { DAVARO_PROBE } }, { { DAVARO_TABS_PROBE } });
 }
 
