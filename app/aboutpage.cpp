@@ -10,6 +10,11 @@ CAboutPage::CAboutPage(QWidget *parent)
     : PropertyPage(100, QStringLiteral("ABOUT"), parent)
 {
     setObjectName(QStringLiteral("aboutPage"));
+    BuildWhenShown(QSize(428, 139));
+}
+
+void CAboutPage::BuildControls()
+{
     // Control 1049 at 81, 14, 158 x 29 dialog units; bold, 28 pixels from the top of the tallest
     // letter to the bottom of the lowest (the font's cell height), which is the em size below.
     m_title = new QLabel(QStringLiteral("Davaro2000 V2.0"), this);

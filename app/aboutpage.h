@@ -14,6 +14,9 @@ public:
     explicit CAboutPage(QWidget *parent = nullptr);
     QLabel *titleLabel() const { return m_title; }
 
+protected:
+    void BuildControls() override;
+
 private:
-    QLabel *m_title;
+    QLabel *m_title = nullptr;
 };

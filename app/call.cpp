@@ -108,6 +108,13 @@ public:
     }
 
     QSize sizeHint() const override { return widget()->sizeHint(); }
+    // A page's controls are built as its tab is first shown, before they are shown with it.
+    void setVisible(bool visible) override
+    {
+        if (visible)
+            static_cast<PropertyPage *>(widget())->EnsureBuilt();
+        QScrollArea::setVisible(visible);
+    }
     // Keys and the wheel go on to the sheet as before, unless the page scrolls.
     void keyPressEvent(QKeyEvent *event) override
     {
@@ -265,6 +272,8 @@ CAll::~CAll()
 
 void CAll::AddPages()
 {
+    // Each page builds its controls when its tab is first shown.
+    const PropertyPage::BuildWhenShownScope buildWhenShown;
     AddPage(new CTube);
     AddPage(new CRing);
     AddPage(new CEllipse);
@@ -315,10 +324,16 @@ void CAll::AddPage(PropertyPage *page)
 {
     // A focused auto-default button would take the default from the sheet's, and give it back to
     // "最小化" alone: the pages that answer Enter with their own button would lose it for good.
-    for (QPushButton *button : page->findChildren<QPushButton *>())
-        button->setAutoDefault(false);
+    const auto noAutoDefault = [page]() {
+        for (QPushButton *button : page->findChildren<QPushButton *>())
+            button->setAutoDefault(false);
+    };
+    noAutoDefault();
+    connect(page, &PropertyPage::Built, this, noAutoDefault);
     m_pages.append(page);
-    m_tabs->addTab(new PageScroller(page), QIcon(QStringLiteral(":/app/tab.svg")), page->caption());
+    if (m_tabIcon.isNull())
+        m_tabIcon = QIcon(QStringLiteral(":/app/tab.svg"));
+    m_tabs->addTab(new PageScroller(page), m_tabIcon, page->caption());
 }
 
 int CAll::pageCount() const

@@ -19,6 +19,7 @@
 #include "app/pagesheet.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <QList>
 #include <QPoint>
 #include <QStringList>
@@ -167,6 +168,7 @@ private:
     QTimer *m_timer;
     QList<PropertyPage *> m_pages;
     std::unique_ptr<CTrayIcon> m_trayIcon;
+    QIcon m_tabIcon; // every tab's, read once
     bool m_dataSourceCreated = false;
     bool m_trayBalloonShown = false;
     bool m_minimizeByMouse = false; // "最小化" is being clicked, not pressed by the default-button key

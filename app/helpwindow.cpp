@@ -242,10 +242,17 @@ HelpController::HelpController(PageSheet *sheet, QMenu *menu)
     connect(m_manualAction, &QAction::triggered, this, [this]() { ShowManual(ChapterOf(m_sheet->activePage())); });
     connect(m_whatsThisAction, &QAction::triggered, this, &HelpController::OnWhatsThis);
     qApp->installEventFilter(this);
-    // The pages are there before the help; a window opened later is described as it is polished.
+    // The pages are there before the help, their controls built now or when their tabs are first
+    // shown; a window opened later is described as it is polished.
     for (int index = 0; index < m_sheet->pageCount(); ++index) {
-        for (QWidget *widget : m_sheet->page(index)->findChildren<QWidget *>())
-            Describe(widget);
+        PropertyPage *page = m_sheet->page(index);
+        const auto describe = [this, page]() {
+            for (QWidget *widget : page->findChildren<QWidget *>())
+                Describe(widget);
+        };
+        if (page->built())
+            describe();
+        connect(page, &PropertyPage::Built, this, describe);
     }
 }
 

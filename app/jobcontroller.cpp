@@ -298,19 +298,27 @@ void JobController::WatchControls()
         return;
     m_watching = true;
     // Every bound control tells the caption when the user changes it; the rib dialog's values are
-    // compared when asked (modified()).
+    // compared when asked (modified()). A page's controls are watched as soon as they are built.
     for (int i = 0; i < m_sheet->pageCount(); ++i) {
         PropertyPage *page = m_sheet->page(i);
-        for (QLineEdit *box : page->findChildren<QLineEdit *>())
-            connect(box, &QLineEdit::textChanged, this, &JobController::UpdateCaption);
-        for (QComboBox *combo : page->findChildren<QComboBox *>())
-            connect(combo, &QComboBox::currentIndexChanged, this, &JobController::UpdateCaption);
-        for (QListWidget *list : page->findChildren<QListWidget *>())
-            connect(list, &QListWidget::itemSelectionChanged, this, &JobController::UpdateCaption);
-        for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
-            if (button->isCheckable())
-                connect(button, &QAbstractButton::toggled, this, &JobController::UpdateCaption);
-        }
+        if (page->built())
+            WatchControlsOf(page);
+        else
+            connect(page, &PropertyPage::Built, this, [this, page]() { WatchControlsOf(page); });
+    }
+}
+
+void JobController::WatchControlsOf(PropertyPage *page)
+{
+    for (QLineEdit *box : page->findChildren<QLineEdit *>())
+        connect(box, &QLineEdit::textChanged, this, &JobController::UpdateCaption);
+    for (QComboBox *combo : page->findChildren<QComboBox *>())
+        connect(combo, &QComboBox::currentIndexChanged, this, &JobController::UpdateCaption);
+    for (QListWidget *list : page->findChildren<QListWidget *>())
+        connect(list, &QListWidget::itemSelectionChanged, this, &JobController::UpdateCaption);
+    for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
+        if (button->isCheckable())
+            connect(button, &QAbstractButton::toggled, this, &JobController::UpdateCaption);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 
 class PageSheet;
+class PropertyPage;
 class QAction;
 class QMenu;
 
@@ -55,6 +56,7 @@ public:
 private:
     void UpdateCaption();
     void WatchControls();
+    void WatchControlsOf(PropertyPage *page);
     void AddRecent(const QString &path);
     void RebuildRecentMenu();
     QString JobName() const;

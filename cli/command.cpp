@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <set>
 
@@ -18,12 +19,29 @@ struct CommandRegistry
 {
     std::vector<CliCommand> commands;
     bool builtins = false;
+    // The built-in command files made so far to find one command, before the whole list is made:
+    // a call runs its command without making every other's inputs.
+    std::vector<std::unique_ptr<const std::vector<CliCommand>>> found;
 };
 
 CommandRegistry &TheRegistry()
 {
     static CommandRegistry registry;
     return registry;
+}
+
+// format=json on every command; one with a format= of its own takes json there too.
+void AddFormatInput(std::vector<CliCommand> &commands)
+{
+    for (CliCommand &command : commands) {
+        if (command.runArguments)
+            continue;
+        const auto own = std::find_if(command.inputs.begin(), command.inputs.end(),
+            [](const CliInput &input) { return input.name == kFormatInput; });
+        if (own == command.inputs.end())
+            command.inputs.push_back(
+                { kFormatInput, CliInput::Choice, "text", CliFormatHelp(), { "text", kJsonFormat } });
+    }
 }
 
 // The built-in commands are made on first use, never during static initialisation.
@@ -35,28 +53,37 @@ std::vector<CliCommand> &Registry()
         std::vector<CliCommand> commands = CliBuiltinCommands();
         for (CliCommand &command : registry.commands)
             commands.push_back(std::move(command));
-        // format=json on every command; one with a format= of its own takes json there too.
-        for (CliCommand &command : commands) {
-            if (command.runArguments)
-                continue;
-            const auto own = std::find_if(command.inputs.begin(), command.inputs.end(),
-                [](const CliInput &input) { return input.name == kFormatInput; });
-            if (own == command.inputs.end())
-                command.inputs.push_back(
-                    { kFormatInput, CliInput::Choice, "text", CliFormatHelp(), { "text", kJsonFormat } });
-        }
+        AddFormatInput(commands);
         registry.commands = std::move(commands);
     }
     return registry.commands;
 }
 
-const CliCommand *FindCommand(const std::string &name)
+const CliCommand *FindIn(const std::vector<CliCommand> &commands, const std::string &name)
 {
-    for (const CliCommand &command : Registry()) {
+    for (const CliCommand &command : commands) {
         if (command.name == name)
             return &command;
     }
     return nullptr;
+}
+
+const CliCommand *FindCommand(const std::string &name)
+{
+    CommandRegistry &registry = TheRegistry();
+    if (!registry.builtins) {
+        // The command files in their order, each made once, until one has the name.
+        for (std::size_t index = 0; index < CliBuiltinGroupCount(); ++index) {
+            if (index == registry.found.size()) {
+                std::vector<CliCommand> group = CliBuiltinGroup(index);
+                AddFormatInput(group);
+                registry.found.push_back(std::make_unique<const std::vector<CliCommand>>(std::move(group)));
+            }
+            if (const CliCommand *command = FindIn(*registry.found[index], name))
+                return command;
+        }
+    }
+    return FindIn(Registry(), name);
 }
 
 const CliInput *FindInput(const CliCommand &command, const std::string &name)

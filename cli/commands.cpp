@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "cli/commands.h"
 
+#include <iterator>
+
 namespace {
 
 using CommandGroup = std::vector<CliCommand> (*)();
@@ -35,4 +37,14 @@ std::vector<CliCommand> CliBuiltinCommands()
             commands.push_back(std::move(command));
     }
     return commands;
+}
+
+std::size_t CliBuiltinGroupCount()
+{
+    return std::size(kCommandGroups);
+}
+
+std::vector<CliCommand> CliBuiltinGroup(std::size_t index)
+{
+    return kCommandGroups[index]();
 }

@@ -5,6 +5,7 @@
 
 #include "cli/command.h"
 
+#include <cstddef>
 #include <vector>
 
 std::vector<CliCommand> FillCommands();
@@ -26,3 +27,7 @@ std::vector<CliCommand> VerifyCommands();
 
 // Every command above, in the order of this list.
 std::vector<CliCommand> CliBuiltinCommands();
+// The same list a file at a time (index below the count): a command is found without making the
+// others.
+std::size_t CliBuiltinGroupCount();
+std::vector<CliCommand> CliBuiltinGroup(std::size_t index);

@@ -5,6 +5,7 @@
 #include "cli/sheetout.h"
 #include "core/filewrite.h"
 #include "data/connection.h"
+#include "data/connectionsettings.h"
 #include "data/officesource.h"
 #include "platform/settings.h"
 
@@ -86,11 +87,14 @@ int main(int argc, char *argv[])
     IgnoreFileSizeSignal();
     // Ended by the user or the session: what is being written beside its target goes with it.
     EndCleanlyOnSignals();
-    WatchServerWaits(ServerDidNotAnswerInTime);
     std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv + 1, argv + argc);
     // The version alone: the register's count is verify's to say.
     const bool version = args.size() == 1 && args[0] == "--version";
+    // The watch on the office server's answers runs only where a server is set: a command on the
+    // file starts no thread for it.
+    if (!version && !DatabaseConnectionSetting().isEmpty())
+        WatchServerWaits(ServerDidNotAnswerInTime);
     if (version)
         std::cout << "davaro-calc " << DAVARO_VERSION << '\n';
     const int status = version ? 0 : CliMain(args, std::cout, std::cerr);

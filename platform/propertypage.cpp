@@ -17,10 +17,62 @@ PropertyPage::PropertyPage(int templateId, const QString &caption, QWidget *pare
 
 PropertyPage::~PropertyPage() = default;
 
+namespace {
+
+thread_local bool t_buildWhenShown = false;
+
+} // namespace
+
+PropertyPage::BuildWhenShownScope::BuildWhenShownScope()
+    : m_outer(t_buildWhenShown)
+{
+    t_buildWhenShown = true;
+}
+
+PropertyPage::BuildWhenShownScope::~BuildWhenShownScope()
+{
+    t_buildWhenShown = m_outer;
+}
+
+void PropertyPage::BuildWhenShown(const QSize &extent, const QSize &minimum)
+{
+    if (!t_buildWhenShown) {
+        EnsureBuilt();
+        return;
+    }
+    m_extent = extent;
+    setMinimumSize(minimum);
+}
+
+void PropertyPage::EnsureBuilt()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    // The controls are made as in a page of their own, then put into the sheet with it: a template's
+    // default buttons stay the page's, and do not take the sheet's default from its own button.
+    QWidget *holder = parentWidget();
+    const bool shown = !isHidden();
+    if (holder)
+        setParent(nullptr);
+    BuildControls();
+    if (holder) {
+        setParent(holder);
+        if (shown)
+            show();
+    }
+    emit Built();
+}
+
+void PropertyPage::BuildControls()
+{
+}
+
 void PropertyPage::EnsureInitialized()
 {
     if (m_initialized)
         return;
+    EnsureBuilt();
     m_initialized = true;
     OnInitDialog();
     emit Initialized();
@@ -100,6 +152,8 @@ QString PropertyPage::ChooseText(QComboBox *combo, const std::string &text, cons
 
 QSize PropertyPage::sizeHint() const
 {
+    if (!m_built && m_extent.isValid())
+        return m_extent;
     const QRect used = childrenRect();
     if (used.isEmpty())
         return QWidget::sizeHint();

@@ -35,6 +35,26 @@ public:
     int templateId() const { return m_templateId; }
     QString caption() const { return m_caption; }
     bool initialized() const { return m_initialized; }
+    bool built() const { return m_built; }
+
+    // Builds the page's controls unless they are there. A page in the sheet builds them just before
+    // it is first shown (the sheet calls it); tests may call it directly. EnsureInitialized builds
+    // first.
+    void EnsureBuilt();
+
+    // While one lives, the pages made on this thread build their controls when first shown instead
+    // of in their constructors: the sheet opens without building the tabs the user has not opened.
+    class BuildWhenShownScope
+    {
+    public:
+        BuildWhenShownScope();
+        ~BuildWhenShownScope();
+        BuildWhenShownScope(const BuildWhenShownScope &) = delete;
+        BuildWhenShownScope &operator=(const BuildWhenShownScope &) = delete;
+
+    private:
+        bool m_outer;
+    };
 
     // Runs OnInitDialog unless it has run. The sheet calls it when the tab is first shown; tests may
     // call it directly.
@@ -59,6 +79,8 @@ public:
     virtual void CalculateQuietly();
 
 signals:
+    // The page's controls have just been built (before its initialisation).
+    void Built();
     // The page has just run its initialisation (its lists filled, its opening choices made).
     void Initialized();
 
@@ -75,6 +97,14 @@ public:
     void SetSheetGrowth(const QSize &growth);
 
 protected:
+    // A page whose controls come from its template builds them here (setupUi and what goes with
+    // it), once; the base has none to build.
+    virtual void BuildControls();
+    // Called at the end of a page's constructor: builds the controls now, or, in the sheet, when the
+    // page is first shown. Until then the page's sizeHint is extent and its minimum size minimum:
+    // what they are once the controls are there, so the sheet has its size without them.
+    void BuildWhenShown(const QSize &extent, const QSize &minimum = QSize(0, 0));
+
     // The base writes the fields onto the controls; pages call it first, then fill their lists.
     virtual void OnInitDialog();
     // The page's bindings, in its binding order. The base binds nothing.
@@ -113,5 +143,7 @@ private:
 
     int m_templateId;
     QString m_caption;
+    QSize m_extent; // the sizeHint while the controls are not built
+    bool m_built = false;
     bool m_initialized = false;
 };

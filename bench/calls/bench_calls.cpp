@@ -13,7 +13,9 @@
 //               solving them (<= 0.2); "loop_ratio" is a shell loop of 1000 calls against it
 //   Fill/N      davaro-calc fill D=N step=1 > /dev/null against the limit program (10^6 <= 1.3,
 //               10^7 <= 1.15)
-//   Window      the program's start to its window shown against an empty 12-tab dialog (<= 1.4)
+//   Window      the program's start to its window shown against an empty 12-tab dialog (<= 1.4),
+//               offscreen or on the platform QT_QPA_PLATFORM names; WindowShown the same to the
+//               window shown, without the program's end
 // Settings, ODBC files and the user's folder live in a temporary folder.
 #include <benchmark/benchmark.h>
 
@@ -41,7 +43,18 @@ struct Program
     std::vector<std::string> argv;
     std::string input = "/dev/null"; // standard input
     std::string removedFirst = {}; // a file removed before each run, outside its time
+    bool untilOutput = false; // timed to its first byte on standard output, not to its exit
 };
+
+// Seconds from start to the first byte the child writes on fd (the read end of its standard
+// output), below zero when it wrote none; the rest of its output is left unread.
+double FirstOutput(int fd, std::chrono::steady_clock::time_point start)
+{
+    char byte = 0;
+    const ssize_t got = ::read(fd, &byte, 1);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return got == 1 ? seconds : -1;
+}
 
 double g_lastPeakMb = 0; // the last run's peak resident memory
 
@@ -57,19 +70,32 @@ double Run(const Program &program)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, program.input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    int output[2] = { -1, -1 };
+    if (program.untilOutput && ::pipe2(output, O_CLOEXEC) == 0)
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const auto start = std::chrono::steady_clock::now();
     const bool started = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
+    double shown = -1;
+    if (output[1] >= 0) {
+        ::close(output[1]);
+        if (started)
+            shown = FirstOutput(output[0], start);
+        ::close(output[0]);
+    }
     if (!started)
         return -1;
     int status = 0;
     rusage usage {};
     wait4(pid, &status, 0, &usage);
     g_lastPeakMb = static_cast<double>(usage.ru_maxrss) / 1024;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (output[0] >= 0)
+        seconds = shown;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
@@ -244,8 +270,18 @@ void BM_Fill(benchmark::State &state)
 
 void BM_Window(benchmark::State &state)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Offscreen unless a platform is given (QT_QPA_PLATFORM=xcb with DISPLAY set: a real server).
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     Pair(state, { { DAVARO_PROBE } }, { { DAVARO_TABS_PROBE } });
+}
+
+// The same two, each timed to its window shown (it says so on standard output), without its end.
+void BM_WindowShown(benchmark::State &state)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Program subject { { DAVARO_PROBE, "--say-shown" } }, peer { { DAVARO_TABS_PROBE, "--say-shown" } };
+    subject.untilOutput = peer.untilOutput = true;
+    Pair(state, subject, peer);
 }
 
 } // namespace
@@ -258,6 +294,7 @@ BENCHMARK(BM_Import10000)->UseManualTime()->Iterations(11)->Unit(benchmark::kMil
 BENCHMARK(BM_Levels1000)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill)->Arg(1000000)->Arg(10000000)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Window)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowShown)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char **argv)
 {
@@ -17,6 +19,14 @@ int main(int argc, char **argv)
     (new QVBoxLayout(&dialog))->addWidget(tabs);
     dialog.resize(800, 600);
     dialog.show();
-    QTimer::singleShot(0, &app, &QApplication::quit);
+    // --say-shown: "shown" on standard output at the loop's first turn, the dialog shown.
+    const bool sayShown = argc > 1 && std::strcmp(argv[1], "--say-shown") == 0;
+    QTimer::singleShot(0, &app, [sayShown]() {
+        if (sayShown) {
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+        }
+        QApplication::quit();
+    });
     return app.exec();
 }

@@ -1,5 +1,5 @@
 // davaro2000 - engineering calculator for process plant design.
-// The program's start, ending as soon as the sheet is first shown.
+// The program's start, ending as soon as the sheet is first shown (--say-shown: saying so first).
 #include "app/call.h"
 #include "app/mainapp.h"
 #include "platform/messagebox.h"
@@ -7,33 +7,47 @@
 
 #include <QEvent>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
 class CloseWhenShown : public QObject
 {
 public:
-    explicit CloseWhenShown(CAll *sheet)
+    CloseWhenShown(CAll *sheet, bool sayShown)
         : m_sheet(sheet)
+        , m_sayShown(sayShown)
     {
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_sheet && event->type() == QEvent::Show)
-            QTimer::singleShot(0, m_sheet, &CAll::reject);
+        if (watched == m_sheet && event->type() == QEvent::Show) {
+            // At the loop's first turn, the window shown.
+            QTimer::singleShot(0, m_sheet, [this]() {
+                if (m_sayShown) {
+                    std::fputs("shown\n", stdout);
+                    std::fflush(stdout);
+                }
+                m_sheet->reject();
+            });
+        }
         return false;
     }
 
 private:
     CAll *m_sheet;
+    bool m_sayShown;
 };
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // --say-shown: "shown" on standard output once the sheet is shown.
+    const bool sayShown = argc > 1 && std::strcmp(argv[1], "--say-shown") == 0;
     CMainApp app(argc, argv);
     InstallMessageBoxHandler();
     SingleInstance mark;
@@ -41,7 +55,7 @@ int main(int argc, char *argv[])
         return 1;
     app.LoadSettings();
     CAll sheet;
-    CloseWhenShown closer(&sheet);
+    CloseWhenShown closer(&sheet, sayShown);
     sheet.installEventFilter(&closer);
     return sheet.exec() == QDialog::Rejected ? 0 : 1;
 }

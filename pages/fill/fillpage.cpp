@@ -34,6 +34,11 @@ CVolumn::CVolumn(QWidget *parent)
     : PropertyPage(141, QStringLiteral("充满系数"), parent)
     , ui(std::make_unique<Ui::CVolumn>())
 {
+    BuildWhenShown(QSize(488, 328), QSize(469, 333));
+}
+
+void CVolumn::BuildControls()
+{
     ui->setupUi(this);
     // The vessel drop-down's texts are its field's entries.
     for (const std::string &text : FillFields().Find("vessel")->info.entries)

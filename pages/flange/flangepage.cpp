@@ -15,6 +15,11 @@ CFlange::CFlange(QWidget *parent)
     : PropertyPage(152, QStringLiteral("管法兰  "), parent)
     , ui(std::make_unique<Ui::CFlange>())
 {
+    BuildWhenShown(QSize(468, 329));
+}
+
+void CFlange::BuildControls()
+{
     ui->setupUi(this);
     m_comboPressure = ui->comboPressure;
     m_comboType = ui->comboType;

@@ -33,6 +33,7 @@ public:
     QStringList LoadInputs(const PageInputs &from) override;
 
 protected:
+    void BuildControls() override;
     void OnInitDialog() override;
 
 private:
@@ -43,11 +44,11 @@ private:
     void MarkPressures();
 
     std::unique_ptr<Ui::CFlange> ui;
-    QComboBox *m_comboPressure; // 1027
-    QComboBox *m_comboType; // 1025
+    QComboBox *m_comboPressure = nullptr; // 1027
+    QComboBox *m_comboType = nullptr; // 1025
     TableLoader m_loader;
     TablePresence m_presence;
-    GridCtrl *m_grid; // 1004
+    GridCtrl *m_grid = nullptr; // 1004
     QStringList m_types;
     QStringList m_pressures;
 };

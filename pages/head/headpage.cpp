@@ -68,6 +68,11 @@ CEllipse::CEllipse(QWidget *parent)
     : PropertyPage(106, QStringLiteral("椭圆封头"), parent)
     , m_ui(new Ui::CEllipse)
 {
+    BuildWhenShown(QSize(452, 310), QSize(469, 329));
+}
+
+void CEllipse::BuildControls()
+{
     m_ui->setupUi(this);
 
     // Message map. clicked, not toggled: a second click on the chosen edition loads again.

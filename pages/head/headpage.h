@@ -57,6 +57,7 @@ public:
     QStringList LoadInputs(const PageInputs &from) override;
 
 protected:
+    void BuildControls() override;
     void OnInitDialog() override;
     void DoDataExchange(DataExchange &dx) override;
 

@@ -15,6 +15,11 @@ CMan::CMan(QWidget *parent)
     : PropertyPage(183, QStringLiteral("人 孔"), parent)
     , ui(std::make_unique<Ui::CMan>())
 {
+    BuildWhenShown(QSize(468, 329));
+}
+
+void CMan::BuildControls()
+{
     ui->setupUi(this);
     m_grid = ui->gridTable;
     SetUpTableGrid(m_grid, &m_loader, [this](bool tableChanged) {

@@ -33,6 +33,7 @@ public:
     QStringList LoadInputs(const PageInputs &from) override;
 
 protected:
+    void BuildControls() override;
     void OnInitDialog() override;
 
 private:
@@ -45,5 +46,5 @@ private:
     TableLoader m_loader;
     TablePresence m_presence;
     QStringList m_pressures;
-    GridCtrl *m_grid; // 1004
+    GridCtrl *m_grid = nullptr; // 1004
 };

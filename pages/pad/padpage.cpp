@@ -70,6 +70,11 @@ CRing::CRing(QWidget *parent)
     m_dNozzleDiameter = defaults.nozzleDiameter;
     m_nEccentricity = defaults.eccentricity;
 
+    BuildWhenShown(QSize(467, 323), QSize(469, 329));
+}
+
+void CRing::BuildControls()
+{
     m_ui->setupUi(this);
 
     QListWidget *cases = m_ui->listCase;

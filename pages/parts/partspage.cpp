@@ -66,6 +66,11 @@ CTube::CTube(QWidget *parent)
     , m_dWallPipeThickness(OpeningParts().wallPipeThickness)
     , m_ui(new Ui::CTube)
 {
+    BuildWhenShown(QSize(476, 336), QSize(469, 329));
+}
+
+void CTube::BuildControls()
+{
     m_ui->setupUi(this);
     // The lists get the height the user gives the window; the columns keep their widths.
     GrowWithSheet(m_ui->listPipe, Qt::Vertical);

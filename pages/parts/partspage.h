@@ -71,6 +71,7 @@ public:
     void CalculateQuietly() override;
 
 protected:
+    void BuildControls() override;
     void OnInitDialog() override;
     void DoDataExchange(DataExchange &dx) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -20,6 +20,11 @@ CTankTopDlg::CTankTopDlg(QWidget *parent)
     m_dThickness = defaults.thickness;
     m_dOverlap = defaults.overlap;
 
+    BuildWhenShown(QSize(470, 328), QSize(469, 329));
+}
+
+void CTankTopDlg::BuildControls()
+{
     m_ui->setupUi(this);
     GrowWithSheet(m_ui->editResult);
     m_ui->pictureRoof->SetPicture(QStringLiteral(":/roof/roof.svg"));

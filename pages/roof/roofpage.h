@@ -41,6 +41,7 @@ public:
     void CalculateQuietly() override;
 
 protected:
+    void BuildControls() override;
     void OnInitDialog() override;
     void DoDataExchange(DataExchange &dx) override;
 

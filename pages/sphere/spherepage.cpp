@@ -27,6 +27,11 @@ CQTKDLG::CQTKDLG(QWidget *parent)
     m_nPetals = defaults.petalsPerBelt;
     m_nLayout = defaults.layout;
 
+    BuildWhenShown(QSize(472, 325), QSize(471, 329));
+}
+
+void CQTKDLG::BuildControls()
+{
     m_ui->setupUi(this);
     GrowWithSheet(m_ui->editResult);
     // The drop-down's and the radio buttons' texts are their fields' entries.
@@ -35,7 +40,7 @@ CQTKDLG::CQTKDLG(QWidget *parent)
     const std::vector<std::string> &layouts = SphereFields().Find("layout")->info.entries;
     m_ui->radioSymmetric->setText(QString::fromStdString(layouts.at(0)));
     m_ui->radioAsymmetric->setText(QString::fromStdString(layouts.at(1)));
-    m_ui->editAngles->setText(QString::fromStdString(defaults.angles));
+    m_ui->editAngles->setText(QString::fromStdString(OrangePeelInput().angles));
     m_ui->pictureScheme->SetPicture(QString::fromLatin1(kOrangePeelPicture));
 
     // Message map.

@@ -28,6 +28,11 @@ CPanTi::CPanTi(QWidget *parent)
     m_nPlateWidth = defaults.plateWidth;
     m_dBottomShellRadius = defaults.bottomShellRadius;
 
+    BuildWhenShown(QSize(466, 315), QSize(469, 329));
+}
+
+void CPanTi::BuildControls()
+{
     m_ui->setupUi(this);
     GrowWithSheet(m_ui->editResult);
 

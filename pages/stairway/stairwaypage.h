@@ -44,6 +44,7 @@ public:
     void CalculateQuietly() override;
 
 protected:
+    void BuildControls() override;
     void OnInitDialog() override;
     void DoDataExchange(DataExchange &dx) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

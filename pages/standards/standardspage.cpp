@@ -15,6 +15,11 @@ CStandardDlg::CStandardDlg(QWidget *parent)
     : PropertyPage(184, QStringLiteral("标准大全"), parent)
     , ui(std::make_unique<Ui::CStandardDlg>())
 {
+    BuildWhenShown(QSize(468, 329));
+}
+
+void CStandardDlg::BuildControls()
+{
     ui->setupUi(this);
     m_grid = ui->gridTable;
     SetUpTableGrid(m_grid, &m_loader, [this](bool tableChanged) {

@@ -15,6 +15,11 @@ CBrase::CBrase(QWidget *parent)
     : PropertyPage(158, QStringLiteral("容器支座"), parent)
     , ui(std::make_unique<Ui::CBrase>())
 {
+    BuildWhenShown(QSize(468, 329));
+}
+
+void CBrase::BuildControls()
+{
     ui->setupUi(this);
     m_grid = ui->gridTable;
     SetUpTableGrid(m_grid, &m_loader, [this](bool tableChanged) {

@@ -31,6 +31,7 @@ public:
     QStringList LoadInputs(const PageInputs &from) override;
 
 protected:
+    void BuildControls() override;
     void OnInitDialog() override;
 
 private:
@@ -42,5 +43,5 @@ private:
     std::unique_ptr<Ui::CBrase> ui;
     TableLoader m_loader;
     TablePresence m_presence;
-    GridCtrl *m_grid; // 1004
+    GridCtrl *m_grid = nullptr; // 1004
 };

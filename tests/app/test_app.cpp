@@ -63,6 +63,7 @@ private slots:
     void loadSettings_data();
     void loadSettings();
     void sheetCaptionTabsAndButtons();
+    void pagesBuiltWhenFirstShown();
     void menuTextsAndIds();
     void menuCommands_data();
     void menuCommands();
@@ -146,6 +147,37 @@ void TestApp::sheetCaptionTabsAndButtons()
     QCOMPARE(sheet.alwaysOnTopButton()->property("controlId").toInt(), 9);
     QCOMPARE(sheet.minimizeButton()->property("controlId").toInt(), 1);
     QCOMPARE(sheet.exitButton()->property("controlId").toInt(), 2);
+}
+
+void TestApp::pagesBuiltWhenFirstShown()
+{
+    CAll sheet;
+    // The first tab is built with the sheet, the others when first shown; each takes the room before
+    // its controls are there that it takes with them, so the sheet has its size from the start.
+    // Half are built before the sheet is shown, half after.
+    QVERIFY(sheet.page(0)->built());
+    const QSize sheetHint = sheet.sizeHint(), sheetLeast = sheet.minimumSizeHint();
+    for (int i = 1; i < sheet.pageCount(); ++i) {
+        if (i == sheet.pageCount() / 2) {
+            sheet.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        }
+        PropertyPage *page = sheet.page(i);
+        const QString name = QString::fromLatin1(page->metaObject()->className());
+        QVERIFY2(!page->built(), qPrintable(name));
+        const QSize hint = page->sizeHint(), least = page->minimumSize();
+        page->EnsureBuilt();
+        QVERIFY2(!page->findChildren<QWidget *>().isEmpty(), qPrintable(name));
+        QCOMPARE(page->sizeHint(), hint);
+        QCOMPARE(page->minimumSize(), least);
+    }
+    QCOMPARE(sheet.sizeHint(), sheetHint);
+    QCOMPARE(sheet.minimumSizeHint(), sheetLeast);
+    // A template's default buttons do not take the sheet's default from "最小化"; no button of a
+    // page is an auto-default one.
+    QVERIFY(sheet.minimizeButton()->isDefault());
+    for (QPushButton *button : sheet.findChildren<QPushButton *>())
+        QVERIFY2(!button->autoDefault(), qPrintable(button->objectName()));
 }
 
 void TestApp::menuTextsAndIds()
@@ -351,6 +383,7 @@ void TestApp::tableTemplatesFollowTheDialogUnitRule()
     QFETCH(int, widened);
     QFETCH(bool, rightAligned);
     CAll sheet;
+    sheet.page(tab)->EnsureBuilt();
     const QWidget *widget = sheet.page(tab)->findChild<QWidget *>(control);
     QVERIFY(widget);
     QRect expected(dialogUnits.x() * 3 / 2, dialogUnits.y() * 13 / 8, dialogUnits.width() * 3 / 2,
