@@ -14,9 +14,11 @@
 #include <QLockFile>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringEncoder>
 #include <QThread>
 
 #include <fcntl.h>
@@ -28,6 +30,11 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -76,6 +83,25 @@ bool ExecBound(QSqlQuery &query, const QStringList &values, QString &error)
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
     return query.exec() || Failed("exec", query, error);
+}
+
+// The SQLite connection under a QSQLITE database, or null for any other driver.
+sqlite3 *SqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// A failed step on the SQLite connection, logged and worded as Qt's SQLite driver words it.
+bool SqliteFailed(const char *step, sqlite3 *handle, QString &error, const char *what = "Unable to fetch row")
+{
+    const QSqlError failure(QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(handle)),
+        QSqlError::ConnectionError, QString::number(sqlite3_errcode(handle)));
+    LogDatabaseFailure(step, failure);
+    error = failure.text().trimmed();
+    return false;
 }
 
 QString UserName()
@@ -247,20 +273,62 @@ bool WriteCsvTable(
     if (!Exec(query, QStringLiteral("CREATE TABLE %1 (%2)").arg(Identifier(table), columns.join(QStringLiteral(", "))),
             failure.reason))
         return false;
-    if (!Prepare(query,
-            QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Identifier(table), marks.join(QLatin1Char(','))),
-            failure.reason))
-        return false;
-    QStringList record;
-    while (reader.Next(record)) {
-        const QString value = ValueProblem(record, reader.line());
-        if (!value.isEmpty())
-            return csvFailure(value);
-        if (!ExecBound(query, record, failure.reason))
+    const QString insert
+        = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Identifier(table), marks.join(QLatin1Char(',')));
+    if (sqlite3 *handle = SqliteHandle(db)) {
+        // The statement made once; each record's values bound as UTF-8 text from one buffer.
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray text = insert.toUtf8();
+        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
+            return SqliteFailed("prepare", handle, failure.reason, "Unable to execute statement");
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finalize(statement, sqlite3_finalize);
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        std::vector<char> bytes;
+        std::vector<std::pair<std::size_t, std::size_t>> spans;
+        QStringList record;
+        while (reader.Next(record)) {
+            const QString value = ValueProblem(record, reader.line());
+            if (!value.isEmpty())
+                return csvFailure(value);
+            qsizetype room = 0;
+            for (const QString &field : std::as_const(record))
+                room += utf8.requiredSpace(field.size());
+            bytes.resize(std::size_t(room));
+            spans.clear();
+            char *end = bytes.data();
+            for (const QString &field : std::as_const(record)) {
+                char *start = end;
+                end = utf8.appendToBuffer(end, field);
+                spans.emplace_back(std::size_t(start - bytes.data()), std::size_t(end - start));
+            }
+            for (std::size_t i = 0; i < spans.size(); ++i) {
+                // A field the reader found empty is NULL, as Qt's driver binds a null text.
+                const int bound = record.at(qsizetype(i)).isNull()
+                    ? sqlite3_bind_null(statement, int(i + 1))
+                    : sqlite3_bind_text(
+                        statement, int(i + 1), bytes.data() + spans[i].first, int(spans[i].second), SQLITE_STATIC);
+                if (bound != SQLITE_OK)
+                    return SqliteFailed("exec", handle, failure.reason);
+            }
+            if (sqlite3_step(statement) != SQLITE_DONE)
+                return SqliteFailed("exec", handle, failure.reason);
+            sqlite3_reset(statement);
+            ++rows;
+        }
+    } else {
+        if (!Prepare(query, insert, failure.reason))
             return false;
-        ++rows;
+        QStringList record;
+        while (reader.Next(record)) {
+            const QString value = ValueProblem(record, reader.line());
+            if (!value.isEmpty())
+                return csvFailure(value);
+            if (!ExecBound(query, record, failure.reason))
+                return false;
+            ++rows;
+        }
+        query.finish();
     }
-    query.finish();
     if (!reader.error().isEmpty())
         return csvFailure(reader.error());
     return true;
