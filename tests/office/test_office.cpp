@@ -284,22 +284,29 @@ void TestOffice::connectionStrings_data()
     QTest::newRow("office")
         << "Driver=PostgreSQL Unicode;Servername=db.office;Port=5432;Database=davaro;Uid=reader"
         << "Driver=PostgreSQL Unicode;Servername=db.office;Port=5432;Database=davaro;Username=reader;"
-           "ReadOnly=1;CommLog=0;Pqopt={connect_timeout=5 keepalives=1 keepalives_idle=3 keepalives_interval=1 "
+           "ReadOnly=1;UseDeclareFetch=1;Fetch=1000;CommLog=0;Pqopt={connect_timeout=5 keepalives=1 keepalives_idle=3 "
+           "keepalives_interval=1 "
            "keepalives_count=3 tcp_user_timeout=6000 options='-c default_transaction_read_only=on -c "
            "statement_timeout=10000 -c lock_timeout=5000'}";
     QTest::newRow("communication log asked for")
         << "Driver=PostgreSQL Unicode;Servername=h;CommLog=1"
-        << "Driver=PostgreSQL Unicode;Servername=h;CommLog=1;ReadOnly=1;Pqopt={connect_timeout=5 keepalives=1 "
+        << "Driver=PostgreSQL Unicode;Servername=h;CommLog=1;ReadOnly=1;UseDeclareFetch=1;Fetch=1000;Pqopt={"
+           "connect_timeout=5 keepalives=1 "
            "keepalives_idle=3 keepalives_interval=1 keepalives_count=3 tcp_user_timeout=6000 options='-c "
            "default_transaction_read_only=on -c statement_timeout=10000 -c lock_timeout=5000'}";
     QTest::newRow("password and read-write dropped")
         << "Driver={PostgreSQL Unicode};Server=h;PWD={a;b}}};ReadOnly=0;ConnSettings={SET search_path = "
            "s};Pqopt={sslmode=require}"
         << "Driver=PostgreSQL Unicode;Servername=h;ConnSettings={SET search_path = "
-           "s};ReadOnly=1;CommLog=0;Pqopt={connect_timeout=5 "
+           "s};ReadOnly=1;UseDeclareFetch=1;Fetch=1000;CommLog=0;Pqopt={connect_timeout=5 "
            "keepalives=1 keepalives_idle=3 keepalives_interval=1 keepalives_count=3 tcp_user_timeout=6000 "
            "options='-c default_transaction_read_only=on -c statement_timeout=10000 -c lock_timeout=5000' "
            "sslmode=require}";
+    QTest::newRow("fetching as the connection says")
+        << "Driver=PostgreSQL Unicode;Servername=h;UseDeclareFetch=0"
+        << "Driver=PostgreSQL Unicode;Servername=h;UseDeclareFetch=0;ReadOnly=1;CommLog=0;Pqopt={connect_timeout=5 "
+           "keepalives=1 keepalives_idle=3 keepalives_interval=1 keepalives_count=3 tcp_user_timeout=6000 options='-c "
+           "default_transaction_read_only=on -c statement_timeout=10000 -c lock_timeout=5000'}";
     QTest::newRow("other driver as given") << "Driver=SQLite3;Database=/x/flange.dat;Password=p"
                                            << "Driver=SQLite3;Database=/x/flange.dat";
 }
