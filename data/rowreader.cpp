@@ -108,15 +108,21 @@ bool ReadFromStatement(
     }
 }
 
-// Whether the driver of the query's ODBC connection reads a bound column again with SQLGetData.
-bool ReadsBoundColumns(const QSqlQuery &query)
+// Whether the query's ODBC connection is to the SQLite driver, which hands text over as the database
+// holds it (UTF-8) whatever the locale, and reads a bound column again with SQLGetData. (The server's
+// driver converts text handed over as bytes by the locale it was loaded in: under "C" non-ASCII
+// values fail.)
+bool HandsOverUtf8(const QSqlQuery &query)
 {
     const QVariant handle = query.driver() ? query.driver()->handle() : QVariant();
     if (!handle.isValid() || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
         return false;
     SQLHANDLE connection = *static_cast<const SQLHANDLE *>(handle.constData());
+    SQLCHAR name[64] = {};
+    SQLSMALLINT length = 0;
     SQLUINTEGER extensions = 0;
-    return connection
+    return connection && SQL_SUCCEEDED(SQLGetInfo(connection, SQL_DBMS_NAME, name, sizeof name, &length))
+        && qstrcmp(reinterpret_cast<const char *>(name), "SQLite") == 0
         && SQL_SUCCEEDED(SQLGetInfo(connection, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr))
         && (extensions & SQL_GD_BOUND) != 0;
 }
@@ -261,7 +267,7 @@ bool ReadRowsUtf8(QSqlQuery &query, const std::function<void(std::string_view *v
     const int n = query.record().count();
     bool failed = false;
     SQLHANDLE statement = StatementOf(query);
-    if (statement && ReadsBoundColumns(query) && ReadBoundColumns(statement, n, row, failed))
+    if (statement && HandsOverUtf8(query) && ReadBoundColumns(statement, n, row, failed))
         return !failed;
     std::vector<QByteArray> bytes(static_cast<std::size_t>(n));
     std::vector<std::string_view> values(static_cast<std::size_t>(n));

@@ -185,7 +185,8 @@ private slots:
 
 private:
     Run Publish(const QString &file, const QString &database = QStringLiteral("davaro"));
-    Run TableFromServer(const QString &name);
+    // environment: more NAME=VALUE pairs.
+    Run TableFromServer(const QString &name, const QStringList &environment = {});
     // The program's data source over the server, with a small query timeout.
     void UseServerQuickly();
     // Holds an exclusive lock on a table in a session of its own until ReleaseLock.
@@ -231,10 +232,11 @@ Run TestOffice::Publish(const QString &file, const QString &database)
             + PgCluster::Password(QStringLiteral("publisher")) });
 }
 
-Run TestOffice::TableFromServer(const QString &name)
+Run TestOffice::TableFromServer(const QString &name, const QStringList &environment)
 {
     return RunCalc({ QStringLiteral("table"), QStringLiteral("name=") + name },
-        { QStringLiteral("DAVARO_DATABASE=") + m_cluster.Connection(QStringLiteral("reader")) });
+        QStringList { QStringLiteral("DAVARO_DATABASE=") + m_cluster.Connection(QStringLiteral("reader")) }
+            + environment);
 }
 
 void TestOffice::publishedNames_data()
@@ -336,6 +338,8 @@ void TestOffice::everyShippedTableAsFromFile()
         QVERIFY2(fromFile.status == 0, qPrintable(table + QString::fromUtf8(fromFile.err)));
         QCOMPARE(fromServer.status, fromFile.status);
         QCOMPARE(fromServer.out, fromFile.out);
+        // Without a UTF-8 locale (cron, env -i) the non-ASCII values come as they are.
+        QCOMPARE(TableFromServer(table, { QStringLiteral("LANG=C"), QStringLiteral("LC_ALL=C") }).out, fromFile.out);
         // The same provenance; only the line saying where the table was read differs.
         QCOMPARE(fromServer.err,
             QByteArray(fromFile.err)
