@@ -171,9 +171,9 @@ bool ReadBoundColumns(
             BoundColumn &column = bound[static_cast<std::size_t>(i)];
             std::string_view &value = values[static_cast<std::size_t>(i)];
             const SQLLEN capacity = SQLLEN(column.buffer.size()) - 1; // room for the terminating NUL
-            if (column.length == SQL_NULL_DATA || column.length <= 0) {
+            if (column.length == SQL_NULL_DATA || (column.length <= 0 && column.length != SQL_NO_TOTAL)) {
                 value = {};
-            } else if (column.length <= capacity) {
+            } else if (column.length != SQL_NO_TOTAL && column.length <= capacity) {
                 value = std::string_view(column.buffer.data(), std::size_t(column.length));
             } else {
                 // Cut short: the driver hands the whole value again, into a buffer of its length
@@ -190,8 +190,8 @@ bool ReadBoundColumns(
                         ok = false;
                         break;
                     }
-                    if (length != SQL_NO_TOTAL && length >= 0 && length <= wanted) {
-                        whole.resize(std::size_t(length));
+                    if (length == SQL_NULL_DATA || (length != SQL_NO_TOTAL && length >= 0 && length <= wanted)) {
+                        whole.resize(length == SQL_NULL_DATA ? 0 : std::size_t(length));
                         break;
                     }
                     // Longer than said, or still unsaid: the whole value is asked for again.
