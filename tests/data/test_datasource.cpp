@@ -670,6 +670,11 @@ void TestDataSource::csv_data()
     QTest::newRow("ragged") << QByteArray("a,b\n1\n") << false << 0 << "";
     QTest::newRow("open quote") << QByteArray("a\n\"1\n") << false << 0 << "";
     QTest::newRow("nothing") << QByteArray() << false << 0 << "";
+    QTest::newRow("quotes inside a plain field") << QByteArray("a,b\n1,x\"y\"z\n") << true << 1 << "x\"y\"z";
+    QTest::newRow("lone CR ends lines") << QByteArray("a,b\r1,2\r3,45\r") << true << 2 << "45";
+    QTest::newRow("quoted line breaks") << QByteArray("a,b\n1,\"p\r\nq\n\"\n") << true << 1 << "p\r\nq\n";
+    // The line a failure names counts the line breaks inside quoted fields.
+    QTest::newRow("ragged after quoted lines") << QByteArray("a,b\n1,\"p\nq\"\n2\n") << false << 0 << "line 4";
 }
 
 void TestDataSource::csv()
@@ -683,6 +688,7 @@ void TestDataSource::csv()
     QCOMPARE(ParseCsv(text, table, error), ok);
     if (!ok) {
         QVERIFY(!error.isEmpty());
+        QVERIFY2(error.contains(lastCell), qPrintable(error)); // lastCell: what the failure says
         return;
     }
     QCOMPARE(table.rows.size(), rows);
