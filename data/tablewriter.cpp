@@ -34,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include <dlfcn.h>
 #include <sqlite3.h>
 
 namespace {
@@ -85,20 +86,57 @@ bool ExecBound(QSqlQuery &query, const QStringList &values, QString &error)
     return query.exec() || Failed("exec", query, error);
 }
 
-// The SQLite connection under a QSQLITE database, or null for any other driver.
-sqlite3 *SqliteHandle(const QSqlDatabase &db)
+// The functions of the SQLite library that Qt's SQLite driver has loaded, found at run time: linked,
+// the library would be loaded for every davaro-calc command, as good as none of which writes.
+struct SqliteApi
+{
+    decltype(&sqlite3_prepare_v2) prepare = nullptr;
+    decltype(&sqlite3_bind_text) bindText = nullptr;
+    decltype(&sqlite3_bind_null) bindNull = nullptr;
+    decltype(&sqlite3_step) step = nullptr;
+    decltype(&sqlite3_reset) reset = nullptr;
+    decltype(&sqlite3_finalize) finalize = nullptr;
+    decltype(&sqlite3_errmsg) errmsg = nullptr;
+    decltype(&sqlite3_errcode) errcode = nullptr;
+
+    bool Complete() const { return prepare && bindText && bindNull && step && reset && finalize && errmsg && errcode; }
+};
+
+template <typename F> void Resolve(void *library, const char *name, F &function)
+{
+    function = reinterpret_cast<F>(dlsym(library, name));
+}
+
+// The SQLite connection under an open QSQLITE database and the library's functions, or null for
+// any other driver (or a library not found as loaded: the values then go through Qt).
+sqlite3 *SqliteHandle(const QSqlDatabase &db, SqliteApi &api)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+    if (!db.isOpen() || !handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
+    // Only the library already loaded: the connection is one of its own.
+    void *library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (!library)
+        return nullptr;
+    Resolve(library, "sqlite3_prepare_v2", api.prepare);
+    Resolve(library, "sqlite3_bind_text", api.bindText);
+    Resolve(library, "sqlite3_bind_null", api.bindNull);
+    Resolve(library, "sqlite3_step", api.step);
+    Resolve(library, "sqlite3_reset", api.reset);
+    Resolve(library, "sqlite3_finalize", api.finalize);
+    Resolve(library, "sqlite3_errmsg", api.errmsg);
+    Resolve(library, "sqlite3_errcode", api.errcode);
+    // The driver's own reference keeps the library loaded.
+    dlclose(library);
+    return api.Complete() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
 }
 
 // A failed step on the SQLite connection, logged and worded as Qt's SQLite driver words it.
-bool SqliteFailed(const char *step, sqlite3 *handle, QString &error, const char *what = "Unable to fetch row")
+bool SqliteFailed(
+    const char *step, const SqliteApi &api, sqlite3 *handle, QString &error, const char *what = "Unable to fetch row")
 {
-    const QSqlError failure(QString::fromLatin1(what), QString::fromUtf8(sqlite3_errmsg(handle)),
-        QSqlError::ConnectionError, QString::number(sqlite3_errcode(handle)));
+    const QSqlError failure(QString::fromLatin1(what), QString::fromUtf8(api.errmsg(handle)),
+        QSqlError::ConnectionError, QString::number(api.errcode(handle)));
     LogDatabaseFailure(step, failure);
     error = failure.text().trimmed();
     return false;
@@ -275,13 +313,14 @@ bool WriteCsvTable(
         return false;
     const QString insert
         = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Identifier(table), marks.join(QLatin1Char(',')));
-    if (sqlite3 *handle = SqliteHandle(db)) {
+    SqliteApi api;
+    if (sqlite3 *handle = SqliteHandle(db, api)) {
         // The statement made once; each record's values bound as UTF-8 text from one buffer.
         sqlite3_stmt *statement = nullptr;
         const QByteArray text = insert.toUtf8();
-        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
-            return SqliteFailed("prepare", handle, failure.reason, "Unable to execute statement");
-        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finalize(statement, sqlite3_finalize);
+        if (api.prepare(handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
+            return SqliteFailed("prepare", api, handle, failure.reason, "Unable to execute statement");
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finalize(statement, api.finalize);
         QStringEncoder utf8(QStringEncoder::Utf8);
         std::vector<char> bytes;
         std::vector<std::pair<std::size_t, std::size_t>> spans;
@@ -304,15 +343,15 @@ bool WriteCsvTable(
             for (std::size_t i = 0; i < spans.size(); ++i) {
                 // A field the reader found empty is NULL, as Qt's driver binds a null text.
                 const int bound = record.at(qsizetype(i)).isNull()
-                    ? sqlite3_bind_null(statement, int(i + 1))
-                    : sqlite3_bind_text(
+                    ? api.bindNull(statement, int(i + 1))
+                    : api.bindText(
                         statement, int(i + 1), bytes.data() + spans[i].first, int(spans[i].second), SQLITE_STATIC);
                 if (bound != SQLITE_OK)
-                    return SqliteFailed("exec", handle, failure.reason);
+                    return SqliteFailed("exec", api, handle, failure.reason);
             }
-            if (sqlite3_step(statement) != SQLITE_DONE)
-                return SqliteFailed("exec", handle, failure.reason);
-            sqlite3_reset(statement);
+            if (api.step(statement) != SQLITE_DONE)
+                return SqliteFailed("exec", api, handle, failure.reason);
+            api.reset(statement);
             ++rows;
         }
     } else {
