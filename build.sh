@@ -18,7 +18,7 @@ PACKAGES=(cmake g++ make pkg-config
   openbox trayer xdotool xclip x11-utils qt6-translations-l10n
   postgresql odbc-postgresql
   python3-fluids python3-jsonschema locales util-linux scrot
-  libxlsxwriter-dev python3-openpyxl
+  libxlsxwriter-dev python3-openpyxl libsqlite3-dev time
   dpkg-dev binutils file lintian devscripts desktop-file-utils appstream man-db
   xdg-utils libfile-mimeinfo-perl shared-mime-info)
 

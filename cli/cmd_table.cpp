@@ -9,6 +9,8 @@
 #include "data/tablewriter.h"
 
 #include <ostream>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -24,20 +26,27 @@ int RunTable(const CliValues &in, std::ostream &out, std::ostream &err)
     UseCommandConnection();
     {
         TableLoader loader;
-        // Line by line as the rows are read: the table is never held whole.
+        // Line by line as the rows are read, the bytes as the database holds them: the table is never
+        // held whole, and no text is made of a value.
         QString failure;
+        std::string block;
+        constexpr std::size_t kBlock = 1 << 16;
         const bool shown = loader.Stream(
             name,
-            [&](const QString *cells, int count) {
-                QString line;
+            [&](const std::string_view *cells, int count) {
                 for (int c = 0; c < count; ++c) {
                     if (c > 0)
-                        line += QLatin1Char('\t');
-                    line += cells[c];
+                        block += '\t';
+                    block += cells[c];
                 }
-                out << line.toStdString() << '\n';
+                block += '\n';
+                if (block.size() >= kBlock) {
+                    out.write(block.data(), std::streamsize(block.size()));
+                    block.clear();
+                }
             },
             &failure);
+        out.write(block.data(), std::streamsize(block.size()));
         if (!shown) {
             // One line: the server's message and the driver's reason side by side.
             err << failure.replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString() << '\n';

@@ -43,6 +43,9 @@ QString ReaderSessionOption(const ServerTimeouts &timeouts)
         .arg(timeouts.lockMs);
 }
 
+// The rows a reader's cursor on the server hands over at a time.
+constexpr int kServerFetchRows = 1000;
+
 // The attributes of a server connection with the driver's own key names, the password keys and
 // DSN dropped, and the timeouts (and for a reader the read-only switches) added. Options the user
 // gave come after ours, so they win where they name the same thing.
@@ -76,6 +79,14 @@ ConnectionAttributes ServerAttributes(const QString &connection, bool reader, co
     if (postgres) {
         if (reader)
             result.append({ QStringLiteral("ReadOnly"), QStringLiteral("1") });
+        // A reader's rows come through a cursor in blocks, so a large table is never held whole by the
+        // driver (which otherwise takes the whole result before the first row), unless the connection
+        // says otherwise.
+        if (reader && ConnectionValue(given, QStringLiteral("UseDeclareFetch")).isEmpty()) {
+            result.append({ QStringLiteral("UseDeclareFetch"), QStringLiteral("1") });
+            if (ConnectionValue(given, QStringLiteral("Fetch")).isEmpty())
+                result.append({ QStringLiteral("Fetch"), QString::number(kServerFetchRows) });
+        }
         // The driver's registration may switch its communication log on, which then writes a file
         // per process into the system's temporary folder: off, unless the connection asks for it.
         if (ConnectionValue(given, QStringLiteral("CommLog")).isEmpty())

@@ -104,6 +104,20 @@ bool CsvReader::FetchText()
     return true;
 }
 
+namespace {
+
+// Where, from pos on, the first of three characters stands in text (its size when none does).
+qsizetype PlainRunEnd(const QString &text, qsizetype pos, char16_t a, char16_t b, char16_t c)
+{
+    const char16_t *data = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+    while (pos < size && data[pos] != a && data[pos] != b && data[pos] != c)
+        ++pos;
+    return pos;
+}
+
+} // namespace
+
 bool CsvReader::Next(QStringList &record)
 {
     record.clear();
@@ -165,10 +179,14 @@ bool CsvReader::Next(QStringList &record)
                 } else {
                     quoted = false;
                 }
-            } else {
-                if (c == u'\n')
-                    ++m_line;
+            } else if (c == u'\n') {
+                ++m_line;
                 field += c;
+            } else {
+                // The quoted text up to the next quote or line break in one piece.
+                const qsizetype end = PlainRunEnd(m_text, m_pos, u'"', u'\n', u'\n');
+                field.append(QStringView(m_text).sliced(m_pos - 1, end - m_pos + 1));
+                m_pos = end;
             }
             continue;
         }
@@ -193,7 +211,10 @@ bool CsvReader::Next(QStringList &record)
         } else if (c == u',') {
             endField();
         } else {
-            field += c;
+            // The rest of a plain field up to its comma or the line's end in one piece.
+            const qsizetype end = PlainRunEnd(m_text, m_pos, u',', u'\r', u'\n');
+            field.append(QStringView(m_text).sliced(m_pos - 1, end - m_pos + 1));
+            m_pos = end;
             fieldStarted = true;
         }
     }

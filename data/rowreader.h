@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string_view>
 
 class QSqlQuery;
 
@@ -35,3 +36,11 @@ bool ReadRows(QSqlQuery &query, const std::function<void(QString *values, int co
 // table than Qt's reading; any other driver is read through Qt.
 // A row that cannot be fetched is logged with the driver's reason and leaves ok false.
 TextRows ReadRowsAsText(QSqlQuery &query);
+
+// Hands every row of query, which has been executed (forward only suffices), to row as UTF-8 bytes:
+// count values, NULL as empty, valid until row returns (row may change the views). Over the SQLite
+// ODBC driver the values land in buffers bound to the columns and are handed on as the driver wrote
+// them (UTF-8, as the database holds them), with no text made per value; a value longer than its
+// buffer is read whole on its own and its column's buffer grows for the rows after. Any other
+// connection is read as ReadRows reads it. False as ReadRows.
+bool ReadRowsUtf8(QSqlQuery &query, const std::function<void(std::string_view *values, int count)> &row);

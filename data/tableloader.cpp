@@ -21,7 +21,9 @@
 #include <future>
 #include <mutex>
 #include <new>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -391,8 +393,7 @@ std::optional<GridTable> TableLoader::Read(const QString &tableName, LoadFailure
 }
 
 bool TableLoader::Query(const QString &sql, const std::function<void(const QStringList &titles)> &begin,
-    const std::function<void(QString *values, int count)> &row, TableOrigin *origin, QStringList *provenance,
-    QueryFailure *failure)
+    const RowSink &row, TableOrigin *origin, QStringList *provenance, QueryFailure *failure)
 {
     // A table is read from the first place that has it; any other statement from the shared one.
     const ServerWait wait;
@@ -446,15 +447,21 @@ bool TableLoader::Query(const QString &sql, const std::function<void(const QStri
         if (position >= 0)
             titles.removeAt(position);
         begin(titles);
-        ok = ReadRows(query, [&](QString *values, int count) {
+        // The position column is taken out by moving the values after it one place on.
+        const auto handOn = [&](auto *values, int count, const auto &to) {
             anyRow = true;
             if (position < 0) {
-                row(values, count);
+                to(values, count);
                 return;
             }
             std::move(values + position + 1, values + count, values + position);
-            row(values, count - 1);
-        });
+            to(values, count - 1);
+        };
+        if (row.bytes) {
+            ok = ReadRowsUtf8(query, [&](std::string_view *values, int count) { handOn(values, count, row.bytes); });
+        } else {
+            ok = ReadRows(query, [&](QString *values, int count) { handOn(values, count, row.texts); });
+        }
         if (!ok) {
             error = query.lastError();
             state = SqlState(query);
@@ -488,7 +495,7 @@ TableFetch TableLoader::Fetch(const QString &sql, bool withProvenance, const Swi
                 titles = columns;
                 builder.emplace(static_cast<int>(columns.size()));
             },
-            [&](QString *values, int) { builder->AddRow(values); }, &fetch.origin,
+            { [&](QString *values, int) { builder->AddRow(values); }, {} }, &fetch.origin,
             withProvenance ? &fetch.provenance : nullptr, &failure);
         // A row that cannot be fetched is as much a failure as a table that cannot be opened.
         if (!ok || !builder) {
@@ -594,22 +601,32 @@ template <typename T> std::optional<T> TableLoader::RunOnWorker(const std::funct
     return future.get();
 }
 
-bool TableLoader::Stream(
-    const QString &tableName, const std::function<void(const QString *cells, int count)> &line, QString *failure)
+bool TableLoader::Stream(const QString &tableName,
+    const std::function<void(const std::string_view *cells, int count)> &line, QString *failure)
 {
     const QString sql = SelectAllStatement(tableName);
     m_strSql = sql;
     m_provenance.clear();
     QueryFailure given;
     const bool ok = Query(
-        sql, [&](const QStringList &titles) { line(titles.constData(), static_cast<int>(titles.size())); },
-        [&](QString *values, int count) {
-            for (int c = 0; c < count; ++c) {
-                if (values[c].isEmpty())
-                    values[c] = QStringLiteral(" ");
-            }
-            line(values, count);
+        sql,
+        [&](const QStringList &titles) {
+            std::vector<QByteArray> bytes;
+            std::vector<std::string_view> cells;
+            for (const QString &title : titles)
+                bytes.push_back(title.toUtf8());
+            for (const QByteArray &title : bytes)
+                cells.emplace_back(title.constData(), std::size_t(title.size()));
+            line(cells.data(), static_cast<int>(cells.size()));
         },
+        { {},
+            [&](std::string_view *values, int count) {
+                for (int c = 0; c < count; ++c) {
+                    if (values[c].empty())
+                        values[c] = " ";
+                }
+                line(values, count);
+            } },
         &m_origin, &m_provenance, &given);
     if (!ok && failure)
         *failure = !m_lastProblem.isEmpty() ? m_lastProblem

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 class QObject;
@@ -99,10 +100,11 @@ public:
     // The same for any statement; the line names the table of a "select all * from" statement only.
     TableLoad LoadStatement(const QString &sql);
     // The table of that name as Load gives it (blank values as one blank), row by row as the driver
-    // hands them on, the column titles first, nothing kept: davaro-calc prints a table of any size
-    // this way. False when it cannot be read, with the message Load would give in failure.
-    bool Stream(
-        const QString &tableName, const std::function<void(const QString *cells, int count)> &line, QString *failure);
+    // hands them on, as UTF-8 bytes valid until line returns, the column titles first, nothing kept:
+    // davaro-calc prints a table of any size this way. False when it cannot be read, with the message
+    // Load would give in failure.
+    bool Stream(const QString &tableName, const std::function<void(const std::string_view *cells, int count)> &line,
+        QString *failure);
     // Loads the table of that name and hands it to show, as Load would return it. From the office
     // server the load runs on the loader's own thread and show is called later from the event loop:
     // with a busy line once the load has taken kBusyLineDelayMs, then with the table, or with an
@@ -165,12 +167,17 @@ private:
         QString problem; // the place could not be read at all (TableSource::problem)
     };
 
+    // The rows of a statement as texts, or as UTF-8 bytes when bytes is set.
+    struct RowSink
+    {
+        std::function<void(QString *values, int count)> texts;
+        std::function<void(std::string_view *values, int count)> bytes;
+    };
     // Runs sql at the place that holds its table, handing on the column titles, then every row (the
     // published position column left out); false when it could not be read. On success, where the
     // table came from and its provenance lines there; on failure, why.
-    bool Query(const QString &sql, const std::function<void(const QStringList &titles)> &begin,
-        const std::function<void(QString *values, int count)> &row, TableOrigin *origin = nullptr,
-        QStringList *provenance = nullptr, QueryFailure *failure = nullptr);
+    bool Query(const QString &sql, const std::function<void(const QStringList &titles)> &begin, const RowSink &row,
+        TableOrigin *origin = nullptr, QStringList *provenance = nullptr, QueryFailure *failure = nullptr);
     TableFetch Fetch(const QString &sql, bool withProvenance, const SwitchSettings &switches);
     TableLoad Present(const QString &sql, TableFetch fetch);
     QStringList LookUpProvenance(QSqlDatabase &db, const QString &table);

@@ -14,9 +14,11 @@
 #include <QLockFile>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringEncoder>
 #include <QThread>
 
 #include <fcntl.h>
@@ -28,6 +30,12 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <dlfcn.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -76,6 +84,62 @@ bool ExecBound(QSqlQuery &query, const QStringList &values, QString &error)
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
     return query.exec() || Failed("exec", query, error);
+}
+
+// The functions of the SQLite library that Qt's SQLite driver has loaded, found at run time: linked,
+// the library would be loaded for every davaro-calc command, as good as none of which writes.
+struct SqliteApi
+{
+    decltype(&sqlite3_prepare_v2) prepare = nullptr;
+    decltype(&sqlite3_bind_text) bindText = nullptr;
+    decltype(&sqlite3_bind_null) bindNull = nullptr;
+    decltype(&sqlite3_step) step = nullptr;
+    decltype(&sqlite3_reset) reset = nullptr;
+    decltype(&sqlite3_finalize) finalize = nullptr;
+    decltype(&sqlite3_errmsg) errmsg = nullptr;
+    decltype(&sqlite3_errcode) errcode = nullptr;
+
+    bool Complete() const { return prepare && bindText && bindNull && step && reset && finalize && errmsg && errcode; }
+};
+
+template <typename F> void Resolve(void *library, const char *name, F &function)
+{
+    function = reinterpret_cast<F>(dlsym(library, name));
+}
+
+// The SQLite connection under an open QSQLITE database and the library's functions, or null for
+// any other driver (or a library not found as loaded: the values then go through Qt).
+sqlite3 *SqliteHandle(const QSqlDatabase &db, SqliteApi &api)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!db.isOpen() || !handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    // Only the library already loaded: the connection is one of its own.
+    void *library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (!library)
+        return nullptr;
+    Resolve(library, "sqlite3_prepare_v2", api.prepare);
+    Resolve(library, "sqlite3_bind_text", api.bindText);
+    Resolve(library, "sqlite3_bind_null", api.bindNull);
+    Resolve(library, "sqlite3_step", api.step);
+    Resolve(library, "sqlite3_reset", api.reset);
+    Resolve(library, "sqlite3_finalize", api.finalize);
+    Resolve(library, "sqlite3_errmsg", api.errmsg);
+    Resolve(library, "sqlite3_errcode", api.errcode);
+    // The driver's own reference keeps the library loaded.
+    dlclose(library);
+    return api.Complete() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
+}
+
+// A failed step on the SQLite connection, logged and worded as Qt's SQLite driver words it.
+bool SqliteFailed(
+    const char *step, const SqliteApi &api, sqlite3 *handle, QString &error, const char *what = "Unable to fetch row")
+{
+    const QSqlError failure(QString::fromLatin1(what), QString::fromUtf8(api.errmsg(handle)),
+        QSqlError::ConnectionError, QString::number(api.errcode(handle)));
+    LogDatabaseFailure(step, failure);
+    error = failure.text().trimmed();
+    return false;
 }
 
 QString UserName()
@@ -249,20 +313,63 @@ bool WriteCsvTable(
     if (!Exec(query, QStringLiteral("CREATE TABLE %1 (%2)").arg(Identifier(table), columns.join(QStringLiteral(", "))),
             failure.reason))
         return false;
-    if (!Prepare(query,
-            QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Identifier(table), marks.join(QLatin1Char(','))),
-            failure.reason))
-        return false;
-    QStringList record;
-    while (reader.Next(record)) {
-        const QString value = ValueProblem(record, reader.line());
-        if (!value.isEmpty())
-            return csvFailure(value);
-        if (!ExecBound(query, record, failure.reason))
+    const QString insert
+        = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(Identifier(table), marks.join(QLatin1Char(',')));
+    SqliteApi api;
+    if (sqlite3 *handle = SqliteHandle(db, api)) {
+        // The statement made once; each record's values bound as UTF-8 text from one buffer.
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray text = insert.toUtf8();
+        if (api.prepare(handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
+            return SqliteFailed("prepare", api, handle, failure.reason, "Unable to execute statement");
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finalize(statement, api.finalize);
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        std::vector<char> bytes;
+        std::vector<std::pair<std::size_t, std::size_t>> spans;
+        QStringList record;
+        while (reader.Next(record)) {
+            const QString value = ValueProblem(record, reader.line());
+            if (!value.isEmpty())
+                return csvFailure(value);
+            qsizetype room = 0;
+            for (const QString &field : std::as_const(record))
+                room += utf8.requiredSpace(field.size());
+            bytes.resize(std::size_t(room));
+            spans.clear();
+            char *end = bytes.data();
+            for (const QString &field : std::as_const(record)) {
+                char *start = end;
+                end = utf8.appendToBuffer(end, field);
+                spans.emplace_back(std::size_t(start - bytes.data()), std::size_t(end - start));
+            }
+            for (std::size_t i = 0; i < spans.size(); ++i) {
+                // A field the reader found empty is NULL, as Qt's driver binds a null text.
+                const int bound = record.at(qsizetype(i)).isNull()
+                    ? api.bindNull(statement, int(i + 1))
+                    : api.bindText(
+                        statement, int(i + 1), bytes.data() + spans[i].first, int(spans[i].second), SQLITE_STATIC);
+                if (bound != SQLITE_OK)
+                    return SqliteFailed("exec", api, handle, failure.reason);
+            }
+            if (api.step(statement) != SQLITE_DONE)
+                return SqliteFailed("exec", api, handle, failure.reason);
+            api.reset(statement);
+            ++rows;
+        }
+    } else {
+        if (!Prepare(query, insert, failure.reason))
             return false;
-        ++rows;
+        QStringList record;
+        while (reader.Next(record)) {
+            const QString value = ValueProblem(record, reader.line());
+            if (!value.isEmpty())
+                return csvFailure(value);
+            if (!ExecBound(query, record, failure.reason))
+                return false;
+            ++rows;
+        }
+        query.finish();
     }
-    query.finish();
     if (!reader.error().isEmpty())
         return csvFailure(reader.error());
     return true;

@@ -1,7 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 // TableLoader::Load of a typical 40-row table and of a 5 000-row, 20-column one, from the office
 // server (PostgreSQL through its ODBC driver, on a local socket) beside the same from the embedded
-// file through the SQLite ODBC driver.
+// file through the SQLite ODBC driver; davaro-calc table of a 50 000 x 20 table from each, with the
+// run's peak memory ("peak_MB", from the server <= 30).
 //
 //     bench_office
 #include "data/connection.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -21,8 +23,18 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
 
 namespace {
 
@@ -54,6 +66,7 @@ struct Environment
     PgCluster cluster;
     QString file;
     QString server;
+    QString program; // davaro-calc beside the file
     bool ready = false;
 
     Environment()
@@ -73,6 +86,7 @@ struct Environment
             db.transaction();
             WriteTable(db, QStringLiteral("BIG_TABLE"), 5000, 20);
             WriteTable(db, QStringLiteral("PLPN1_6"), 40, 9);
+            WriteTable(db, QStringLiteral("HUGE_TABLE"), 50000, 20);
             db.commit();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("make"));
@@ -89,6 +103,11 @@ struct Environment
             return;
         }
         server = cluster.Connection(QStringLiteral("reader"));
+        dir.mkpath(QStringLiteral("home"));
+        program = dir.filePath(QStringLiteral("davaro-calc"));
+        const QDir bin = QFileInfo(QStringLiteral(DAVARO_CALC)).dir();
+        QFile::copy(QStringLiteral(DAVARO_CALC), program);
+        QFile::copy(bin.filePath(QStringLiteral("ft.lib")), dir.filePath(QStringLiteral("ft.lib")));
         SetDataFolderOverride(folder.path());
         ready = true;
     }
@@ -137,10 +156,80 @@ void BM_Load5000x20Server(benchmark::State &state)
     LoadTable(state, true, "BIG_TABLE");
 }
 
+// davaro-calc table name=HUGE_TABLE to /dev/null, from the server or the file.
+void CalcTable(benchmark::State &state, bool fromServer)
+{
+    if (!g_environment || !g_environment->ready) {
+        state.SkipWithError("no server");
+        return;
+    }
+    const QByteArray server = fromServer ? g_environment->server.toUtf8() : QByteArray();
+    // The copy beside the database file reads that file.
+    const QByteArray program = QFile::encodeName(g_environment->program);
+    const QByteArray home = QFile::encodeName(QDir(g_environment->folder.path()).filePath(QStringLiteral("home")));
+    // This process's environment (its ODBC files), the user's folders in the temporary one.
+    std::vector<QByteArray> variables;
+    for (char **entry = environ; *entry; ++entry) {
+        const QByteArray variable(*entry);
+        if (!variable.startsWith("DAVARO_DATABASE=") && !variable.startsWith("HOME=")
+            && !variable.startsWith("XDG_CONFIG_HOME=") && !variable.startsWith("XDG_DATA_HOME="))
+            variables.push_back(variable);
+    }
+    for (const char *name : { "HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=" })
+        variables.push_back(name + home);
+    if (fromServer)
+        variables.push_back("DAVARO_DATABASE=" + server);
+    const QByteArray peakFile = QFile::encodeName(QDir(g_environment->folder.path()).filePath(QStringLiteral("peak")));
+    std::vector<char *> environment;
+    for (QByteArray &variable : variables)
+        environment.push_back(variable.data());
+    environment.push_back(nullptr);
+    double peakMb = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        // Through time(1): a child of this process would count this process's memory in its peak.
+        char *args[] = { const_cast<char *>("/usr/bin/time"), const_cast<char *>("-f"), const_cast<char *>("%M"),
+            const_cast<char *>("-o"), const_cast<char *>(peakFile.constData()), const_cast<char *>(program.constData()),
+            const_cast<char *>("table"), const_cast<char *>("name=HUGE_TABLE"), nullptr };
+        const bool started = ::posix_spawn(&pid, args[0], &actions, nullptr, args, environment.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        if (!started) {
+            state.SkipWithError("davaro-calc did not start");
+            return;
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        QFile peak(QString::fromLocal8Bit(peakFile));
+        if (peak.open(QIODevice::ReadOnly))
+            peakMb = std::max(peakMb, peak.readAll().trimmed().toDouble() / 1024);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("davaro-calc table failed");
+            return;
+        }
+    }
+    state.counters["peak_MB"] = peakMb;
+}
+void BM_CalcTable50000File(benchmark::State &state)
+{
+    CalcTable(state, false);
+}
+void BM_CalcTable50000Server(benchmark::State &state)
+{
+    CalcTable(state, true);
+}
+
 BENCHMARK(BM_Load40RowsFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load40RowsServer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load5000x20File)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load5000x20Server)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcTable50000File)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcTable50000Server)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

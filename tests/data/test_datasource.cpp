@@ -27,6 +27,7 @@
 #include <clocale>
 #include <cstdio>
 #include <pwd.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +87,7 @@ private slots:
     void csvLongLines_data();
     void csvLongLines();
     void longValueReadBack();
+    void bytesAsTheTextsAre();
     void dataSourceFileNotARegularFile_data();
     void dataSourceFileNotARegularFile();
 
@@ -671,6 +673,11 @@ void TestDataSource::csv_data()
     QTest::newRow("ragged") << QByteArray("a,b\n1\n") << false << 0 << "";
     QTest::newRow("open quote") << QByteArray("a\n\"1\n") << false << 0 << "";
     QTest::newRow("nothing") << QByteArray() << false << 0 << "";
+    QTest::newRow("quotes inside a plain field") << QByteArray("a,b\n1,x\"y\"z\n") << true << 1 << "x\"y\"z";
+    QTest::newRow("lone CR ends lines") << QByteArray("a,b\r1,2\r3,45\r") << true << 2 << "45";
+    QTest::newRow("quoted line breaks") << QByteArray("a,b\n1,\"p\r\nq\n\"\n") << true << 1 << "p\r\nq\n";
+    // The line a failure names counts the line breaks inside quoted fields.
+    QTest::newRow("ragged after quoted lines") << QByteArray("a,b\n1,\"p\nq\"\n2\n") << false << 0 << "line 4";
 }
 
 void TestDataSource::csv()
@@ -684,6 +691,7 @@ void TestDataSource::csv()
     QCOMPARE(ParseCsv(text, table, error), ok);
     if (!ok) {
         QVERIFY(!error.isEmpty());
+        QVERIFY2(error.contains(lastCell), qPrintable(error)); // lastCell: what the failure says
         return;
     }
     QCOMPARE(table.rows.size(), rows);
@@ -756,6 +764,60 @@ void TestDataSource::longValueReadBack()
     QVERIFY(rows.ok);
     QCOMPARE(rows.values, (QStringList { value, QStringLiteral("after") }));
     QVERIFY2(elapsedMs < 30000, qPrintable(QString::number(elapsedMs)));
+}
+
+// The bytes reader hands on what the text reader does, as UTF-8: NULL and empty alike, values longer
+// than a column's buffer (one after another, each longer than the buffer grown for the one before,
+// then short ones again), non-ASCII text and numbers.
+void TestDataSource::bytesAsTheTextsAre()
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("bytes.dat"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bytes-writer"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("create table t (a text, b, c text)")));
+        QVERIFY(query.prepare(QStringLiteral("insert into t values (?, ?, ?)")));
+        const QVariantList rows[] = { { QVariant(), QString(), QStringLiteral("公称通径") },
+            { QStringLiteral("汉").repeated(300), 2.5, QStringLiteral("x").repeated(5000) + QStringLiteral("尾") },
+            { QStringLiteral("y").repeated(3000000), 12, QStringLiteral("z").repeated(20000) },
+            { QStringLiteral("M12"), QVariant(), QString() } };
+        for (const QVariantList &row : rows) {
+            for (int i = 0; i < row.size(); ++i)
+                query.bindValue(i, row.at(i));
+            QVERIFY(query.exec());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bytes-writer"));
+    TextRows texts;
+    QList<QByteArray> bytes;
+    bool ok = false;
+    {
+        QSqlDatabase db
+            = OpenConnection(QStringLiteral("bytes-reader"), EmbeddedConnectionString(path), DatabaseAccess::ReadOnly);
+        QVERIFY(db.isOpen());
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        QVERIFY(query.exec(QStringLiteral("select * from t")));
+        texts = ReadRowsAsText(query);
+        QVERIFY(query.exec(QStringLiteral("select * from t")));
+        ok = ReadRowsUtf8(query, [&](std::string_view *values, int count) {
+            QCOMPARE(count, 3);
+            for (int i = 0; i < count; ++i)
+                bytes.append(QByteArray(values[i].data(), qsizetype(values[i].size())));
+        });
+    }
+    CloseConnection(QStringLiteral("bytes-reader"));
+    QVERIFY(texts.ok);
+    QVERIFY(ok);
+    QCOMPARE(bytes.size(), texts.values.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        QVERIFY2(bytes.at(i) == texts.values.at(i).toUtf8(), qPrintable(QString::number(i)));
+    QCOMPARE(bytes.at(0), QByteArray());
+    QCOMPARE(bytes.at(5).size(), 5000 + 3);
 }
 
 // The user's ODBC file as a FIFO or a device: not read (no wait, no endless read), no data source.

@@ -186,7 +186,8 @@ private slots:
 
 private:
     Run Publish(const QString &file, const QString &database = QStringLiteral("davaro"));
-    Run TableFromServer(const QString &name);
+    // environment: more NAME=VALUE pairs.
+    Run TableFromServer(const QString &name, const QStringList &environment = {});
     // The program's data source over the server, with a small query timeout.
     void UseServerQuickly();
     // Holds an exclusive lock on a table in a session of its own until ReleaseLock.
@@ -232,10 +233,11 @@ Run TestOffice::Publish(const QString &file, const QString &database)
             + PgCluster::Password(QStringLiteral("publisher")) });
 }
 
-Run TestOffice::TableFromServer(const QString &name)
+Run TestOffice::TableFromServer(const QString &name, const QStringList &environment)
 {
     return RunCalc({ QStringLiteral("table"), QStringLiteral("name=") + name },
-        { QStringLiteral("DAVARO_DATABASE=") + m_cluster.Connection(QStringLiteral("reader")) });
+        QStringList { QStringLiteral("DAVARO_DATABASE=") + m_cluster.Connection(QStringLiteral("reader")) }
+            + environment);
 }
 
 void TestOffice::publishedNames_data()
@@ -285,22 +287,29 @@ void TestOffice::connectionStrings_data()
     QTest::newRow("office")
         << "Driver=PostgreSQL Unicode;Servername=db.office;Port=5432;Database=davaro;Uid=reader"
         << "Driver=PostgreSQL Unicode;Servername=db.office;Port=5432;Database=davaro;Username=reader;"
-           "ReadOnly=1;CommLog=0;Pqopt={connect_timeout=5 keepalives=1 keepalives_idle=3 keepalives_interval=1 "
+           "ReadOnly=1;UseDeclareFetch=1;Fetch=1000;CommLog=0;Pqopt={connect_timeout=5 keepalives=1 keepalives_idle=3 "
+           "keepalives_interval=1 "
            "keepalives_count=3 tcp_user_timeout=6000 options='-c default_transaction_read_only=on -c "
            "statement_timeout=10000 -c lock_timeout=5000'}";
     QTest::newRow("communication log asked for")
         << "Driver=PostgreSQL Unicode;Servername=h;CommLog=1"
-        << "Driver=PostgreSQL Unicode;Servername=h;CommLog=1;ReadOnly=1;Pqopt={connect_timeout=5 keepalives=1 "
+        << "Driver=PostgreSQL Unicode;Servername=h;CommLog=1;ReadOnly=1;UseDeclareFetch=1;Fetch=1000;Pqopt={"
+           "connect_timeout=5 keepalives=1 "
            "keepalives_idle=3 keepalives_interval=1 keepalives_count=3 tcp_user_timeout=6000 options='-c "
            "default_transaction_read_only=on -c statement_timeout=10000 -c lock_timeout=5000'}";
     QTest::newRow("password and read-write dropped")
         << "Driver={PostgreSQL Unicode};Server=h;PWD={a;b}}};ReadOnly=0;ConnSettings={SET search_path = "
            "s};Pqopt={sslmode=require}"
         << "Driver=PostgreSQL Unicode;Servername=h;ConnSettings={SET search_path = "
-           "s};ReadOnly=1;CommLog=0;Pqopt={connect_timeout=5 "
+           "s};ReadOnly=1;UseDeclareFetch=1;Fetch=1000;CommLog=0;Pqopt={connect_timeout=5 "
            "keepalives=1 keepalives_idle=3 keepalives_interval=1 keepalives_count=3 tcp_user_timeout=6000 "
            "options='-c default_transaction_read_only=on -c statement_timeout=10000 -c lock_timeout=5000' "
            "sslmode=require}";
+    QTest::newRow("fetching as the connection says")
+        << "Driver=PostgreSQL Unicode;Servername=h;UseDeclareFetch=0"
+        << "Driver=PostgreSQL Unicode;Servername=h;UseDeclareFetch=0;ReadOnly=1;CommLog=0;Pqopt={connect_timeout=5 "
+           "keepalives=1 keepalives_idle=3 keepalives_interval=1 keepalives_count=3 tcp_user_timeout=6000 options='-c "
+           "default_transaction_read_only=on -c statement_timeout=10000 -c lock_timeout=5000'}";
     QTest::newRow("other driver as given") << "Driver=SQLite3;Database=/x/flange.dat;Password=p"
                                            << "Driver=SQLite3;Database=/x/flange.dat";
 }
@@ -330,6 +339,8 @@ void TestOffice::everyShippedTableAsFromFile()
         QVERIFY2(fromFile.status == 0, qPrintable(table + QString::fromUtf8(fromFile.err)));
         QCOMPARE(fromServer.status, fromFile.status);
         QCOMPARE(fromServer.out, fromFile.out);
+        // Without a UTF-8 locale (cron, env -i) the non-ASCII values come as they are.
+        QCOMPARE(TableFromServer(table, { QStringLiteral("LANG=C"), QStringLiteral("LC_ALL=C") }).out, fromFile.out);
         // The same provenance; only the line saying where the table was read differs.
         QCOMPARE(fromServer.err,
             QByteArray(fromFile.err)

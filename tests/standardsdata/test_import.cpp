@@ -234,6 +234,35 @@ private slots:
         QVERIFY(ReadTable(m_db, QStringLiteral("EHA1")).ok);
     }
 
+    // What is stored of each field: an empty one is NULL, every other one text as the file has it
+    // (digits stay text, a long value and non-ASCII whole), in the columns' order.
+    void storedValues()
+    {
+        const QByteArray longValue = QByteArray("长").repeated(4000) + "end";
+        const QString csv = Write(QStringLiteral("stored.csv"), "a,b,c\n1,,2.50\n," + longValue + ",\" \"\n");
+        const Run run
+            = Calc({ QStringLiteral("name=STORED"), QStringLiteral("file=") + csv, QStringLiteral("db=") + m_db });
+        QCOMPARE(run.status, 0);
+        QStringList stored;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("stored"));
+            db.setDatabaseName(m_db);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("select typeof(a) || ':' || coalesce(a, ''), typeof(b) || ':' || "
+                                              "coalesce(b, ''), typeof(c) || ':' || coalesce(c, '') from STORED")));
+            while (query.next()) {
+                for (int i = 0; i < 3; ++i)
+                    stored.append(query.value(i).toString());
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("stored"));
+        QCOMPARE(stored,
+            (QStringList { QStringLiteral("text:1"), QStringLiteral("null:"), QStringLiteral("text:2.50"),
+                QStringLiteral("null:"), QStringLiteral("text:") + QString::fromUtf8(longValue),
+                QStringLiteral("text: ") }));
+    }
+
     // Names that would change a statement if pasted into it: imported as they stand, read back by
     // davaro-calc table with their own provenance; an unknown one is as unknown as a plain name.
     void outsideNames_data()
