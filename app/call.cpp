@@ -54,6 +54,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 struct MenuItem
@@ -420,6 +422,7 @@ int CAll::exec()
     FitToScreen();
     m_running = true;
     show();
+    KeepFrameOnScreen(40);
     loop.exec(QEventLoop::DialogExec);
     m_running = false;
     return result();
@@ -467,6 +470,31 @@ void CAll::FitToScreen(const QRect &available, const QMargins &frame)
     SetPagesScroll(true);
     resize(natural.boundedTo(room));
     move(available.topLeft());
+}
+
+void CAll::KeepFrameOnScreen(int triesLeft)
+{
+    const QWindow *window = windowHandle();
+    if (!window || !isVisible() || !screen())
+        return;
+    if (window->frameMargins().isNull()) {
+        if (triesLeft > 0)
+            QTimer::singleShot(50, this, [this, triesLeft]() { KeepFrameOnScreen(triesLeft - 1); });
+        return;
+    }
+    const QRect available = screen()->availableGeometry();
+    const QRect outer = frameGeometry();
+    QPoint shift;
+    if (outer.top() < available.top())
+        shift.setY(available.top() - outer.top());
+    else if (outer.bottom() > available.bottom())
+        shift.setY(std::max(available.top() - outer.top(), available.bottom() - outer.bottom()));
+    if (outer.left() < available.left())
+        shift.setX(available.left() - outer.left());
+    else if (outer.right() > available.right())
+        shift.setX(std::max(available.left() - outer.left(), available.right() - outer.right()));
+    if (!shift.isNull())
+        move(pos() + shift);
 }
 
 void CAll::OpenJobs(const QStringList &paths)

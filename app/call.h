@@ -122,6 +122,10 @@ public:
     void FitToScreen();
     // The same for a screen area and frame given (the window's place is that area's corner).
     void FitToScreen(const QRect &available, const QMargins &frame);
+    // Once the manager has framed the sheet: a frame that reaches past the screen's free area is
+    // moved inside it (a title bar above the screen cannot be taken to move the window). Tries again
+    // while the frame is not known yet.
+    void KeepFrameOnScreen(int triesLeft);
     // Every way the sheet ends comes here: with unsaved changes of a job, the user is asked first.
     void done(int result) override;
 

@@ -50,7 +50,8 @@ private slots:
     void secondStartBringsTheSheetBack();
     void jobHandedToTheRunningCopy();
     void secondUserRunsACopyOfTheirOwn();
-    void smallScreenAtScaleTwo();
+    void smallScreen_data();
+    void smallScreen();
     void goodStartAfterKill();
 
 private:
@@ -387,37 +388,58 @@ void TestX11Shell::secondUserRunsACopyOfTheirOwn()
     QCOMPARE(first.run().exitCode(), 0);
 }
 
-// 1024 x 768 pixels at a scale of 2: the sheet with its frame fits the screen, and "退  出" is
-// where the layout puts it, in reach of the mouse.
-void TestX11Shell::smallScreenAtScaleTwo()
+// A screen smaller than the sheet: the sheet with its frame fits it, and "退  出" is where the layout
+// puts it, in reach of the mouse.
+void TestX11Shell::smallScreen_data()
 {
-    XSession small(QStringLiteral("zh_CN.UTF-8"), QSize(1024, 768));
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("scale");
+    QTest::newRow("1024x768 at scale 2") << QSize(1024, 768) << 2;
+    QTest::newRow("640x480") << QSize(640, 480) << 1;
+}
+
+void TestX11Shell::smallScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, scale);
+    XSession small(QStringLiteral("zh_CN.UTF-8"), screen);
     QVERIFY2(small.Start(), qPrintable(small.error()));
     ProgramRun run(small);
-    run.SetEnvironmentVariable(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    run.SetEnvironmentVariable(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
     QVERIFY(run.Start());
     const WindowId window = run.WaitForSheet();
     QVERIFY2(window, qPrintable(run.output()));
-    const QRect client = small.Geometry(window);
+    QRect client;
     QList<int> extents; // left, right, top, bottom
-    for (const QString &value :
-        small
-            .Tool(QStringLiteral("xprop"),
-                { QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_FRAME_EXTENTS") })
-            .section(QLatin1Char('='), 1)
-            .split(QLatin1Char(','), Qt::SkipEmptyParts))
-        extents.append(value.trimmed().toInt());
+    QRect frame;
+    // The frame once the manager has put it and the sheet has moved it inside the screen.
+    const bool inside = QTest::qWaitFor(
+        [&]() {
+            client = small.Geometry(window);
+            extents.clear();
+            for (const QString &value :
+                small
+                    .Tool(QStringLiteral("xprop"),
+                        { QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_FRAME_EXTENTS") })
+                    .section(QLatin1Char('='), 1)
+                    .split(QLatin1Char(','), Qt::SkipEmptyParts))
+                extents.append(value.trimmed().toInt());
+            if (extents.size() != 4)
+                return false;
+            frame = client.adjusted(-extents[0], -extents[2], extents[1], extents[3]);
+            return QRect(QPoint(), screen).contains(frame);
+        },
+        kStepBoundMs);
     QCOMPARE(extents.size(), 4);
-    const QRect frame = client.adjusted(-extents[0], -extents[2], extents[1], extents[3]);
-    QVERIFY2(QRect(0, 0, 1024, 768).contains(frame),
+    QVERIFY2(inside,
         qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
-    // The layout of a sheet fitted alike, in the program's own pixels (half the screen's).
+    // The layout of a sheet fitted alike, in the program's own pixels (the screen's over the scale).
     SheetLayout layout;
-    layout.sheet().FitToScreen(
-        QRect(0, 0, 512, 384), QMargins(extents[0] / 2, extents[2] / 2, extents[1] / 2, extents[3] / 2));
-    layout.Follow(client.size() / 2, 0);
-    QCOMPARE(layout.sheet().size(), client.size() / 2);
-    QVERIFY(small.Click(window, layout.Exit() * 2));
+    layout.sheet().FitToScreen(QRect(QPoint(), screen / scale),
+        QMargins(extents[0] / scale, extents[2] / scale, extents[1] / scale, extents[3] / scale));
+    layout.Follow(client.size() / scale, 0);
+    QCOMPARE(layout.sheet().size(), client.size() / scale);
+    QVERIFY(small.Click(window, layout.Exit() * scale));
     QVERIFY2(run.WaitForExit(), "\"退  出\" not where the layout has it");
     QCOMPARE(run.exitCode(), 0);
 }
