@@ -3,7 +3,6 @@
 #include "cli/command.h"
 #include "cli/commands.h"
 #include "cli/sheetout.h"
-#include "core/filewritedevice.h"
 #include "data/connection.h"
 #include "data/headdata.h"
 #include "data/sidefile.h"
@@ -16,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <ostream>
 
@@ -100,11 +98,10 @@ std::string FailureOf(const QString &serverFailure)
 bool ReadDiameters(std::ostream &err, QByteArray &bytes, FtDiameters &diameters, std::string *source = nullptr)
 {
     const QString path = SideFilePath(QString::fromLatin1(kFtFileName));
-    QString reason;
-    if (!ReadRegularFile(path, kSideFileMaxBytes, bytes, &reason)) {
-        if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
-            err << "davaro-calc: head: " << QDir::toNativeSeparators(path).toStdString() << ": " << reason.toStdString()
-                << '\n';
+    QString problem;
+    if (!ReadSideFile(path, bytes, problem)) {
+        if (!problem.isEmpty())
+            err << "davaro-calc: head: " << problem.toStdString() << '\n';
         else
             err << "davaro-calc: head: 库文件呢 ? (" << QDir::toNativeSeparators(path).toStdString() << ")\n";
         return false;

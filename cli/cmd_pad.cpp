@@ -3,7 +3,6 @@
 #include "cli/command.h"
 #include "cli/commands.h"
 #include "cli/sheetout.h"
-#include "core/filewritedevice.h"
 #include "core/textformat.h"
 #include "data/headdata.h"
 #include "data/sidefile.h"
@@ -14,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <ostream>
 
@@ -42,13 +40,10 @@ int RunPad(const CliValues &in, std::ostream &out, std::ostream &err)
 {
     const QString path = SideFilePath(QString::fromLatin1(kRingFileName));
     QByteArray bytes;
-    QString reason;
-    if (!ReadRegularFile(path, kSideFileMaxBytes, bytes, &reason)) {
-        // A file that is there but cannot be read is named with the system's reason; only a missing one
-        // is the page's question.
-        if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
-            err << "davaro-calc: pad: " << QDir::toNativeSeparators(path).toStdString() << ": " << reason.toStdString()
-                << '\n';
+    QString problem;
+    if (!ReadSideFile(path, bytes, problem)) {
+        if (!problem.isEmpty())
+            err << "davaro-calc: pad: " << problem.toStdString() << '\n';
         else
             err << "davaro-calc: pad: " << kRingMissingMessage << " (" << QDir::toNativeSeparators(path).toStdString()
                 << ")\n";

@@ -134,3 +134,8 @@ inline constexpr int kQuotedPathCharacters = 255;
 std::string CliQuote(std::string_view value, int maxCharacters = kQuotedValueCharacters);
 // A writer's "PATH: reason" with the path quoted as a path (the message as it is without ": ").
 std::string CliQuotePath(const std::string &message);
+
+// A command's text output read back (the register, format=json): its lines as printed, and a table
+// line's TAB-separated fields.
+std::vector<std::string> CliOutputLines(const std::string &text);
+std::vector<std::string> CliTabFields(const std::string &line);

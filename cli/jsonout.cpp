@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "cli/jsonout.h"
 
+#include "cli/command.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -15,8 +17,22 @@
 
 namespace {
 
+// A stream buffer without a buffer of its own: every character goes to xsputn, one at a time or
+// in runs.
+class CharsBuffer : public std::streambuf
+{
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+    }
+};
+
 // Writes to the command's error stream and keeps a copy for the messages.
-class TeeBuffer : public std::streambuf
+class TeeBuffer : public CharsBuffer
 {
 public:
     TeeBuffer(std::ostream &target, std::string &copy)
@@ -26,13 +42,6 @@ public:
     }
 
 protected:
-    int_type overflow(int_type c) override
-    {
-        if (traits_type::eq_int_type(c, traits_type::eof()))
-            return traits_type::not_eof(c);
-        const char ch = traits_type::to_char_type(c);
-        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
-    }
     std::streamsize xsputn(const char *data, std::streamsize size) override
     {
         m_copy.append(data, static_cast<std::size_t>(size));
@@ -45,28 +54,6 @@ private:
     std::ostream &m_target;
     std::string &m_copy;
 };
-
-std::vector<std::string> Lines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> Cells(const std::string &line)
-{
-    std::vector<std::string> cells;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        cells.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos)
-            return cells;
-        start = tab + 1;
-    }
-}
 
 // A result box: "NAME=value" with NAME a word of ASCII letters, digits and '_'.
 bool IsBox(const std::string &line, std::size_t &equals)
@@ -143,7 +130,7 @@ void WriteNumber(std::ostream &out, double number)
 
 // A table command's output as it is printed: the first line's cells are the columns, each further
 // line's a row, written on as the lines come, so a table of any length never waits in memory.
-class TableBuffer : public std::streambuf
+class TableBuffer : public CharsBuffer
 {
 public:
     TableBuffer(std::ostream &out, std::function<void()> begin)
@@ -162,13 +149,6 @@ public:
     }
 
 protected:
-    int_type overflow(int_type c) override
-    {
-        if (traits_type::eq_int_type(c, traits_type::eof()))
-            return traits_type::not_eof(c);
-        const char ch = traits_type::to_char_type(c);
-        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
-    }
     std::streamsize xsputn(const char *data, std::streamsize size) override
     {
         for (std::streamsize i = 0; i < size; ++i) {
@@ -187,12 +167,12 @@ private:
         if (m_lines == 0) {
             m_begin();
             m_out << ",\"columns\":";
-            WriteStrings(m_out, Cells(m_line));
+            WriteStrings(m_out, CliTabFields(m_line));
             m_out << ",\"rows\":[";
         } else {
             if (m_lines > 1)
                 m_out << ',';
-            WriteStrings(m_out, Cells(m_line));
+            WriteStrings(m_out, CliTabFields(m_line));
         }
         ++m_lines;
         m_line.clear();
@@ -344,7 +324,7 @@ int CliRunJson(const std::string &command, bool tabular, const std::vector<std::
     if (!begun)
         begin();
 
-    const std::vector<std::string> lines = Lines(text);
+    const std::vector<std::string> lines = CliOutputLines(text);
     std::vector<std::pair<std::string, std::string>> boxes;
     std::string report;
     if (std::any_of(collected.sheets.begin(), collected.sheets.end(),
@@ -399,7 +379,7 @@ int CliRunJson(const std::string &command, bool tabular, const std::vector<std::
     std::vector<std::string> messages;
     for (const CalcSheet &sheet : collected.sheets)
         messages.insert(messages.end(), sheet.notes.begin(), sheet.notes.end());
-    for (const std::string &line : Lines(said)) {
+    for (const std::string &line : CliOutputLines(said)) {
         if (!line.empty())
             messages.push_back(line);
     }

@@ -33,28 +33,6 @@ std::vector<std::string> SplitBlanks(const std::string &text)
     return words;
 }
 
-std::vector<std::string> Lines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> Fields(const std::string &line)
-{
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos)
-            return fields;
-        start = tab + 1;
-    }
-}
-
 bool StartsWith(const std::string &text, const std::string &prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -114,7 +92,7 @@ bool LoadRegister(const QByteArray &bytes, std::vector<RegisterCase> &cases, std
 
 bool SelectOutput(const std::string &output, const std::string &selector, std::string &value)
 {
-    const std::vector<std::string> lines = Lines(output);
+    const std::vector<std::string> lines = CliOutputLines(output);
     if (selector == "rows") {
         value = std::to_string(lines.empty() ? 0 : lines.size() - 1);
         return true;
@@ -131,7 +109,7 @@ bool SelectOutput(const std::string &output, const std::string &selector, std::s
         const size_t n = std::strtoul(selector.c_str() + 6, &end, 10);
         if (n == 0 || n > lines.size() || *end != ':')
             return false;
-        const std::vector<std::string> fields = Fields(lines[n - 1]);
+        const std::vector<std::string> fields = CliTabFields(lines[n - 1]);
         const size_t column = std::strtoul(end + 1, nullptr, 10);
         if (column >= fields.size())
             return false;
@@ -190,7 +168,7 @@ bool SelectOutput(const std::string &output, const std::string &selector, std::s
         const std::string name = rest.substr(colon + 1);
         size_t column = 0;
         if (byName) {
-            const std::vector<std::string> header = Fields(lines[0]);
+            const std::vector<std::string> header = CliTabFields(lines[0]);
             size_t c = 0;
             while (c < header.size() && header[c] != name)
                 ++c;
@@ -201,7 +179,7 @@ bool SelectOutput(const std::string &output, const std::string &selector, std::s
             column = std::strtoul(name.c_str(), nullptr, 10);
         }
         for (size_t r = 1; r < lines.size(); ++r) {
-            const std::vector<std::string> fields = Fields(lines[r]);
+            const std::vector<std::string> fields = CliTabFields(lines[r]);
             if (fields[0] == key && column < fields.size()) {
                 value = fields[column];
                 return true;

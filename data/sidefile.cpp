@@ -1,6 +1,8 @@
 // davaro2000 - engineering calculator for process plant design.
 #include "data/sidefile.h"
 
+#include "core/filewritedevice.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +33,18 @@ QString SideFilePath(const QString &fileName)
     if (QFileInfo(own).exists() || QFileInfo(own).isSymLink())
         return own;
     return DataFilePath(fileName);
+}
+
+bool ReadSideFile(const QString &path, QByteArray &bytes, QString &problem)
+{
+    problem.clear();
+    QString reason;
+    if (ReadRegularFile(path, kSideFileMaxBytes, bytes, &reason))
+        return true;
+    const QFileInfo file(path);
+    if (file.exists() || file.isSymLink())
+        problem = QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
+    return false;
 }
 
 std::string DescribeDataFile(const QString &path)

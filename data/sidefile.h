@@ -6,6 +6,7 @@
 
 #include "data/connectionsettings.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <string>
@@ -15,6 +16,10 @@ inline constexpr qint64 kSideFileMaxBytes = 16 << 20;
 
 // ring.lib or ft.lib: the user folder's copy when there is one, else the data folder's.
 QString SideFilePath(const QString &fileName);
+
+// Reads the side file at path whole. A failure leaves problem empty where there is no file (the
+// page's own question then), else "PATH: the system's reason" (a FIFO, a folder, no permission).
+bool ReadSideFile(const QString &path, QByteArray &bytes, QString &problem);
 
 // "ring.lib：/path/ring.lib（用户自己的文件，修改于 2026-12-20 10:00）" (UTF-8), for the file at path as
 // it was read; a file that is gone says so.

@@ -6,6 +6,7 @@
 #include "pages/fill/fillcurve.h"
 #include "platform/settings.h"
 #include "tests/common/testenv.h"
+#include "tests/writes/files.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,23 +21,6 @@
 namespace {
 
 const QString kIoError = QStringLiteral("Input/output error");
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
-
-QStringList Names(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 // Syncs of this process fail while the fault is set.
 class SyncFault

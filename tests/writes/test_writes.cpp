@@ -9,6 +9,7 @@
 #include "pages/fill/fillcurve.h"
 #include "platform/settings.h"
 #include "tests/common/testenv.h"
+#include "tests/writes/files.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,24 +39,6 @@ struct Run
     QByteArray out;
     QString err;
 };
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
-
-// The names in a folder, hidden ones included: a file left beside a target shows here.
-QStringList Names(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 bool IsKind(const QString &path, mode_t kind)
 {
