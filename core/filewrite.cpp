@@ -141,10 +141,17 @@ FileWrite::FileWrite(const std::string &path)
     const std::string name = m_target.substr(folder.size());
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         m_temp = folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".part";
+        // On the list before the file is made: a signal the moment it is there still removes it.
+        RemoveOnSignal(m_temp);
         // 0666 less the umask, as a new file written in place would have.
         m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd < 0 && errno != EEXIST)
-            break;
+        if (m_fd < 0) {
+            const int error = errno;
+            KeepOnSignal(m_temp);
+            errno = error;
+            if (error != EEXIST)
+                break;
+        }
     }
     if (m_fd < 0) {
         const int error = errno;
@@ -152,7 +159,6 @@ FileWrite::FileWrite(const std::string &path)
         Fail(error);
         return;
     }
-    RemoveOnSignal(m_temp);
     if (exists)
         ::fchmod(m_fd, st.st_mode & 07777);
     // Only a file with no other name is freed by the rename.
